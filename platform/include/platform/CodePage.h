@@ -1,0 +1,31 @@
+#pragma once
+// Stored texts are GBK bytes (code page 936). These turn them into Big5 (code page 950) and
+// back, with the simplified/traditional character mapping, and into UTF-8 for display.
+// Bytes that do not convert become the replacement character (or '?' in an 8-bit target);
+// no conversion ever fails.
+#include <string>
+#include <string_view>
+
+// Texts longer than 63 bytes are cut there (never inside a double-byte character).
+std::string GbkToBig5(std::string_view gbk);
+std::string Big5ToGbk(std::string_view big5);
+
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+std::string Big5ToUtf8(std::string_view big5);
+std::string Utf8ToBig5(std::string_view utf8);
+std::string Cp1252ToUtf8(std::string_view text);
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// Simplified to traditional characters and back, on UTF-8 text.
+std::string SimplifiedToTraditional(std::string_view utf8);
+std::string TraditionalToSimplified(std::string_view utf8);
+
+// Length of text cut to at most maxBytes bytes without splitting a GBK double-byte character.
+size_t GbkCutLength(std::string_view gbk, size_t maxBytes);
+
+// Rewrites unit glyphs of a 16-byte unit field in place for the interface language
+// (1 English, 2 Traditional Chinese; 0 changes nothing).
+void FixUnitText(char* unit16, int language);
+// The same for the current interface language.
+void FixUnitText(char* unit16);

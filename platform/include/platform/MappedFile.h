@@ -1,0 +1,45 @@
+#pragma once
+// A file mapped into memory, read-write or read-only. The mapping covers exactly the length
+// asked for; growth goes through the file (WriteAt or SetFileSize) followed by Map again, so
+// nothing is ever touched beyond the mapped length.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Opens an existing file (create: make it when missing, empty).
+    bool Open(const std::string& path, bool writable, bool create = false);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Maps [0, length) of the file; length 0 maps the whole file. Fails when the file is
+    // shorter than length.
+    bool Map(uint64_t length = 0);
+    void Unmap();
+
+    uint8_t* Data() const { return m_data; }
+    uint64_t MappedLength() const { return m_length; }
+    uint64_t FileSize() const;
+
+    // Writes through the file descriptor, growing the file when needed; the mapping is not
+    // changed (call Map to see the new length).
+    bool WriteAt(uint64_t offset, const void* bytes, size_t count);
+    bool SetFileSize(uint64_t size);
+    bool Flush();
+
+    int Fd() const { return m_fd; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    int m_fd = -1;
+    bool m_writable = false;
+    uint8_t* m_data = nullptr;
+    uint64_t m_length = 0;
+    std::string m_path;
+};

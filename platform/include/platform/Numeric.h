@@ -1,0 +1,27 @@
+#pragma once
+// Number conversions that never depend on the user's locale, and the one saturating
+// float-to-integer conversion every caller uses.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// atof in the C locale: the longest leading number, 0 when there is none.
+double ParseDouble(std::string_view text);
+// The whole text must be a finite number.
+bool ParseDoubleStrict(std::string_view text, double& value);
+// printf-style formatting of one double in the C locale ("%.3f").
+std::string FormatDouble(const char* format, double value);
+
+template <typename Int>
+Int SaturatingCast(double value) {
+    static_assert(std::is_integral_v<Int>);
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int>(value);
+}
