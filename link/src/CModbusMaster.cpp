@@ -273,9 +273,7 @@ int32_t CModbusMaster::RequestHoldingRegistersAscii(uint8_t* destination) {
                                 static_cast<uint8_t>(m_nRequestAddress & 0xFF),
                                 static_cast<uint8_t>(m_nRequestLength >> 8),
                                 static_cast<uint8_t>(m_nRequestLength & 0xFF)};
-    const int32_t length = m_nRequestLength;
-    const int32_t stored = RequestAscii(request, 6, destination, length);
-    return stored != 0 && stored == length ? 1 : 0;
+    return RequestAsciiData(request, m_nRequestLength, destination);
 }
 
 int32_t CModbusMaster::RequestBlockAscii(uint32_t blockAddress, int32_t length,
@@ -287,8 +285,19 @@ int32_t CModbusMaster::RequestBlockAscii(uint32_t blockAddress, int32_t length,
                                 static_cast<uint8_t>(blockAddress >> 8),
                                 static_cast<uint8_t>(blockAddress),
                                 static_cast<uint8_t>(length & 0xFF)};
-    const int32_t stored = RequestAscii(request, 6, destination, length);
-    return stored != 0 && stored == length ? 1 : 0;
+    return RequestAsciiData(request, length, destination);
+}
+
+int32_t CModbusMaster::RequestAsciiData(const uint8_t* request, int32_t length,
+                                        uint8_t* destination) {
+    // Decoded apart first: a reply with fewer bytes than asked must not reach the caller.
+    uint8_t data[kPageSize];
+    const int32_t received = RequestAscii(request, 6, data, kPageSize);
+    if (length <= 0 || received < length) {
+        return 0;
+    }
+    memcpy(destination, data, static_cast<size_t>(length));
+    return 1;
 }
 
 int32_t CModbusMaster::Attempts() const {

@@ -43,31 +43,13 @@ speed_t SpeedFor(int32_t baudrate) {
     }
 }
 
-// Raw line: no echo, no CR/LF translation, no flow control, 8 data bits, one stop bit,
-// parity generated but not checked. A rate the line does not know leaves its speed as it
-// was; like the other line settings, that is not reported.
+// A failure to set the line is not reported, as with the line settings of any port.
 void ConfigureLine(int fd, int32_t baudrate, int32_t parity) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0) {
-        return;
+    termios current{};
+    if (tcgetattr(fd, &current) == 0) {
+        const termios wanted = CSerialPort::LineSettings(current, baudrate, parity);
+        tcsetattr(fd, TCSANOW, &wanted);
     }
-    cfmakeraw(&tio);
-    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
-    tio.c_cflag &= ~(CSTOPB | CRTSCTS | PARENB | PARODD);
-    tio.c_cflag |= CLOCAL | CREAD | CS8;
-    if (parity == 1) {
-        tio.c_cflag |= PARENB | PARODD;
-    } else if (parity == 2) {
-        tio.c_cflag |= PARENB;
-    }
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    const speed_t speed = SpeedFor(baudrate);
-    if (speed != B0) {
-        cfsetispeed(&tio, speed);
-        cfsetospeed(&tio, speed);
-    }
-    tcsetattr(fd, TCSANOW, &tio);
 }
 
 int RemainingMs(Clock::time_point until) {
@@ -132,6 +114,26 @@ CSerialPort::CSerialPort()
 
 CSerialPort::~CSerialPort() {
     Close();
+}
+
+termios CSerialPort::LineSettings(termios line, int32_t baudrate, int32_t parity) {
+    cfmakeraw(&line);
+    line.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    line.c_cflag &= ~(CSTOPB | CRTSCTS | PARENB | PARODD);
+    line.c_cflag |= CLOCAL | CREAD | CS8;
+    if (parity == 1) {
+        line.c_cflag |= PARENB | PARODD;
+    } else if (parity == 2) {
+        line.c_cflag |= PARENB;
+    }
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 0;
+    const speed_t speed = SpeedFor(baudrate);
+    if (speed != B0) {
+        cfsetispeed(&line, speed);
+        cfsetospeed(&line, speed);
+    }
+    return line;
 }
 
 int CSerialPort::ComNumber(const char* name) {

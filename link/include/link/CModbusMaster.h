@@ -98,4 +98,7 @@ class CModbusMaster {
     bool IsRtuReplyIntact(const uint8_t* reply, int32_t received, uint8_t function);
     int32_t RequestRegisters(uint8_t function, uint16_t count, uint8_t* destination);
     int32_t RequestIdentityOf(uint8_t count, uint8_t* destination);
+    // An ASCII request of 6 bytes whose reply must carry at least length data bytes; length
+    // bytes are stored. 1 / 0.
+    int32_t RequestAsciiData(const uint8_t* request, int32_t length, uint8_t* destination);
 };

@@ -3,6 +3,8 @@
 // exclusively, with read and write deadlines that follow the recorder settings' time-outs.
 // The driver plug-ins compile this class too and the link object embeds it by value, so its
 // fields are public, fixed-width and pinned in LinkLayout.h.
+#include <termios.h>
+
 #include <cstdint>
 #include <string>
 
@@ -40,6 +42,10 @@ class CSerialPort {
     // "ports/COMn" in the program folder when that exists, else /dev/ttyS<n-1>. Any other
     // name stands for nothing (empty result).
     static std::string DevicePath(const char* name);
+    // The line settings made of the current ones: raw (no echo, no CR/LF translation), no
+    // flow control, 8 data bits, one stop bit, parity 0 none, 1 odd, 2 even generated but not
+    // checked. A rate the line does not know keeps the current speed.
+    static termios LineSettings(termios line, int32_t baudrate, int32_t parity);
     // n of a "COMn" name (letters in any case, no leading zero), 0 for any other name.
     static int ComNumber(const char* name);
 
