@@ -69,6 +69,7 @@ int32_t CModbusMaster::Open(const _tagComParam* param) {
                           param->nReadTotalTimeoutConstant, param->nReadTotalTimeoutMultiplier,
                           param->nWriteTotalTimeoutConstant, param->nWriteTotalTimeoutMultiplier);
     if (handle == CSerialPort::kInvalidHandle) {
+        m_bOpen = 0;  // a port left open before was closed by the attempt
         return 0;
     }
     m_ComParam = *param;

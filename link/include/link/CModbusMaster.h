@@ -22,7 +22,9 @@ class CModbusMaster {
     CModbusMaster& operator=(const CModbusMaster&) = delete;
 
     // Link management and check helpers.
-    int32_t Open(const _tagComParam* param);  // 1 opened, 0 not (nothing changed then)
+    // 1 opened (the record copied, the open flag set); 0 the port could not be opened, the
+    // link is closed and its parameter copy unchanged.
+    int32_t Open(const _tagComParam* param);
     void Close();
     int32_t IsOpen() const { return m_bOpen; }
     void CalcCrc16(const uint8_t* bytes, int32_t count);  // CRC into the check bytes

@@ -23,7 +23,7 @@ class CSerialPort {
 
     // Opens the port named like "COM1" (see DevicePath) with 8 data bits, one stop bit and
     // the parity 0 none, 1 odd, 2 even; returns the handle or kInvalidHandle. A parity outside
-    // 0 to 2 fails the open.
+    // 0 to 2 fails the open. A port this object holds is closed first.
     int32_t Open(const char* name, int32_t baudrate, int32_t parity, int32_t readInterval,
                  int32_t readConstant, int32_t readMultiplier, int32_t writeConstant,
                  int32_t writeMultiplier);
