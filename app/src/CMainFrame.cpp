@@ -55,7 +55,11 @@ CMainFrame::CMainFrame() {
     AddFrameCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The MDI area outlives this object's members while the base class tears it down.
+    if (m_mdi != nullptr)
+        m_mdi->disconnect(this);
+}
 
 bool CMainFrame::Create() {
     setWindowTitle(ResString(res::kMainMenu));
