@@ -22,6 +22,8 @@
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
 #include "platform/ProgramSettings.h"
+#include "settings/CQCom.h"
+#include "settings/CQViewDef.h"
 
 namespace {
 
@@ -90,6 +92,9 @@ void CMainFrame::AddFrameCommands() {
     m_frameCommands[cmd::kViewStatusBar] = {
         [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this] { return statusBar()->isVisible(); }};
+    m_frameCommands[cmd::kSerialSettings] = {[] { CQCom().ShowQWnd(GetInterfaceLanguage()); }, {}};
+    m_frameCommands[cmd::kDisplaySettings] = {[] { CQViewDef().ShowQWnd(GetInterfaceLanguage()); },
+                                              {}};
     m_frameCommands[cmd::kDeviceTool] = {[this] { StartTool("Crate", {}); }, {}};
     m_frameCommands[cmd::kHelp] = {[this] { OnHelp(); }, {}};
     const uint32_t languages[] = {cmd::kLanguageSimplified, cmd::kLanguageEnglish,

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,7 @@ TEST_F(MainFrame, CommandsWithoutHandlerAreDisabledAndTheActiveViewComesFirst) {
     m_frame->UpdateCommands();
     for (uint32_t id : {32801u, 32838u, 32773u, 57602u, 32923u})
         EXPECT_FALSE(m_frame->Command(id)->isEnabled()) << id;
-    for (uint32_t id : {57601u, 57664u, 52930u, 57650u})
+    for (uint32_t id : {57601u, 57664u, 52930u, 57650u, 32789u, 32803u})
         EXPECT_TRUE(m_frame->Command(id)->isEnabled()) << id;
     EXPECT_TRUE(m_frame->Command(52929)->isChecked());
     EXPECT_FALSE(m_frame->Command(52930)->isChecked());
@@ -208,6 +209,20 @@ TEST_F(MainFrame, DroppedFilesOpenInTheirOrder) {
     ASSERT_EQ(titles.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(titles[i].endsWith(QString::fromStdString(expected[i].substr(7)) + "]"));
+}
+
+TEST_F(MainFrame, SettingsCommandsRunTheSettingsDialogs) {
+    for (uint32_t id : {32789u, 32803u}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                shown = dialog->metaObject()->className();
+                dialog->close();  // cancel: nothing is saved
+            }
+        });
+        m_frame->Command(id)->trigger();
+        EXPECT_FALSE(shown.isEmpty()) << id;
+    }
 }
 
 TEST_F(MainFrame, GuardedChildFrameKeepsItselfAndTheProgramOpenUntilTheViewAgrees) {
