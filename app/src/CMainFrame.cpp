@@ -19,6 +19,7 @@
 #include "CBkWnd.h"
 #include "CChildFrame.h"
 #include "LangText.h"
+#include "MenuBuilder.h"
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
 #include "platform/ProgramSettings.h"
@@ -114,34 +115,14 @@ bool CMainFrame::BuildMenuBar() {
         if (entry.kind != LangMenuEntry::Popup)
             continue;
         QMenu* menu = menuBar()->addMenu(QString::fromStdString(entry.text));
-        AddMenuEntries(menu, entries, next);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+        AddMenuEntries(menu, entries, next, [this](const LangMenuEntry& item, QMenu*) {
+            QAction* action = Command(item.id);
+            action->setText(QString::fromStdString(item.text));
+            return action;
+        });
     }
     return true;
-}
-
-// Adds the entries from next up to the End of the popup, leaving next after it.
-void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<LangMenuEntry>& entries,
-                                size_t& next) {
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
-    while (next < entries.size()) {
-        const LangMenuEntry& entry = entries[next++];
-        switch (entry.kind) {
-            case LangMenuEntry::Item: {
-                QAction* action = Command(entry.id);
-                action->setText(QString::fromStdString(entry.text));
-                menu->addAction(action);
-                break;
-            }
-            case LangMenuEntry::Separator:
-                menu->addSeparator();
-                break;
-            case LangMenuEntry::Popup:
-                AddMenuEntries(menu->addMenu(QString::fromStdString(entry.text)), entries, next);
-                break;
-            case LangMenuEntry::End:
-                return;
-        }
-    }
 }
 
 void CMainFrame::BuildToolBar() {

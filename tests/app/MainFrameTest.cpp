@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -16,6 +18,7 @@
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
+#include "MenuBuilder.h"
 #include "lang/Resources.h"
 #include "platform/Profile.h"
 #include "platform/ProgramSettings.h"
@@ -211,18 +214,77 @@ TEST_F(MainFrame, DroppedFilesOpenInTheirOrder) {
         EXPECT_TRUE(titles[i].endsWith(QString::fromStdString(expected[i].substr(7)) + "]"));
 }
 
-TEST_F(MainFrame, SettingsCommandsRunTheSettingsDialogs) {
-    for (uint32_t id : {32789u, 32803u}) {
+TEST_F(MainFrame, DialogCommandsRunTheirModalDialogs) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {32789, nullptr}, {32803, nullptr}, {57664, "关于 Tavlo"}};
+    for (const auto& [id, caption] : cases) {
         QString shown;
         QTimer::singleShot(0, [&shown] {
             if (QWidget* dialog = QApplication::activeModalWidget()) {
-                shown = dialog->metaObject()->className();
+                shown = dialog->windowTitle();
                 dialog->close();  // cancel: nothing is saved
             }
         });
         m_frame->Command(id)->trigger();
         EXPECT_FALSE(shown.isEmpty()) << id;
+        if (caption != nullptr) {
+            EXPECT_EQ(shown, caption);
+        }
     }
+}
+
+TEST_F(MainFrame, ToolsStartFromTheProgramFolderAndMissingOnesDoNothing) {
+    m_frame->Command(32805)->trigger();  // no "Crate" here yet: nothing happens
+    m_frame->Command(32912)->trigger();
+    for (const char* tool : {"Crate", "hh"}) {
+        const std::string path = m_folder + "/" + tool;
+        std::ofstream(path) << "#!/bin/sh\necho \"$@\" > \"$0.ran\"\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    m_frame->Command(32805)->trigger();
+    m_frame->Command(32912)->trigger();
+    auto ran = [this](const char* tool) {
+        std::string line;
+        for (int i = 0; i < 500 && !fs::exists(m_folder + "/" + tool + ".ran"); ++i)
+            QTest::qWait(10);
+        std::ifstream(m_folder + "/" + tool + ".ran") >> line;
+        return line;
+    };
+    EXPECT_EQ(ran("Crate"), "");  // started without arguments
+    EXPECT_TRUE(fs::exists(m_folder + "/Crate.ran"));
+    EXPECT_EQ(ran("hh"), m_folder + "/Chelp.chm");
+}
+
+TEST_F(MainFrame, PromptPaneShowsTheCommandPromptThenTheIdleText) {
+    QLabel* prompt = m_frame->statusBar()->findChildren<QLabel*>()[0];
+    QStatusTipEvent tip(m_frame->Command(57601)->statusTip());
+    QApplication::sendEvent(m_frame.get(), &tip);
+    EXPECT_EQ(prompt->text(), "打开历史数据文件");
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(m_frame.get(), &none);
+    EXPECT_EQ(prompt->text(), "就绪");
+}
+
+TEST_F(MainFrame, ContextMenusComeFromMenu158RoutedToTheView) {
+    FakeView view;
+    std::unique_ptr<QMenu> menu = LoadContextMenu(0, view);
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action;
+    ASSERT_EQ(items.size(), 15);
+    EXPECT_EQ(items[0]->text(), "历史数据列表(&D)");
+    EXPECT_TRUE(items[0]->isEnabled());   // the view handles it
+    EXPECT_FALSE(items[1]->isEnabled());  // it does not
+    items[0]->trigger();
+    EXPECT_EQ(view.commands, 1);
+
+    menu = LoadContextMenu(4, view);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "查看组态信息(&F)");
+    EXPECT_EQ(LoadContextMenu(6, view), nullptr);
 }
 
 TEST_F(MainFrame, GuardedChildFrameKeepsItselfAndTheProgramOpenUntilTheViewAgrees) {
