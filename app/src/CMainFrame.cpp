@@ -87,12 +87,11 @@ void CMainFrame::AddFrameCommands() {
     m_frameCommands[cmd::kAppAbout] = {[this] { OnAbout(); }, {}};
     m_frameCommands[cmd::kWindowCascade] = {[this] { m_mdi->cascadeSubWindows(); }, {}};
     m_frameCommands[cmd::kWindowTile] = {[this] { m_mdi->tileSubWindows(); }, {}};
-    m_frameCommands[cmd::kViewToolbar] = {
-        [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); },
-        [this] { return m_toolBar->isVisible(); }};
+    m_frameCommands[cmd::kViewToolbar] = {[this] { m_toolBar->setHidden(!m_toolBar->isHidden()); },
+                                          [this] { return !m_toolBar->isHidden(); }};
     m_frameCommands[cmd::kViewStatusBar] = {
-        [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
-        [this] { return statusBar()->isVisible(); }};
+        [this] { statusBar()->setHidden(!statusBar()->isHidden()); },
+        [this] { return !statusBar()->isHidden(); }};
     m_frameCommands[cmd::kSerialSettings] = {[] { CQCom().ShowQWnd(GetInterfaceLanguage()); }, {}};
     m_frameCommands[cmd::kDisplaySettings] = {[] { CQViewDef().ShowQWnd(GetInterfaceLanguage()); },
                                               {}};

@@ -141,6 +141,10 @@ TEST_F(MainFrame, CommandsWithoutHandlerAreDisabledAndTheActiveViewComesFirst) {
         EXPECT_TRUE(m_frame->Command(id)->isEnabled()) << id;
     EXPECT_TRUE(m_frame->Command(52929)->isChecked());
     EXPECT_FALSE(m_frame->Command(52930)->isChecked());
+    EXPECT_TRUE(m_frame->Command(59393)->isChecked());
+    m_frame->Command(59393)->trigger();  // hide the status bar
+    EXPECT_TRUE(m_frame->statusBar()->isHidden());
+    EXPECT_FALSE(m_frame->Command(59393)->isChecked());
 
     auto* view = new FakeView;
     AddChild(view, false);
