@@ -133,6 +133,25 @@ TEST_F(MainFrame, MenuAcceleratorsAndStatusPanesComeFromTheLanguageLibrary) {
     EXPECT_EQ(m_frame->statusBar()->findChildren<QLabel*>()[3]->text(), "记录时段：x");
 }
 
+TEST_F(MainFrame, WindowAreaIsPaintedWithTheEmbossedApplicationTitle) {
+    m_frame->resize(1000, 700);
+    QMdiArea* area = m_frame->findChild<QMdiArea*>();
+    const QImage image = area->viewport()->grab().toImage();
+    const QRgb background = area->palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(image.pixel(image.width() - 5, image.height() - 5), background);
+    int text = 0;
+    int shadow = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            text += pixel == 0x004080;
+            shadow += pixel == 0xCCCCCC;
+        }
+    EXPECT_GT(text, 500);
+    EXPECT_GT(shadow, 50);                     // shows 2 pixels below and right of the text
+    EXPECT_EQ(image.pixel(5, 5), background);  // the text starts at (10, 10)
+}
+
 TEST_F(MainFrame, CommandsWithoutHandlerAreDisabledAndTheActiveViewComesFirst) {
     m_frame->UpdateCommands();
     for (uint32_t id : {32801u, 32838u, 32773u, 57602u, 32923u})
