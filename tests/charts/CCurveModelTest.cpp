@@ -199,6 +199,21 @@ TEST(CurveModelCursor, LastColumnIsTheWindowEnd) {
     ASSERT_TRUE(c.model.CursorLine());
 }
 
+TEST(CurveModelCursor, RightKeyLeavesARecordWiderThanOneColumn) {
+    Chart c;  // about 2.5 seconds a column: a 10-second record spans four columns
+    c.model.PlaceCursor(c.model.Plot().left + 100, 50);
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(c.model.CursorLine());  // the line snaps to the record's column
+        int64_t before = c.model.GetCursorTime();
+        c.model.StepCursor(1);
+        EXPECT_EQ(c.model.GetCursorTime() - before, 10) << step;
+    }
+    c.model.StepCursor(-1);
+    ASSERT_TRUE(c.model.CursorLine());
+    c.model.StepCursor(-1);
+    EXPECT_EQ(c.model.GetCursorTime() % 10, c.file.start % 10);
+}
+
 TEST(CurveModelReadout, BoxOnTheFarSideAndLinesLimitedByHeight) {
     Chart c(100, 10, 8);
     c.model.Layout(451, 136);  // plot 100 high: 5 lines

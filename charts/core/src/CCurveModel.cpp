@@ -360,8 +360,8 @@ std::vector<TimeLabelMark> CCurveModel::TimeLabels() const {
                 continue;
             int y = *ChannelRow(ch, label.time);
             ChartPoint at{mark.x + 2, y + 2 > h - 20 ? y - 18 : y + 2};
-            mark.values.emplace_back(
-                at, FormatChartValue(m_file->GetValueFormat(ch), value) + m_file->GetUnitText(ch));
+            mark.values.push_back(
+                {at, FormatChartValue(m_file->GetValueFormat(ch), value), m_file->GetUnitText(ch)});
         }
         if (!mark.values.empty()) {
             mark.text = label.text;
@@ -429,9 +429,9 @@ ReadoutLayout CCurveModel::Readout(int x) {
         int top = r.box.top + 2 * kReadoutLine + kReadoutLine * static_cast<int>(r.rows.size());
         row.rect = {r.box.left + 10, top, r.box.right - 10, top + kReadoutLine};
         row.number = FillNumbers(ch + 1 < 10 ? "0%d " : "%d ", {ch + 1});
-        row.text = m_file->GetChannelName(ch) + ": " +
-                   FormatChartValue(m_file->GetValueFormat(ch), value) + " " +
-                   m_file->GetUnitText(ch);
+        row.name = m_file->GetChannelName(ch);
+        row.value = FormatChartValue(m_file->GetValueFormat(ch), value);
+        row.unit = m_file->GetUnitText(ch);
         float lo = m_file->GetAlarmLow(ch);
         float hi = m_file->GetAlarmHigh(ch);
         row.alarm = hi > lo && (value < lo || value > hi);
@@ -534,11 +534,18 @@ void CCurveModel::PlaceCursor(int x, int y) {
 bool CCurveModel::StepCursor(int dx) {
     if (m_mode != 0)
         return false;
-    if (dx < 0 && m_cursorX > m_plot.left)
-        --m_cursorX;
-    if (dx > 0 && m_cursorX < m_plot.right)
-        ++m_cursorX;
-    m_cursorTime = ClientToTime(m_cursorX);
+    // The line snaps back to the column of its record, so a step goes on to the first column
+    // that shows another record; otherwise the right key could never leave a wide record.
+    const int64_t from = m_cursorTime;
+    do {
+        if (dx < 0 && m_cursorX > m_plot.left)
+            --m_cursorX;
+        else if (dx > 0 && m_cursorX < m_plot.right)
+            ++m_cursorX;
+        else
+            break;
+        m_cursorTime = ClientToTime(m_cursorX);
+    } while (m_cursorTime == from);
     return true;
 }
 

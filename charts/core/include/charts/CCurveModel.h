@@ -35,7 +35,9 @@ struct ReadoutRow {
     int channel = 0;
     ChartRect rect;  // the row rectangle R
     std::string number;
-    std::string text;
+    std::string name;  // stored bytes
+    std::string value;
+    std::string unit;  // stored bytes
     bool alarm = false;
 };
 
@@ -53,10 +55,16 @@ struct SelectionBand {
     std::vector<int> markers;       // marker x in the marker strip
 };
 
+struct LabelValue {
+    ChartPoint at;  // top-left of the text
+    std::string value;
+    std::string unit;  // stored bytes
+};
+
 struct TimeLabelMark {
     int x = 0;
-    std::vector<std::pair<ChartPoint, std::string>> values;  // text origin and channel value text
-    std::string text;
+    std::vector<LabelValue> values;
+    std::string text;  // stored bytes
     std::string timeText;
 };
 
