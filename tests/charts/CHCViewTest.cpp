@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <fstream>
 
 #include "CMainFrame.h"
@@ -228,6 +229,34 @@ TEST_F(ViewFixture, DraggingTheBarGripNarrowsTheChartWindow) {
     EXPECT_EQ(start, view->GetFile()->GetStartTime());
     EXPECT_LT(end, view->GetFile()->GetEndTime());
     EXPECT_FLOAT_EQ(view->Chart().Model().GetScrollWidth(), bar.Model().GetWidth());
+}
+
+TEST_F(ViewFixture, AdapterPassesTheFilesDisplayLabelsAndStates) {
+    spec = mkfixture::SampleSpec();
+    Write();
+    auto file = std::make_unique<CQFile>();
+    ASSERT_TRUE(file->Open(path.toStdString()));
+    std::memcpy(file->m_szRefLine[0], "LimitHighXY", 11);  // a caption filling its field
+    file->m_bRefLine[0] = 1;
+    file->m_fRefLine[0] = 42.5f;
+    CQFileSource source(std::move(file));
+    ChartDisplay d = source.GetDisplay();
+    EXPECT_EQ(d.yMode, 1);
+    EXPECT_FLOAT_EQ(d.yHigh, 100.0f);
+    EXPECT_EQ(d.xGrids, 6);
+    EXPECT_EQ(d.yGrids, 5);
+    EXPECT_EQ(d.gridColour, 0x00808080u);
+    EXPECT_TRUE(d.lines[0].on);
+    EXPECT_EQ(d.lines[0].caption, "LimitHighXY");
+    ASSERT_EQ(source.GetLabelCount(), 3);
+    EXPECT_EQ(source.GetLabel(0).text, "\xBF\xAA\xBB\xFA");
+    EXPECT_EQ(source.GetLabel(0).time, source.GetStartTime() + 3600);
+    EXPECT_EQ(source.GetValueFormat(0).front(), '%');
+    EXPECT_EQ(source.GetValueFormat(99), "");
+    EXPECT_EQ(source.GetChannelState(99), kChannelOff);  // beyond the count: no row, no curve
+    source.SetChannelState(1, kChannelHidden);
+    ASSERT_TRUE(source.WriteHeader());
+    EXPECT_EQ(StoredStates()[1], kChannelHidden);
 }
 
 TEST(EmptyView, ShowsTheEmptyChartFrame) {
