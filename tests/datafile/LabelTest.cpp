@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -32,7 +33,7 @@ std::string Text(const CQFile& file, int k, int64_t* time = nullptr) {
 
 TEST(Labels, AddRenameDeleteReopenAndCloseAtTheLabelAreaEnd) {
     for (const char* model : {"RZP4HN", "RZK4JN7"}) {
-        TestFolder dir;
+        TempFolder dir;
         const std::string path = dir.File("labels.plr");
         ASSERT_TRUE(mkfixture::WriteNativeFile(path, Spec(model)));
         const uint64_t labelArea = 4 * (2 * 1000 + 160) + 1024;
@@ -68,7 +69,7 @@ TEST(Labels, AddRenameDeleteReopenAndCloseAtTheLabelAreaEnd) {
 }
 
 TEST(Labels, TheOneByteLabelCountIsNeverExceeded) {
-    TestFolder dir;
+    TempFolder dir;
     mkfixture::NativeSpec spec = Spec("RZP4HN");
     spec.records = spec.capacity = 10;
     const int64_t start = mkfixture::StartOf(spec);
@@ -86,7 +87,7 @@ TEST(Labels, TheOneByteLabelCountIsNeverExceeded) {
 }
 
 TEST(Labels, TemporaryFileTakesLabelsBeyondItsMapping) {
-    TestFolder dir;
+    TempFolder dir;
     SetProgramFolder(dir.Path());
     CQFile file;
     std::strcpy(file.m_szModel, "RZP4HN");
@@ -105,4 +106,27 @@ TEST(Labels, TemporaryFileTakesLabelsBeyondItsMapping) {
     float value = 0;
     EXPECT_TRUE(file.GetValue(1, 1'700'000'005, &value, nullptr)) << "values still mapped";
     SetProgramFolder({});
+}
+
+TEST(SampleFile, TheDemonstrationFileOpensWithItsChannelsAndLabels) {
+    TempFolder dir;
+    const std::string path = dir.File("sample.plr");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path, mkfixture::SampleSpec()));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.GetChannelCount(), 8);
+    EXPECT_EQ(file.GetRecordCount(), 2880);
+    EXPECT_EQ(file.GetLabelCount(), 3);
+    EXPECT_EQ(file.GetChannelName(0),
+              "\xCE\xC2\xB6\xC8"
+              "1");
+    EXPECT_EQ(file.GetUnitText(0), "\xA1\xE6");
+    EXPECT_FLOAT_EQ(file.GetRangeLow(0), -20.0f);
+    EXPECT_FLOAT_EQ(file.GetRangeHigh(0), 150.0f);
+    for (int ch = 0; ch < 8; ++ch) {
+        float value = 0;
+        ASSERT_TRUE(file.GetValue(ch, file.GetEndTime(), &value, nullptr));
+        EXPECT_GE(value, file.GetRangeLow(ch));
+        EXPECT_LE(value, file.GetRangeHigh(ch));
+    }
 }
