@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -141,6 +142,9 @@ TEST_F(ViewFixture, ToggleInTheStripIsSavedAndASwitchedOffChannelHasNoRow) {
     EXPECT_TRUE(view->IsCommandChecked(32923));
     CSelChnl& strip = view->Strip();
     ASSERT_TRUE(strip.isVisible());
+    ASSERT_NE(strip.ScrollBar(), nullptr);
+    EXPECT_EQ(strip.ScrollBar()->geometry(), QRect(150 - 18, 0, 18, strip.height()));
+    EXPECT_TRUE(strip.ScrollBar()->isVisible());
     EXPECT_EQ(strip.CheckBox(4), nullptr);
     ASSERT_NE(strip.CheckBox(5), nullptr);
     EXPECT_EQ(strip.CheckBox(5)->objectName(), QStringLiteral("32851"));
