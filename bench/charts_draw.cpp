@@ -114,49 +114,6 @@ void BM_RedrawAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawAll)->Arg(262144)->Unit(benchmark::kMillisecond);
 
-// The same waves from memory: the chart's own share of a redraw, without the data file's
-// decoding of each value.
-class MemorySource : public CQFileSource {
-  public:
-    MemorySource(std::unique_ptr<CQFile> file, uint32_t records)
-        : CQFileSource(std::move(file)), m_records(records) {}
-    bool GetValue(int ch, int64_t t, float* value, float* percent) const override {
-        const int64_t r = t - GetStartTime();
-        if (r < 0 || r >= m_records)
-            return false;
-        const double phase = 2.0 * M_PI * (2.0 + ch % 5) * static_cast<double>(r) / m_records + ch;
-        const float v = static_cast<float>(50.0 + 45.0 * std::sin(phase));
-        if (value)
-            *value = v;
-        if (percent)
-            *percent = v;
-        return true;
-    }
-
-  private:
-    uint32_t m_records;
-};
-
-void BM_RedrawAllFromMemory(benchmark::State& state) {
-    const auto records = static_cast<uint32_t>(state.range(0));
-    auto file = std::make_unique<CQFile>();
-    if (!file->Open(FileOf(records))) {
-        state.SkipWithError("the fixture file did not open");
-        return;
-    }
-    for (int i = 0; i < kChannels; ++i)
-        file->m_Chnl[i].nState = kChannelShown;
-    MemorySource source(std::move(file), records);
-    CCurveCtrl chart;
-    chart.resize(kClientWidth, kClientHeight);
-    chart.SetFile(&source);
-    chart.ApplyFileDisplay();
-    chart.Refresh();
-    for (auto _ : state)
-        chart.RedrawAll();
-}
-BENCHMARK(BM_RedrawAllFromMemory)->Arg(262144)->Unit(benchmark::kMillisecond);
-
 // The very segments of the full redraw (64 curves, one vertex per column), drawn with a bare
 // polyline into an image of the chart's size.
 void BM_BarePolyline(benchmark::State& state) {
