@@ -31,6 +31,13 @@ inline constexpr auto kDeviceModels = [] {
 }();
 // clang-format on
 
+constexpr bool HasDeviceModel(std::string_view name) {
+    for (const DeviceModel& model : kDeviceModels)
+        if (model.name == name) return true;
+    return false;
+}
+
+// Null when the table has no such model.
 constexpr const DeviceModel* FindDeviceModel(std::string_view name) {
     for (const DeviceModel& model : kDeviceModels)
         if (model.name == name)
