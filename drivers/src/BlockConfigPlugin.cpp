@@ -6,6 +6,7 @@ CBlockConfigDevice g_device;
 }
 
 extern "C" __attribute__((visibility("default"))) CDevice* GetDevice(CDevice** device) {
-    if (device != nullptr) *device = &g_device;
+    if (device != nullptr)
+        *device = &g_device;
     return &g_device;
 }

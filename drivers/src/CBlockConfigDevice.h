@@ -9,7 +9,7 @@
 #include "drivers/CDevice.h"
 
 class CBlockConfigDevice final : public CDevice {
-public:
+  public:
     CBlockConfigDevice() = default;
     ~CBlockConfigDevice() override;
     CBlockConfigDevice(const CBlockConfigDevice&) = delete;
@@ -39,7 +39,7 @@ public:
     int32_t ReadChannelState(int16_t channel, uint8_t* state) override;
     int32_t ShowMessage(const char* text) override;
 
-private:
+  private:
     // The image is loaded and holds the channel.
     bool HasChannel(int16_t channel) const;
     int32_t ReadAlarm(int16_t channel, AlarmLimit limit, _tagByteFloat* value);

@@ -10,7 +10,7 @@
 #include "drivers/CDevice.h"
 
 class CRegisterDevice final : public CDevice {
-public:
+  public:
     explicit CRegisterDevice(const DeviceModel& model);
     ~CRegisterDevice() override;
     CRegisterDevice(const CRegisterDevice&) = delete;
@@ -39,7 +39,7 @@ public:
     int32_t ReadChannelState(int16_t channel, uint8_t* state) override;
     int32_t ShowMessage(const char* text) override;
 
-private:
+  private:
     bool ReadConfiguration(uint16_t address, uint16_t length, uint8_t* destination);
     bool ReadRegisters(uint16_t firstRegister, uint16_t length, uint8_t* destination);
     // Makes the channel's descriptor the cached one; false leaves the cache as it was.

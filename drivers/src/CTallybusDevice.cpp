@@ -35,21 +35,29 @@ void AppendCrc(uint8_t* frame, int count) {
 }
 
 bool IsReplyIntact(const uint8_t* reply, int32_t received, uint8_t station, uint8_t function) {
-    if (received < kRtuOverhead || reply[0] != station || reply[1] != function) return false;
+    if (received < kRtuOverhead || reply[0] != station || reply[1] != function)
+        return false;
     const uint16_t crc = ModbusCrc16(reply, received - 2);
     return reply[received - 2] == (crc & 0xFF) && reply[received - 1] == (crc >> 8);
 }
 
 }  // namespace
 
-CTallybusDevice::~CTallybusDevice() { m_link = nullptr; }
+CTallybusDevice::~CTallybusDevice() {
+    m_link = nullptr;
+}
 
-void CTallybusDevice::SetReadMode(int32_t mode) { m_readMode = NormalisedReadMode(mode); }
+void CTallybusDevice::SetReadMode(int32_t mode) {
+    m_readMode = NormalisedReadMode(mode);
+}
 
 int32_t CTallybusDevice::ReadInstantValues(uint8_t station, int16_t count, uint32_t* values) {
-    if (!IsCountOk(0, count) || !IsLinkOpen()) return 0;
-    if (count == 0) return 1;
-    if (!DetectReadMode(station)) return 0;
+    if (!IsCountOk(0, count) || !IsLinkOpen())
+        return 0;
+    if (count == 0)
+        return 1;
+    if (!DetectReadMode(station))
+        return 0;
     std::array<uint8_t, 4 * kStationMaxChannels> wire{};
     if (!ReadStationBytes(station, InstantValuesRegister(m_readMode),
                           static_cast<uint16_t>(4 * count), wire.data()))
@@ -64,11 +72,13 @@ int32_t CTallybusDevice::Attach(CModbusMaster* link) {
     return 1;
 }
 
-int32_t CTallybusDevice::ReadTotals(uint8_t station, int16_t first, int16_t count,
-                                    double* totals) {
-    if (!IsCountOk(first, count) || !IsLinkOpen()) return 0;
-    if (count == 0) return 1;
-    if (!DetectReadMode(station)) return 0;
+int32_t CTallybusDevice::ReadTotals(uint8_t station, int16_t first, int16_t count, double* totals) {
+    if (!IsCountOk(first, count) || !IsLinkOpen())
+        return 0;
+    if (count == 0)
+        return 1;
+    if (!DetectReadMode(station))
+        return 0;
     const size_t width = TotalBytes(m_readMode);
     std::array<uint8_t, 8 * kStationMaxChannels> wire{};
     if (!ReadStationBytes(station, TotalsRegister(m_readMode, first),
@@ -79,12 +89,17 @@ int32_t CTallybusDevice::ReadTotals(uint8_t station, int16_t first, int16_t coun
     return 1;
 }
 
-int32_t CTallybusDevice::ShowMessage(const char* text) { return ShowDriverMessage(text); }
+int32_t CTallybusDevice::ShowMessage(const char* text) {
+    return ShowDriverMessage(text);
+}
 
-bool CTallybusDevice::IsLinkOpen() const { return m_link != nullptr && m_link->m_bOpen != 0; }
+bool CTallybusDevice::IsLinkOpen() const {
+    return m_link != nullptr && m_link->m_bOpen != 0;
+}
 
 bool CTallybusDevice::DetectReadMode(uint8_t station) {
-    if (IsKnownReadMode(m_readMode)) return true;
+    if (IsKnownReadMode(m_readMode))
+        return true;
     const uint8_t request[2] = {station, kIdentity};
     m_identity.fill(0);
     if (m_link->RequestAscii(request, 2, m_identity.data(),
@@ -107,8 +122,10 @@ bool CTallybusDevice::RequestRtuIdentity(uint8_t station, uint8_t* identity) {
     uint8_t reply[kRtuOverhead + kIdentityLength + 16];
     const int32_t received = m_link->m_SerialPort.Read(reply, sizeof reply);
     CLinkSleeper::Sleep(kAfterIdentity);
-    if (!IsReplyIntact(reply, received, station, kIdentity)) return false;
-    if (reply[2] != kIdentityLength || received < kRtuOverhead + kIdentityLength) return false;
+    if (!IsReplyIntact(reply, received, station, kIdentity))
+        return false;
+    if (reply[2] != kIdentityLength || received < kRtuOverhead + kIdentityLength)
+        return false;
     std::memcpy(identity, reply + 3, kIdentityLength);
     return true;
 }
@@ -120,9 +137,11 @@ bool CTallybusDevice::ReadStationBytes(uint8_t station, uint16_t firstRegister, 
         const auto bytes = static_cast<uint16_t>(std::min<int32_t>(kPageSize, length - done));
         const auto pageRegister = static_cast<uint16_t>(firstRegister + done / 2);
         for (int32_t attempt = 1;; ++attempt) {
-            if (RequestStationPage(station, pageRegister, bytes, destination + done)) break;
+            if (RequestStationPage(station, pageRegister, bytes, destination + done))
+                break;
             CLinkSleeper::Sleep(kRetryPause);
-            if (attempt >= attempts) return false;
+            if (attempt >= attempts)
+                return false;
         }
     }
     CLinkSleeper::Sleep(kAfterPagedRead);
@@ -143,12 +162,14 @@ bool CTallybusDevice::RequestStationPage(uint8_t station, uint16_t firstRegister
     CLinkSleeper::Sleep(kRegisterReplyWait);
     uint8_t reply[kRtuOverhead + kPageSize];
     const int32_t received = m_link->m_SerialPort.Read(reply, sizeof reply);
-    if (!IsReplyIntact(reply, received, station, kReadHolding)) return false;
+    if (!IsReplyIntact(reply, received, station, kReadHolding))
+        return false;
     // The count byte cannot state a full page: such a page comes with the count 0 and exactly
     // a full page's length, as the link takes it.
     const bool counted = reply[2] == length;
     const bool fullPage = length == kPageSize && reply[2] == 0;
-    if (!(counted || fullPage) || received != length + kRtuOverhead) return false;
+    if (!(counted || fullPage) || received != length + kRtuOverhead)
+        return false;
     std::memcpy(destination, reply + 3, length);
     return true;
 }

@@ -8,7 +8,7 @@
 #include "drivers/CStationDevice.h"
 
 class CTallybusDevice final : public CStationDevice {
-public:
+  public:
     CTallybusDevice() = default;
     ~CTallybusDevice() override;
     CTallybusDevice(const CTallybusDevice&) = delete;
@@ -20,7 +20,7 @@ public:
     int32_t ReadTotals(uint8_t station, int16_t first, int16_t count, double* totals) override;
     int32_t ShowMessage(const char* text) override;
 
-private:
+  private:
     bool IsLinkOpen() const;
     // Keeps a known mode; otherwise asks the meter. False when no mode could be found.
     bool DetectReadMode(uint8_t station);

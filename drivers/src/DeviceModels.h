@@ -33,7 +33,8 @@ inline constexpr auto kDeviceModels = [] {
 
 constexpr bool HasDeviceModel(std::string_view name) {
     for (const DeviceModel& model : kDeviceModels)
-        if (model.name == name) return true;
+        if (model.name == name)
+            return true;
     return false;
 }
 

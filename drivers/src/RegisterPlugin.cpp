@@ -10,6 +10,7 @@ CRegisterDevice g_device(*FindDeviceModel(TAVLO_DRIVER_MODEL));
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) CDevice* GetDevice(CDevice** device) {
-    if (device != nullptr) *device = &g_device;
+    if (device != nullptr)
+        *device = &g_device;
     return &g_device;
 }

@@ -7,6 +7,7 @@ CTallybusDevice g_device;
 
 extern "C" __attribute__((visibility("default"))) CStationDevice* GetDevice(
     CStationDevice** device) {
-    if (device != nullptr) *device = &g_device;
+    if (device != nullptr)
+        *device = &g_device;
     return &g_device;
 }
