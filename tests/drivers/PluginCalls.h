@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteFloat.h"
 #include "drivers/CDevice.h"
 
 struct HostChannel {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ByteFloat.h"
 #include "CLoadedPlugin.h"
 #include "recsim/DriverProfiles.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The packed 3-byte setting a recorder reports for ranges, alarm limits and hysteresis: a
 // signed 16-bit number stored low byte first and a decimal count. Drivers hand it over as it
-// comes from the recorder; the data file keeps the same three bytes.
+// comes from the recorder; the data file keeps the same three bytes. The hosts take the
+// definition that comes with the data file's channel record, which has this layout.
 #include <cstdint>
 #include <type_traits>
 
