@@ -20,7 +20,7 @@ constexpr uint8_t kIdentity = 0x41;
 // Pauses that pace the recorders, in milliseconds.
 constexpr uint32_t kRtuReplyWait = 150;        // functions 3, 4, 0x16, 0x14 and history
 constexpr uint32_t kBlockReplyWait = 50;       // function 0x13 blocks
-constexpr uint32_t kIdentityReplyWait = 1000;  // function 0x41: the recorder looks itself up
+constexpr uint32_t kIdentityReplyWait = 1000;  // function 0x41
 constexpr uint32_t kAsciiReplyWait = 200;      // any ASCII request
 constexpr uint32_t kAfterGoodBlock = 10;
 constexpr uint32_t kAfterSilentBlock = 100;
@@ -69,6 +69,7 @@ int32_t CModbusMaster::Open(const _tagComParam* param) {
                           param->nReadTotalTimeoutConstant, param->nReadTotalTimeoutMultiplier,
                           param->nWriteTotalTimeoutConstant, param->nWriteTotalTimeoutMultiplier);
     if (handle == CSerialPort::kInvalidHandle) {
+        m_bOpen = 0;  // a port left open before was closed by the attempt
         return 0;
     }
     m_ComParam = *param;
@@ -273,9 +274,7 @@ int32_t CModbusMaster::RequestHoldingRegistersAscii(uint8_t* destination) {
                                 static_cast<uint8_t>(m_nRequestAddress & 0xFF),
                                 static_cast<uint8_t>(m_nRequestLength >> 8),
                                 static_cast<uint8_t>(m_nRequestLength & 0xFF)};
-    const int32_t length = m_nRequestLength;
-    const int32_t stored = RequestAscii(request, 6, destination, length);
-    return stored != 0 && stored == length ? 1 : 0;
+    return RequestAsciiData(request, m_nRequestLength, destination);
 }
 
 int32_t CModbusMaster::RequestBlockAscii(uint32_t blockAddress, int32_t length,
@@ -287,8 +286,19 @@ int32_t CModbusMaster::RequestBlockAscii(uint32_t blockAddress, int32_t length,
                                 static_cast<uint8_t>(blockAddress >> 8),
                                 static_cast<uint8_t>(blockAddress),
                                 static_cast<uint8_t>(length & 0xFF)};
-    const int32_t stored = RequestAscii(request, 6, destination, length);
-    return stored != 0 && stored == length ? 1 : 0;
+    return RequestAsciiData(request, length, destination);
+}
+
+int32_t CModbusMaster::RequestAsciiData(const uint8_t* request, int32_t length,
+                                        uint8_t* destination) {
+    // Decoded apart first: a reply with fewer bytes than asked must not reach the caller.
+    uint8_t data[kPageSize];
+    const int32_t received = RequestAscii(request, 6, data, kPageSize);
+    if (length <= 0 || received < length) {
+        return 0;
+    }
+    memcpy(destination, data, static_cast<size_t>(length));
+    return 1;
 }
 
 int32_t CModbusMaster::Attempts() const {

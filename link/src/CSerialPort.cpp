@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/ProgramSettings.h"
 
@@ -43,31 +44,20 @@ speed_t SpeedFor(int32_t baudrate) {
     }
 }
 
-// Raw line: no echo, no CR/LF translation, no flow control, 8 data bits, one stop bit,
-// parity generated but not checked. A rate the line does not know leaves its speed as it
-// was; like the other line settings, that is not reported.
+// A failure to set the line is not reported, as with the line settings of any port.
 void ConfigureLine(int fd, int32_t baudrate, int32_t parity) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0) {
-        return;
+    termios current{};
+    if (tcgetattr(fd, &current) == 0) {
+        const termios wanted = CSerialPort::LineSettings(current, baudrate, parity);
+        tcsetattr(fd, TCSANOW, &wanted);
     }
-    cfmakeraw(&tio);
-    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
-    tio.c_cflag &= ~(CSTOPB | CRTSCTS | PARENB | PARODD);
-    tio.c_cflag |= CLOCAL | CREAD | CS8;
-    if (parity == 1) {
-        tio.c_cflag |= PARENB | PARODD;
-    } else if (parity == 2) {
-        tio.c_cflag |= PARENB;
-    }
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    const speed_t speed = SpeedFor(baudrate);
-    if (speed != B0) {
-        cfsetispeed(&tio, speed);
-        cfsetospeed(&tio, speed);
-    }
-    tcsetattr(fd, TCSANOW, &tio);
+}
+
+// A deadline this far out is as good as none; it keeps the clock arithmetic in range.
+constexpr int64_t kLongestWaitMs = std::numeric_limits<int32_t>::max();
+
+Clock::time_point DeadlineAfter(int64_t milliseconds) {
+    return Clock::now() + std::chrono::milliseconds(std::min(milliseconds, kLongestWaitMs));
 }
 
 int RemainingMs(Clock::time_point until) {
@@ -96,7 +86,7 @@ bool WaitReady(int fd, short event, const Clock::time_point* deadline) {
 // silent for the interval after a byte (interval 0: not used), or at the total limit
 // (negative: none).
 int ReadTimed(int fd, uint8_t* buffer, int count, int32_t intervalMs, int64_t totalMs) {
-    const Clock::time_point totalEnd = Clock::now() + std::chrono::milliseconds(totalMs);
+    const Clock::time_point totalEnd = DeadlineAfter(totalMs);
     int received = 0;
     while (received < count) {
         Clock::time_point deadline = totalEnd;
@@ -132,6 +122,26 @@ CSerialPort::CSerialPort()
 
 CSerialPort::~CSerialPort() {
     Close();
+}
+
+termios CSerialPort::LineSettings(termios line, int32_t baudrate, int32_t parity) {
+    cfmakeraw(&line);
+    line.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    line.c_cflag &= ~(CSTOPB | CRTSCTS | PARENB | PARODD);
+    line.c_cflag |= CLOCAL | CREAD | CS8;
+    if (parity == 1) {
+        line.c_cflag |= PARENB | PARODD;
+    } else if (parity == 2) {
+        line.c_cflag |= PARENB;
+    }
+    line.c_cc[VMIN] = 0;
+    line.c_cc[VTIME] = 0;
+    const speed_t speed = SpeedFor(baudrate);
+    if (speed != B0) {
+        cfsetispeed(&line, speed);
+        cfsetospeed(&line, speed);
+    }
+    return line;
 }
 
 int CSerialPort::ComNumber(const char* name) {
@@ -214,7 +224,7 @@ int32_t CSerialPort::Write(const uint8_t* bytes, int32_t count) {
     }
     tcflush(m_hComm, TCIFLUSH);
     const int64_t totalMs = m_Timeouts.WriteTotal(count);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(totalMs);
+    const Clock::time_point deadline = DeadlineAfter(totalMs);
     int32_t written = 0;
     while (written < count) {
         const ssize_t put = write(m_hComm, bytes + written, static_cast<size_t>(count - written));

@@ -22,7 +22,9 @@ class CModbusMaster {
     CModbusMaster& operator=(const CModbusMaster&) = delete;
 
     // Link management and check helpers.
-    int32_t Open(const _tagComParam* param);  // 1 opened, 0 not (nothing changed then)
+    // 1 opened (the record copied, the open flag set); 0 the port could not be opened, the
+    // link is closed and its parameter copy unchanged.
+    int32_t Open(const _tagComParam* param);
     void Close();
     int32_t IsOpen() const { return m_bOpen; }
     void CalcCrc16(const uint8_t* bytes, int32_t count);  // CRC into the check bytes
@@ -98,4 +100,7 @@ class CModbusMaster {
     bool IsRtuReplyIntact(const uint8_t* reply, int32_t received, uint8_t function);
     int32_t RequestRegisters(uint8_t function, uint16_t count, uint8_t* destination);
     int32_t RequestIdentityOf(uint8_t count, uint8_t* destination);
+    // An ASCII request of 6 bytes whose reply must carry at least length data bytes; length
+    // bytes are stored. 1 / 0.
+    int32_t RequestAsciiData(const uint8_t* request, int32_t length, uint8_t* destination);
 };

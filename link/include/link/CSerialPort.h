@@ -3,6 +3,8 @@
 // exclusively, with read and write deadlines that follow the recorder settings' time-outs.
 // The driver plug-ins compile this class too and the link object embeds it by value, so its
 // fields are public, fixed-width and pinned in LinkLayout.h.
+#include <termios.h>
+
 #include <cstdint>
 #include <string>
 
@@ -21,7 +23,7 @@ class CSerialPort {
 
     // Opens the port named like "COM1" (see DevicePath) with 8 data bits, one stop bit and
     // the parity 0 none, 1 odd, 2 even; returns the handle or kInvalidHandle. A parity outside
-    // 0 to 2 fails the open.
+    // 0 to 2 fails the open. A port this object holds is closed first.
     int32_t Open(const char* name, int32_t baudrate, int32_t parity, int32_t readInterval,
                  int32_t readConstant, int32_t readMultiplier, int32_t writeConstant,
                  int32_t writeMultiplier);
@@ -40,6 +42,10 @@ class CSerialPort {
     // "ports/COMn" in the program folder when that exists, else /dev/ttyS<n-1>. Any other
     // name stands for nothing (empty result).
     static std::string DevicePath(const char* name);
+    // The line settings made of the current ones: raw (no echo, no CR/LF translation), no
+    // flow control, 8 data bits, one stop bit, parity 0 none, 1 odd, 2 even generated but not
+    // checked. A rate the line does not know keeps the current speed.
+    static termios LineSettings(termios line, int32_t baudrate, int32_t parity);
     // n of a "COMn" name (letters in any case, no leading zero), 0 for any other name.
     static int ComNumber(const char* name);
 
