@@ -6,7 +6,7 @@
 TEST(DriverName, FromModelCode) {
     struct Case {
         const char* name;
-        const char* code;
+        std::string_view code;
         const char* driver;
     };
     const Case cases[] = {
@@ -17,6 +17,7 @@ TEST(DriverName, FromModelCode) {
         {"CharactersThreeToSeven", "RZK4HN7555", "K4HN7"},
         {"SixCharactersGiveFour", "RZK4HD", "K4HD"},
         {"PrefixOnlyIsNoDriver", "RZ", ""},
+        {"ZeroByteEndsTheCode", std::string_view("RZK4HD\0\0\0\0", 10), "K4HD"},
         {"EmptyIsNoDriver", "", ""},
         {"SlashIsNoDriver", "RZ../x", ""},
         {"DotIsNoDriver", "RZK4.N7", ""},
