@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ByteFloat.h"
 #include "DeviceModel.h"
+#include "datafile/ChnlRecord.h"
 
 inline constexpr size_t kDescriptorSize = 80;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteFloat.h"
+#include "datafile/ChnlRecord.h"
 #include "drivers/CDevice.h"
 
 struct HostChannel {

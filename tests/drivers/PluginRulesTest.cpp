@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "ByteFloat.h"
 #include "CLoadedPlugin.h"
+#include "datafile/ChnlRecord.h"
 #include "recsim/DriverProfiles.h"
 
 namespace {

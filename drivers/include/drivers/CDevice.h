@@ -8,7 +8,7 @@
 
 class CModbusMaster;
 // The packed 3-byte setting {signed 16-bit value, low byte first; decimal count}, defined
-// with the channel record of the data file.
+// with the channel record of the data file (datafile/ChnlRecord.h).
 struct _tagByteFloat;
 
 // The version node of the GetDevice export. A plug-in built against another revision of this
