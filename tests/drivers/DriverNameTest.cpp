@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "DeviceModels.h"
 #include "drivers/DriverName.h"
 #include "platform/ProgramSettings.h"
 
@@ -39,4 +42,14 @@ TEST(DriverName, NamesAreShortLettersAndDigits) {
 TEST(DriverName, LibraryPathUnderProgramFolder) {
     SetProgramFolder("/opt/tavlo/");
     EXPECT_EQ(DriverLibraryPath("K4HN7"), "/opt/tavlo/IO_Device/K4HN7/K4HN7.so");
+}
+
+TEST(DriverName, EveryModelOfTheTableCanBeLoadedByItsName) {
+    std::set<std::string_view> names;
+    for (const DeviceModel& model : kDeviceModels) {
+        EXPECT_TRUE(IsDriverName(model.name)) << model.name;
+        EXPECT_TRUE(names.insert(model.name).second) << model.name << " twice";
+        EXPECT_EQ(FindDeviceModel(model.name), &model);
+    }
+    EXPECT_EQ(FindDeviceModel("P4HN"), nullptr) << "installed under the derived name P4HN3";
 }
