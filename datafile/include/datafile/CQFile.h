@@ -207,6 +207,7 @@ class CQFile {
     void WriteTimeBlock(uint8_t* block) const;
     void StoreTimeRecord(uint64_t offset, const uint8_t record[6]);
     std::vector<uint8_t> SavedContents();
+    std::vector<uint8_t> SavedHeader(uint64_t records, bool withLabels);
     void ReleaseHistoryDoc();
 
     // Decoding.
