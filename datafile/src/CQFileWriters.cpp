@@ -112,7 +112,7 @@ bool CQFile::Create(const std::string& path) {
 }
 
 bool CQFile::WriteRecords(const void* data, int count, int position) {
-    if (!data || count < 0 || position < 0 || !m_file.IsOpen())
+    if (!data || m_bReportFile || count < 0 || position < 0 || !m_file.IsOpen())
         return false;
     const uint64_t size = m_nValueSize;
     if (IsKFamily()) {

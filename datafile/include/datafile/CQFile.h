@@ -223,5 +223,5 @@ class CQFile {
     void RewriteEnglishUnit(char* unit16) const;
 
     MappedFile m_file;           // the file handle and its mapping
-    bool m_bReportFile = false;  // bound to a cumulative report file, never resized
+    bool m_bReportFile = false;  // bound to a cumulative report file: never resized or written
 };
