@@ -106,3 +106,21 @@ TEST(Report, WritesAreRefusedAndTheFileStaysAsItWas) {
     EXPECT_TRUE(file.AddLabel(file.GetStartTime(), "mark"));
     EXPECT_TRUE(file.WriteHeader());
 }
+
+TEST(Report, NativeFilesHaveNoPeriodTotals) {
+    TempFolder dir;
+    mkfixture::NativeSpec spec;
+    spec.records = spec.capacity = 10;
+    spec.labels = {{mkfixture::StartOf(spec), "kept"}};
+    const std::string path = dir.File("native.plr");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path, spec));
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    {
+        CQFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_FALSE(file.GetPeriodTotal(0, file.GetStartTime(), nullptr));
+        EXPECT_EQ(file.m_nValueSize, 2);
+        EXPECT_TRUE(file.GetValue(0, file.GetStartTime(), nullptr, nullptr));
+    }
+    EXPECT_EQ(ReadBytes(path), bytes) << "the label area stays where it is";
+}

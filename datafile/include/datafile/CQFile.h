@@ -107,7 +107,8 @@ class CQFile {
     void AdvanceWritePosition(int n);
     bool IsExtendedModel() const;
 
-    // Cumulative report files: the total of channel ch in the period that contains t.
+    // Cumulative report files: the total of channel ch in the period that contains t; false
+    // for any other file.
     bool GetPeriodTotal(int ch, int64_t t, double* out);
 
     // Conversions between the channel record and its two on-disk forms; the writers only set
