@@ -15,7 +15,7 @@ bool CQFile::CreateTempFile() {
     if (m_nChannels == 0 || m_nChannels > kMaxChannels || m_nValueSize == 0 || size > UINT32_MAX)
         return false;
     const bool ok = m_file.Open(m_szTempPath, true, true) && m_file.SetFileSize(0) &&
-                    m_file.SetFileSize(size) && m_file.Map(size);
+                    m_file.Allocate(size) && m_file.Map(size);
     if (!ok) {
         m_file.Close();
         unlink(m_szTempPath.c_str());
