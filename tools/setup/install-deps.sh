@@ -9,9 +9,14 @@ for pkg in $(grep -v '^#' "$here/packages.txt"); do
         missing="$missing $pkg"
     fi
 done
-[ -z "$missing" ] && exit 0
-echo "installing:$missing"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    echo "installing:$missing"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+# A locale with a decimal comma, for the tests that prove numbers ignore the user's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
+    $SUDO sh -c 'echo "de_DE.UTF-8 UTF-8" >> /etc/locale.gen && locale-gen >/dev/null' || true
+fi

@@ -7,7 +7,7 @@
 #include <string>
 
 class MappedFile {
-public:
+  public:
     MappedFile() = default;
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
@@ -36,7 +36,7 @@ public:
     int Fd() const { return m_fd; }
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     int m_fd = -1;
     bool m_writable = false;
     uint8_t* m_data = nullptr;

@@ -18,7 +18,8 @@ std::string FormatDouble(const char* format, double value);
 template <typename Int>
 Int SaturatingCast(double value) {
     static_assert(std::is_integral_v<Int>);
-    if (std::isnan(value)) return 0;
+    if (std::isnan(value))
+        return 0;
     if (value <= static_cast<double>(std::numeric_limits<Int>::min()))
         return std::numeric_limits<Int>::min();
     if (value >= static_cast<double>(std::numeric_limits<Int>::max()))

@@ -3,7 +3,7 @@
 #include <string>
 
 class SharedLibrary {
-public:
+  public:
     SharedLibrary() = default;
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
@@ -16,7 +16,7 @@ public:
     void* Symbol(const char* name, const char* versionNode = nullptr) const;
     const std::string& Error() const { return m_error; }
 
-private:
+  private:
     void* m_handle = nullptr;
     mutable std::string m_error;
 };

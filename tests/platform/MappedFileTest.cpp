@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TempFolder.h"
+#include "platform/AtomicFile.h"
+#include "platform/MappedFile.h"
+#include "platform/SharedLibrary.h"
+
+TEST(MappedFile, MapsExactlyAndGrowsThroughTheFile) {
+    TempFolder dir;
+    const std::string path = dir.File("data.bin");
+    WriteText(path, "0123456789");
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path, true));
+    EXPECT_FALSE(file.Map(11));  // longer than the file
+    ASSERT_TRUE(file.Map(4));
+    EXPECT_EQ(file.MappedLength(), 4u);
+    EXPECT_EQ(std::memcmp(file.Data(), "0123", 4), 0);
+    file.Data()[0] = 'X';
+    ASSERT_TRUE(file.WriteAt(10, "ABCDEF", 6));
+    EXPECT_EQ(file.FileSize(), 16u);
+    ASSERT_TRUE(file.Map());
+    EXPECT_EQ(file.MappedLength(), 16u);
+    EXPECT_EQ(std::memcmp(file.Data() + 10, "ABCDEF", 6), 0);
+    ASSERT_TRUE(file.SetFileSize(8));
+    file.Close();
+    EXPECT_EQ(ReadText(path), "X1234567");
+}
+
+TEST(MappedFile, ReadOnlyRefusesWritesAndMissingFilesFail) {
+    TempFolder dir;
+    MappedFile file;
+    EXPECT_FALSE(file.Open(dir.File("missing"), false));
+    WriteText(dir.File("ro"), "abc");
+    ASSERT_TRUE(file.Open(dir.File("ro"), false));
+    EXPECT_FALSE(file.WriteAt(0, "x", 1));
+    EXPECT_FALSE(file.SetFileSize(0));
+    ASSERT_TRUE(file.Map());
+    EXPECT_EQ(file.Data()[2], 'c');
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
+    TempFolder dir;
+    const std::string path = dir.File("a.ini");
+    ASSERT_TRUE(WriteFileAtomically(path, "one"));
+    ASSERT_TRUE(WriteFileAtomically(path, "two"));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_EQ(text, "two");
+    EXPECT_FALSE(WriteFileAtomically(dir.File("no/such/folder"), "x"));
+}
+
+TEST(SharedLibrary, LoadsFindsAndReportsErrors) {
+    SharedLibrary lib;
+    EXPECT_FALSE(lib.Load("/nonexistent/lib.so"));
+    EXPECT_FALSE(lib.Error().empty());
+    ASSERT_TRUE(lib.Load("libm.so.6"));
+    EXPECT_NE(lib.Symbol("cos"), nullptr);
+    EXPECT_EQ(lib.Symbol("no_such_symbol_here"), nullptr);
+    lib.Unload();
+    EXPECT_FALSE(lib.IsLoaded());
+}

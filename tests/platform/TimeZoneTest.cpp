@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/TimeZone.h"
+
+namespace {
+
+class ZoneScope {
+  public:
+    explicit ZoneScope(const char* zone) {
+        const char* old = std::getenv("TZ");
+        m_old = old ? old : "";
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        setenv("TZ", m_old.c_str(), 1);
+        tzset();
+    }
+
+  private:
+    std::string m_old;
+};
+
+constexpr int64_t kJan2024 = 1704067200;  // 2024-01-01 00:00:00 UTC
+constexpr int64_t kJul2024 = 1719792000;  // 2024-07-01 00:00:00 UTC
+
+TEST(TimeZone, OffsetsFollowTheZoneDatabase) {
+    const struct {
+        const char* zone;
+        int64_t when;
+        double hours;
+    } cases[] = {
+        {"Asia/Shanghai", kJan2024, 8},
+        {"Asia/Shanghai", kJul2024, 8},
+        {"Europe/Berlin", kJan2024, 1},
+        {"Europe/Berlin", kJul2024, 2},
+        {"Europe/Berlin", 1711846799, 1},  // 2024-03-31 00:59:59 UTC, just before the change
+        {"Europe/Berlin", 1711846800, 2},  // 01:00:00 UTC, summer time begins
+        {"Asia/Kolkata", kJan2024, 5.5},   // a half-hour zone keeps its half hour
+        {"UTC", kJul2024, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.when));
+        ZoneScope zone(c.zone);
+        EXPECT_DOUBLE_EQ(GetUtcOffsetHours(c.when), c.hours);
+    }
+}
+
+TEST(TimeZone, LocalSecondsBecomeUtc) {
+    ZoneScope zone("Asia/Kolkata");
+    int64_t t = kJan2024 + 19800;  // 05:30 local on 2024-01-01
+    LocalToUtc(&t);
+    EXPECT_EQ(t, kJan2024);
+    LocalToUtc(nullptr);
+}
+
+}  // namespace
