@@ -13,7 +13,8 @@ void Put16(Bytes& bytes, size_t at, uint16_t value) {
 }
 
 void Put32(Bytes& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 template <typename T>
@@ -34,7 +35,8 @@ uint16_t SegmentedFixture::Crc16(const uint8_t* bytes, size_t length) {
     uint16_t crc = 0xFFFF;
     for (size_t i = 0; i < length; ++i) {
         crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
     }
     return crc;
 }
@@ -102,7 +104,8 @@ Bytes SegmentedFixture::ConfigImage(const K77Config& config) {
 
 Bytes SegmentedFixture::Totals(const std::vector<double>& totals) {
     Bytes bytes(48 * 8, 0);
-    for (size_t i = 0; i < std::min<size_t>(totals.size(), 48); ++i) PutRaw(bytes, 8 * i, totals[i]);
+    for (size_t i = 0; i < std::min<size_t>(totals.size(), 48); ++i)
+        PutRaw(bytes, 8 * i, totals[i]);
     return bytes;
 }
 
@@ -180,11 +183,16 @@ Bytes SegmentedFixture::Labels(const std::vector<std::pair<uint32_t, std::string
 SegmentedFixture SegmentedFixture::Sample(const SegmentedSample& s) {
     SegmentedFixture file;
     file.Add("CONFIG", s.configType + "CFG", ConfigImage(s.config));
-    if (s.totals) file.Add("CHNLACC", "ACCUMULATE", Totals(*s.totals));
-    if (s.meter) file.Add("METER1", "METERINFO", MeterTable(s.config.alias, *s.meter));
-    if (s.display) file.Add("DMDISP", "DISPLATPARAM", Display(*s.display));
-    if (s.history) file.Add("HISDAT", "HD1000", History(s.startLocal, s.config.interval, *s.history));
-    if (!s.labels.empty()) file.Add("Lable", "TimeLable", Labels(s.labels));
+    if (s.totals)
+        file.Add("CHNLACC", "ACCUMULATE", Totals(*s.totals));
+    if (s.meter)
+        file.Add("METER1", "METERINFO", MeterTable(s.config.alias, *s.meter));
+    if (s.display)
+        file.Add("DMDISP", "DISPLATPARAM", Display(*s.display));
+    if (s.history)
+        file.Add("HISDAT", "HD1000", History(s.startLocal, s.config.interval, *s.history));
+    if (!s.labels.empty())
+        file.Add("Lable", "TimeLable", Labels(s.labels));
     if (s.lastSizeZero) {
         // The last header sits 32 bytes before the end of its data; find it from the front.
         size_t at = 0, last = 0;

@@ -19,8 +19,8 @@ struct K77SetPoint {
 };
 
 struct K77Channel {
-    std::string name;
-    std::string unit;
+    std::string name{};
+    std::string unit{};
     uint8_t signalType = 0;
     uint8_t option = 0;
     int16_t signalHigh = 20000;  // 20.000 mA with the three decimals of types 0 to 6
@@ -46,8 +46,8 @@ struct MeterChannel {
     uint32_t colour = 0x0000FF;
     float signalLow = 4.0f, signalHigh = 20.0f;
     float rangeLow = 0.0f, rangeHigh = 100.0f;
-    std::string name;
-    std::string unit;
+    std::string name{};
+    std::string unit{};
     uint8_t option = 0;
     uint8_t signalType = 0;
     uint8_t decimals = 1;
@@ -83,7 +83,7 @@ struct SegmentedSample {
 };
 
 class SegmentedFixture {
-public:
+  public:
     // A segment with its data; sizeField replaces the header's size when given.
     SegmentedFixture& Add(const std::string& name, const std::string& info, const Bytes& data,
                           std::optional<uint32_t> sizeField = std::nullopt);
@@ -107,9 +107,9 @@ public:
     static SegmentedFixture Sample(const SegmentedSample& sample);
 
     // Damaged files made from a good one.
-    static Bytes WithCrcByteOff(Bytes file, size_t headerOffset);  // byte 30 plus one
+    static Bytes WithCrcByteOff(Bytes file, size_t headerOffset);                // byte 30 plus one
     static Bytes WithSizeField(Bytes file, size_t headerOffset, uint32_t size);  // CRC kept valid
 
-private:
+  private:
     Bytes m_bytes;
 };

@@ -20,7 +20,6 @@ bool CHistoryDoc::Open(const std::string& path) {
         return false;
     }
     m_fileName = path.substr(path.find_last_of('/') + 1);
-    LoadDisplay();
     return LoadConfiguration();
 }
 
@@ -51,6 +50,10 @@ bool CHistoryDoc::LoadConfiguration() {
     if (!adapter || !adapter->Load(config))
         return false;
     m_stationAddress = adapter->GetStationAddress();
+    // Everything that can refuse the file is checked before the first segment is added, so a
+    // refused file stays as it was.
+    if (!CMeterDataSet::CanBind(*adapter, *m_container)) return false;
+    LoadDisplay();
     auto dataSet = std::make_unique<CMeterDataSet>();
     if (!dataSet->Bind(*adapter, m_container.get()))
         return false;

@@ -16,6 +16,9 @@ class CMeterDataSet {
   public:
     CMeterDataSet() = default;
 
+    // Whether Bind can succeed without first writing anything: a channel table exists or
+    // can be built (the adapter names the device), and a stored history header is sound.
+    static bool CanBind(const CPGConfig& adapter, const CGrfFile& container);
     // Reads or builds the channel table and binds or adds the history segment.
     bool Bind(const CPGConfig& adapter, CGrfFile* container);
     // Builds the table from the adapter and stores it as "METER1"; false for an empty alias
