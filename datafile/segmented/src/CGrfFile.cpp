@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "datafile/GrfBytes.h"
 
@@ -29,8 +30,6 @@ bool CGrfFile::Open(const std::string& path) {
 
 bool CGrfFile::Scan() {
     m_segments.clear();
-    if (!m_file)
-        return false;
     const uint64_t fileSize = m_file->GetFileSize();
     uint64_t position = 0;
     for (;;) {
@@ -64,7 +63,7 @@ CGrfFile::ScanStep CGrfFile::ScanAt(uint64_t& position, uint64_t fileSize) {
     const bool reachesEnd = length == 0;
     if (reachesEnd)
         length = fileSize - position;
-    if (length < CGrfSegment::kHeaderSize || length > UINT32_MAX)
+    if (length < CGrfSegment::kHeaderSize || length > std::numeric_limits<uint32_t>::max())
         return ScanStep::Damaged;
 
     auto segment = std::make_unique<CGrfSegment>(name, static_cast<uint32_t>(length), header + 16);

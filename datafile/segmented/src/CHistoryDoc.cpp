@@ -52,7 +52,8 @@ bool CHistoryDoc::LoadConfiguration() {
     m_stationAddress = adapter->GetStationAddress();
     // Everything that can refuse the file is checked before the first segment is added, so a
     // refused file stays as it was.
-    if (!CMeterDataSet::CanBind(*adapter, *m_container)) return false;
+    if (!CMeterDataSet::CanBind(*adapter, *m_container))
+        return false;
     LoadDisplay();
     auto dataSet = std::make_unique<CMeterDataSet>();
     if (!dataSet->Bind(*adapter, m_container.get()))

@@ -48,7 +48,8 @@ void CopyText(char* field, size_t fieldSize, std::string_view text, size_t width
 }  // namespace
 
 bool CMeterDataSet::CanBind(const CPGConfig& adapter, const CGrfFile& container) {
-    if (container.FindSegment("METER1") == nullptr && adapter.GetAlias().empty()) return false;
+    if (container.FindSegment("METER1") == nullptr && adapter.GetAlias().empty())
+        return false;
     CGrfSegment* history = container.FindSegment("HISDAT");
     return history == nullptr || CHisDataSegment(0, 0).Attach(history, false);
 }

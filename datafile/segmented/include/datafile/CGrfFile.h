@@ -20,7 +20,6 @@ class CGrfFile {
     // Opens the existing file and scans it; on failure the system error (0 for a damaged
     // file) is kept and the file is released.
     bool Open(const std::string& path);
-    bool Scan();
     // Exact, case-sensitive name; null when not listed.
     CGrfSegment* FindSegment(const std::string& name) const;
     // A new segment bound behind the last listed one, its header not yet written (the
@@ -37,6 +36,9 @@ class CGrfFile {
   private:
     enum class ScanStep { Next, End, Damaged };
 
+    // Lists the segments from byte 0 on; a last segment whose size field is 0 gets its real
+    // size, in the file too. False for a damaged header (bad CRC, size below a header).
+    bool Scan();
     ScanStep ScanAt(uint64_t& position, uint64_t fileSize);
     uint64_t ChainEnd() const;
 
