@@ -1,10 +1,14 @@
-# tavlo_test(NAME LABEL <area> SOURCES ... LIBS ... [SANITIZE] [QT])
+# tavlo_test(NAME LABEL <area> SOURCES ... LIBS ... [SANITIZE] [TSAN] [QT])
 #   One GoogleTest executable, its cases registered with CTest under the area label.
-#   SANITIZE: the test also belongs to the sanitizer build (make test runs it there).
+#   SANITIZE: the test also runs in the AddressSanitizer build (make test runs it there).
+#   TSAN: the test also runs in the ThreadSanitizer build (make test runs it there).
 #   QT: the test drives widgets; it runs on the offscreen platform.
 function(tavlo_test name)
-    cmake_parse_arguments(T "SANITIZE;QT" "LABEL" "SOURCES;LIBS" ${ARGN})
-    if(TAVLO_SANITIZE AND NOT T_SANITIZE)
+    cmake_parse_arguments(T "SANITIZE;TSAN;QT" "LABEL" "SOURCES;LIBS" ${ARGN})
+    if(TAVLO_SANITIZE STREQUAL "address" AND NOT T_SANITIZE)
+        return()
+    endif()
+    if(TAVLO_SANITIZE STREQUAL "thread" AND NOT T_TSAN)
         return()
     endif()
     add_executable(${name} ${T_SOURCES})

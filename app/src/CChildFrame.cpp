@@ -1,0 +1,48 @@
+#include "CChildFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+
+#include "app/CommandIds.h"
+
+CChildFrame::CChildFrame(QWidget* view, bool closeGuard) : m_closeGuard(closeGuard) {
+    setWidget(view);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(300, 200);
+    // The frame's keys come from the accelerator table only.
+    for (QAction* action : systemMenu()->actions())
+        action->setShortcut({});
+}
+
+bool CChildFrame::CanClose() {
+    CFrameView* view = View();
+    return !m_closeGuard || view == nullptr || view->QuerySaveOnClose();
+}
+
+bool CChildFrame::OnCommand(uint32_t id) {
+    if (CFrameView* view = View(); view != nullptr && view->OnCommand(id))
+        return true;
+    if (id != cmd::kCloseWindow)
+        return false;
+    close();
+    return true;
+}
+
+bool CChildFrame::OnUpdateCommand(uint32_t id, CommandState& state) {
+    if (CFrameView* view = View(); view != nullptr && view->OnUpdateCommand(id, state))
+        return true;
+    return id == cmd::kCloseWindow;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+CFrameView* CChildFrame::View() const {
+    return dynamic_cast<CFrameView*>(widget());
+}

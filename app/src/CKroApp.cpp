@@ -1,0 +1,62 @@
+#include "CKroApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <clocale>
+
+#include "CMainFrame.h"
+#include "app/CommandLine.h"
+#include "app/InstanceNames.h"
+#include "lang/Resources.h"
+#include "platform/ProgramSettings.h"
+
+namespace {
+// How long a second start tries to reach a running instance that may still be starting.
+constexpr int kHandOverTimeoutMs = 5000;
+}  // namespace
+
+CKroApp::CKroApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_instanceLock(InstanceLockPath()) {
+    // Qt has set the locale from the environment; numbers are always read and written in C.
+    std::setlocale(LC_NUMERIC, "C");
+    m_arguments.assign(argv + 1, argv + argc);  // what Qt left of the command line
+}
+
+CKroApp::~CKroApp() = default;
+
+bool CKroApp::InitInstance() {
+    SetInterfaceLanguage(ReadLanguageSetting());
+    if (!LoadLanguageLibrary(GetInterfaceLanguage()))
+        return false;  // no texts exist to say so
+
+    const std::string file =
+        CommandLineFile(m_arguments, QFile::encodeName(QDir::currentPath()).toStdString());
+    if (m_instanceLock.TryLock() == CInstanceLock::Result::Held) {
+        HandOver(file);
+        return false;
+    }
+    setOrganizationName("Halvorn Kro");
+
+    m_frame = std::make_unique<CMainFrame>();
+    if (!m_frame->Create())
+        return false;
+    connect(&m_handOver, &CHandOverServer::reopenRequested, m_frame.get(),
+            &CMainFrame::OnReopenRequest);
+    m_handOver.Listen(QString::fromStdString(HandOverSocketPath()));
+    // The maximised state is the window manager's; without one the frame still fills the screen.
+    m_frame->setGeometry(m_frame->screen()->availableGeometry());
+    m_frame->showMaximized();
+    m_frame->setAcceptDrops(true);
+    if (!file.empty())
+        m_frame->OpenFile(QFile::decodeName(QByteArray::fromStdString(file)));
+    return true;
+}
+
+// Another instance runs: it opens what "LastDir" holds, the file given here or, without one,
+// the file it opened last.
+void CKroApp::HandOver(const std::string& file) {
+    if (!file.empty())
+        WriteLastDir(file);
+    CHandOverServer::Send(QString::fromStdString(HandOverSocketPath()), kHandOverTimeoutMs);
+}

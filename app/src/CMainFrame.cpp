@@ -1,0 +1,335 @@
+#include "CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "CAboutDlg.h"
+#include "CBkWnd.h"
+#include "CChildFrame.h"
+#include "LangText.h"
+#include "app/CommandIds.h"
+#include "app/FileDialogFilter.h"
+#include "platform/ProgramSettings.h"
+
+namespace {
+
+// Toolbar 128: 0 stands for a separator.
+struct ToolButton {
+    uint32_t id;
+    QStyle::StandardPixmap icon;
+};
+constexpr ToolButton kToolBar[] = {
+    {cmd::kFileOpen, QStyle::SP_DialogOpenButton},
+    {cmd::kRealtime, QStyle::SP_MediaPlay},
+    {0, QStyle::SP_CustomBase},
+    {cmd::kPrintPreview, QStyle::SP_FileDialogContentsView},
+    {cmd::kDataList, QStyle::SP_FileDialogDetailedView},
+    {cmd::kChannelStrip, QStyle::SP_FileDialogListView},
+};
+
+// Status bar panes: width in pixels; pane 0 (the prompt pane) has no border.
+constexpr int kPaneWidths[] = {160, 300, 100, 320, 100, 1000};
+
+// How often the toolbar follows the state of the active view.
+constexpr int kCommandUpdateMs = 250;
+
+QString ProgramFolder() {
+    return QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    AddFrameCommands();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create() {
+    setWindowTitle(ResString(res::kMainMenu));
+    if (!BuildMenuBar())
+        return false;
+    BuildToolBar();
+    BuildStatusBar();
+    ApplyAccelerators();
+    m_mdi = new CBkWnd(ResString(res::kMainMenu), this);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
+    timer->start(kCommandUpdateMs);
+    UpdateCommands();
+    return true;
+}
+
+void CMainFrame::AddFrameCommands() {
+    m_frameCommands[cmd::kFileOpen] = {[this] { OnFileOpen(); }, {}};
+    m_frameCommands[cmd::kAppExit] = {[this] { close(); }, {}};
+    m_frameCommands[cmd::kAppAbout] = {[this] { OnAbout(); }, {}};
+    m_frameCommands[cmd::kWindowCascade] = {[this] { m_mdi->cascadeSubWindows(); }, {}};
+    m_frameCommands[cmd::kWindowTile] = {[this] { m_mdi->tileSubWindows(); }, {}};
+    m_frameCommands[cmd::kViewToolbar] = {
+        [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); },
+        [this] { return m_toolBar->isVisible(); }};
+    m_frameCommands[cmd::kViewStatusBar] = {
+        [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        [this] { return statusBar()->isVisible(); }};
+    m_frameCommands[cmd::kDeviceTool] = {[this] { StartTool("Crate", {}); }, {}};
+    m_frameCommands[cmd::kHelp] = {[this] { OnHelp(); }, {}};
+    const uint32_t languages[] = {cmd::kLanguageSimplified, cmd::kLanguageEnglish,
+                                  cmd::kLanguageTraditional};
+    for (int language = 0; language < 3; ++language)
+        m_frameCommands[languages[language]] = {
+            [this, language] { OnLanguage(language); },
+            [language] { return GetInterfaceLanguage() == language; }};
+}
+
+bool CMainFrame::BuildMenuBar() {
+    const std::vector<LangMenuEntry> entries = LoadResMenu(res::kMainMenu);
+    if (entries.empty())
+        return false;
+    for (size_t next = 0; next < entries.size();) {
+        const LangMenuEntry& entry = entries[next++];
+        if (entry.kind != LangMenuEntry::Popup)
+            continue;
+        QMenu* menu = menuBar()->addMenu(QString::fromStdString(entry.text));
+        AddMenuEntries(menu, entries, next);
+    }
+    return true;
+}
+
+// Adds the entries from next up to the End of the popup, leaving next after it.
+void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<LangMenuEntry>& entries,
+                                size_t& next) {
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    while (next < entries.size()) {
+        const LangMenuEntry& entry = entries[next++];
+        switch (entry.kind) {
+            case LangMenuEntry::Item: {
+                QAction* action = Command(entry.id);
+                action->setText(QString::fromStdString(entry.text));
+                menu->addAction(action);
+                break;
+            }
+            case LangMenuEntry::Separator:
+                menu->addSeparator();
+                break;
+            case LangMenuEntry::Popup:
+                AddMenuEntries(menu->addMenu(QString::fromStdString(entry.text)), entries, next);
+                break;
+            case LangMenuEntry::End:
+                return;
+        }
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    m_toolBar = addToolBar(QString());
+    m_toolBar->setObjectName("toolBar");
+    for (const ToolButton& button : kToolBar) {
+        if (button.id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = Command(button.id);
+        action->setIcon(style()->standardIcon(button.icon));
+        m_toolBar->addAction(action);
+    }
+}
+
+// The panes keep their widths; a window narrower than all of them cuts off the last ones.
+void CMainFrame::BuildStatusBar() {
+    m_idleMessage = ResString(res::kIdleMessage);
+    auto* strip = new QWidget(this);
+    strip->setMinimumWidth(1);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    for (int pane = 0; pane < 6; ++pane) {
+        QString text = pane == 0 ? m_idleMessage : ResString(res::kFirstPaneText + pane - 1);
+        auto* label = new QLabel(text, strip);
+        label->setFixedWidth(kPaneWidths[pane]);
+        if (pane != 0)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        layout->addWidget(label);
+        m_panes.push_back(label);
+    }
+    layout->addStretch();
+    statusBar()->addWidget(strip, 1);
+}
+
+void CMainFrame::ApplyAccelerators() {
+    for (const LangAccel& accel : LoadResAccelerators(res::kMainMenu))
+        Command(accel.command)
+            ->setShortcut(
+                QKeySequence(QString::fromStdString(accel.keys), QKeySequence::PortableText));
+}
+
+QAction* CMainFrame::Command(uint32_t id) {
+    auto it = m_actions.find(id);
+    if (it != m_actions.end())
+        return it->second;
+    // The command's string: its prompt, then after "\n" its tool tip.
+    const QStringList prompt = ResString(id).split('\n');
+    auto* action = new QAction(prompt.value(1), this);
+    action->setStatusTip(prompt.value(0));
+    action->setToolTip(prompt.value(1));
+    action->setEnabled(false);
+    addAction(action);  // its keys work wherever the focus is in this window
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::OnCommand(uint32_t id) {
+    CChildFrame* child = ActiveChild();
+    if (child != nullptr && child->OnCommand(id))
+        return;
+    auto it = m_frameCommands.find(id);
+    if (it != m_frameCommands.end())
+        it->second.run();
+    UpdateCommands();
+}
+
+CommandState CMainFrame::QueryCommand(uint32_t id) {
+    CommandState state;
+    CChildFrame* child = ActiveChild();
+    if (child != nullptr && child->OnUpdateCommand(id, state))
+        return state;
+    auto it = m_frameCommands.find(id);
+    if (it == m_frameCommands.end()) {
+        state.enabled = false;  // no handler anywhere
+        return state;
+    }
+    if (it->second.checked)
+        state.checked = it->second.checked();
+    return state;
+}
+
+void CMainFrame::UpdateCommands() {
+    for (auto& [id, action] : m_actions) {
+        const CommandState state = QueryCommand(id);
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.checked.has_value());
+        action->setChecked(state.checked.value_or(false));
+    }
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+    return m_mdi ? qobject_cast<CChildFrame*>(m_mdi->activeSubWindow()) : nullptr;
+}
+
+void CMainFrame::SetFileLoader(FileKind kind, FileLoader loader) {
+    m_loaders[kind] = std::move(loader);
+}
+
+void CMainFrame::OpenFile(const QString& path) {
+    const std::string file = QFile::encodeName(path).toStdString();
+    const FileKind kind = ClassifyDataFile(file);
+    if (kind == FileKind::None)
+        return;
+    RestoreWriteBit(file);
+    auto loader = m_loaders.find(kind);
+    if (loader == m_loaders.end())
+        return;
+    std::unique_ptr<QWidget> view = loader->second(path);
+    if (!view)
+        return;
+    auto* frame = new CChildFrame(view.release());
+    m_mdi->addSubWindow(frame);
+    frame->setWindowTitle(ResString(FrameTitleId(kind)) + " [" + path + "]");
+    frame->showMaximized();
+    WriteLastDir(file);
+}
+
+void CMainFrame::SetStatusText(int pane, const QString& text) {
+    if (pane >= 0 && pane < static_cast<int>(m_panes.size()))
+        m_panes[pane]->setText(text);
+}
+
+void CMainFrame::OnReopenRequest() {
+    showMaximized();
+    raise();
+    activateWindow();
+    OpenFile(QFile::decodeName(QByteArray::fromStdString(ReadLastDir())));
+}
+
+void CMainFrame::OnFileOpen() {
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDir()));
+    const std::string filter = FileDialogFilter(LoadResString(res::kOpenFilter),
+                                                {"PLR", "RDZ", "PLR", "RDZ", "ARF", "ARF"});
+    const QString path =
+        QFileDialog::getOpenFileName(nullptr, "Open", folder, QString::fromStdString(filter));
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+void CMainFrame::OnLanguage(int language) {
+    if (language == GetInterfaceLanguage())
+        return;
+    WriteLanguageSetting(language);
+    SetInterfaceLanguage(language);
+    // The restart tool waits for this instance to end, so it only starts once the close
+    // went through.
+    if (close())
+        StartTool("Turnkey", {});
+}
+
+void CMainFrame::StartTool(const QString& name, const QStringList& arguments) {
+    QProcess::startDetached(ProgramFolder() + name, arguments);  // a missing tool: nothing
+}
+
+void CMainFrame::OnHelp() {
+    const QString file = GetInterfaceLanguage() == 0 ? "Chelp.chm" : "Ehelp.chm";
+    StartTool("hh", {ProgramFolder() + file});
+}
+
+void CMainFrame::OnAbout() {
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip && !m_panes.empty()) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        m_panes[0]->setText(tip.isEmpty() ? m_idleMessage : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A frame with unsaved real-time data may keep the program open.
+    for (QMdiSubWindow* window : m_mdi ? m_mdi->subWindowList() : QList<QMdiSubWindow*>{}) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child != nullptr && !child->CanClose()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenFile(url.toLocalFile());
+    event->acceptProposedAction();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The main window: menu, toolbar and accelerators from the language library, the six-pane
+// status bar, the MDI area with its painted background, the commands that belong to no view,
+// dropped files and file opening by extension.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CFrameView.h"
+#include "app/FileDispatch.h"
+#include "lang/Resources.h"
+
+class CBkWnd;
+class CChildFrame;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Opens a data file of one kind into a new view that owns it; null when it does not load.
+    using FileLoader = std::function<std::unique_ptr<QWidget>(const QString& path)>;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Builds menu, toolbar, status bar and the MDI area; false when a resource is missing.
+    bool Create();
+
+    // Opens the file into a new child frame when its extension is known and its loader
+    // succeeds; anything else is dropped without a message.
+    void OpenFile(const QString& path);
+    void SetFileLoader(FileKind kind, FileLoader loader);
+    // Sets a status-bar pane's text (0 the prompt pane, 1 to 5 the information panes).
+    void SetStatusText(int pane, const QString& text);
+    // The action of a command id, for the toolbars of child frames.
+    QAction* Command(uint32_t id);
+
+    // A second start asked this instance to open the file "LastDir" holds.
+    void OnReopenRequest();
+    // Enables, disables and checks every command for the active view.
+    void UpdateCommands();
+
+  protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    struct FrameCommand {
+        std::function<void()> run;
+        std::function<bool()> checked;  // empty: not a check item
+    };
+
+    void AddFrameCommands();
+    bool BuildMenuBar();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void ApplyAccelerators();
+    void AddMenuEntries(QMenu* menu, const std::vector<LangMenuEntry>& entries, size_t& next);
+    void OnCommand(uint32_t id);
+    CommandState QueryCommand(uint32_t id);
+    CChildFrame* ActiveChild() const;
+
+    void OnFileOpen();
+    void OnLanguage(int language);
+    void StartTool(const QString& name, const QStringList& arguments);
+    void OnHelp();
+    void OnAbout();
+
+    CBkWnd* m_mdi = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    std::vector<QLabel*> m_panes;
+    std::map<uint32_t, QAction*> m_actions;
+    std::map<uint32_t, FrameCommand> m_frameCommands;
+    std::map<FileKind, FileLoader> m_loaders;
+    QString m_idleMessage;
+};
