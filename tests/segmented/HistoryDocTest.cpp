@@ -46,6 +46,7 @@ class HistoryDocTest : public ::testing::Test {
         return doc.GetContainer()->FindSegment(name);
     }
 
+    TimeZoneGuard m_zone{"UTC"};  // history times are local seconds
     TempFolder m_folder;
     ProgramGuard m_program{m_folder};
     std::string m_path = m_folder.File("Recorder 1.RDZ");
