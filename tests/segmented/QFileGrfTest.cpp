@@ -202,4 +202,22 @@ TEST_F(QFileGrfTest, TwoLabelsOfOneSessionAreBothThereBeforeAndAfterReopening) {
     check(*reopened, "after reopening");
 }
 
+TEST_F(QFileGrfTest, DemonstrationFileOpensWithItsChannelsAndLabels) {
+    SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, kStart, 2, false)).Write(m_path);
+    const auto file = OpenBound();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetChannelCount(), 4);
+    EXPECT_EQ(file->GetRecordCount(), 100);
+    EXPECT_EQ(file->GetEndTime(), kStart + 990);
+    for (int ch = 0; ch < 4; ++ch) {
+        float value = -1;
+        EXPECT_TRUE(file->GetValue(ch, kStart + 500, &value, nullptr)) << ch;
+        EXPECT_GE(value, file->GetRangeLow(ch)) << ch;
+        EXPECT_LE(value, file->GetRangeHigh(ch)) << ch;
+    }
+    const CGrfSegment* labels = file->m_pHistoryDoc->GetContainer()->FindSegment("Lable");
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->GetRecordCount(), 2u);
+}
+
 }  // namespace

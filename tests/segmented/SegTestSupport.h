@@ -10,8 +10,17 @@
 #include <vector>
 
 #include "../platform/TempFolder.h"
-#include "SegmentedFixture.h"
+#include "mkfixture/SegmentedFixture.h"
 #include "platform/ProgramSettings.h"
+
+using mkfixture::Bytes;
+using mkfixture::DisplayBlock;
+using mkfixture::K77Channel;
+using mkfixture::K77Config;
+using mkfixture::K77SetPoint;
+using mkfixture::MeterChannel;
+using mkfixture::SegmentedFixture;
+using mkfixture::SegmentedSample;
 
 inline Bytes ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace mkfixture {
+
 using Bytes = std::vector<uint8_t>;
 
 struct K77SetPoint {
@@ -82,6 +84,12 @@ struct SegmentedSample {
     bool lastSizeZero = false;  // the last segment's size field says 0
 };
 
+// A demonstration file: four channels (three temperatures and a flow) with n records of a
+// slowly changing signal every interval seconds from startLocal, and labels spread over the
+// span. The channel table is left to the program unless withTable is set.
+SegmentedSample DemoSample(uint32_t records, uint16_t interval, uint32_t startLocal, int labels,
+                           bool withTable);
+
 class SegmentedFixture {
   public:
     // A segment with its data; sizeField replaces the header's size when given.
@@ -113,3 +121,5 @@ class SegmentedFixture {
   private:
     Bytes m_bytes;
 };
+
+}  // namespace mkfixture

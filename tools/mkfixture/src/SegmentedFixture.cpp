@@ -1,8 +1,11 @@
-#include "SegmentedFixture.h"
+#include "mkfixture/SegmentedFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+
+namespace mkfixture {
 
 namespace {
 constexpr size_t kHeaderSize = 32;
@@ -217,3 +220,51 @@ Bytes SegmentedFixture::WithSizeField(Bytes file, size_t headerOffset, uint32_t 
     SealHeader(file, headerOffset);
     return file;
 }
+
+SegmentedSample DemoSample(uint32_t records, uint16_t interval, uint32_t startLocal, int labels,
+                           bool withTable) {
+    SegmentedSample sample;
+    sample.startLocal = startLocal;
+    K77Config& config = sample.config;
+    config.alias = "K77 Pasteuriser";
+    config.interval = interval;
+    const char* const names[] = {"\xBD\xF8\xC1\xCF", "\xB3\xF6\xC1\xCF", "\xB1\xA3\xCE\xC2",
+                                 "\xC1\xF7\xC1\xBF"};  // inlet, outlet, holding, flow
+    for (size_t ch = 0; ch < 4; ++ch) {
+        K77Channel& c = config.channels[ch];
+        c.name = names[ch];
+        c.unit = ch < 3 ? "\xA1\xE6" : "m3/h";  // degree Celsius in GBK
+        c.rangeLow = 0;
+        c.rangeHigh = ch < 3 ? 1500 : 500;
+        c.setPoints = {K77SetPoint{1, static_cast<int16_t>(c.rangeHigh * 9 / 10), 1},
+                       K77SetPoint{2, static_cast<int16_t>(c.rangeHigh / 10), 1},
+                       {},
+                       {}};
+    }
+    std::vector<std::array<int16_t, 4>> history(records);
+    for (uint32_t r = 0; r < records; ++r) {
+        const double phase = 2.0 * 3.14159265358979 * r / 360.0;
+        history[r] = {static_cast<int16_t>(650 + 250 * std::sin(phase)),
+                      static_cast<int16_t>(400 + 150 * std::sin(phase - 0.5)),
+                      static_cast<int16_t>(720 + 30 * std::cos(3 * phase)),
+                      static_cast<int16_t>(250 + 200 * std::sin(phase / 2))};
+    }
+    sample.history = history;
+    sample.labels.clear();
+    for (int k = 0; k < labels && records > 1; ++k) {
+        const uint32_t at = (records - 1) * static_cast<uint32_t>(k + 1) / (labels + 1);
+        sample.labels.push_back({startLocal + at * interval, "Label " + std::to_string(k + 1)});
+    }
+    if (withTable) {
+        std::vector<MeterChannel> table(4);
+        for (size_t ch = 0; ch < 4; ++ch) {
+            table[ch].name = config.channels[ch].name;
+            table[ch].unit = config.channels[ch].unit;
+            table[ch].rangeHigh = config.channels[ch].rangeHigh / 10.0f;
+        }
+        sample.meter = table;
+    }
+    return sample;
+}
+
+}  // namespace mkfixture
