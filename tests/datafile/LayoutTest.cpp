@@ -205,3 +205,21 @@ TEST(Layout, SaveAsWritesHeaderRecordsAndTheRecordedValuesOnly) {
     EXPECT_EQ(file.m_nCapacity, 500u) << "capacity restored after saving";
     SetProgramFolder({});
 }
+
+TEST(Layout, TemporaryFileFailuresLeaveNothingOpen) {
+    TestFolder dir;
+    CQFile file;
+    std::strcpy(file.m_szModel, "RZP4HN");
+    file.m_nChannels = 2;
+    file.m_nValueSize = 2;
+    file.m_nCapacity = 10;
+    SetProgramFolder(dir.File("missing"));
+    EXPECT_FALSE(file.CreateTempFile()) << "the program folder does not exist";
+    EXPECT_FALSE(file.WriteHeader());
+    SetProgramFolder(dir.Path());
+    file.m_nChannels = 0;
+    EXPECT_FALSE(file.CreateTempFile()) << "no channels: no record size to divide by";
+    EXPECT_EQ(file.GetCapacity(), 0u);
+    EXPECT_FALSE(Exists(dir.File("temp.tmp")));
+    SetProgramFolder({});
+}
