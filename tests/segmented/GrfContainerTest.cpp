@@ -207,6 +207,30 @@ TEST_F(GrfContainerTest, RecordsAreNeverWrittenOverTheNextSegment) {
     EXPECT_EQ(ReadBytes(m_path), file.GetBytes());
 }
 
+TEST_F(GrfContainerTest, CutRecordSegmentIsNeitherExtendedNorWrittenBehindTheCut) {
+    SegmentedFixture file;
+    Bytes labels;
+    for (const char* text : {"zero", "one", "two"}) {
+        const Bytes record = Record(7, text);
+        labels.insert(labels.end(), record.begin(), record.end());
+    }
+    file.Add("CONFIG", "K77U35", Data(10, 1)).Add("Lable", "TimeLable", labels);
+    const Bytes cut(file.GetBytes().begin(), file.GetBytes().end() - 10);
+    CGrfFile container;
+    ASSERT_TRUE(container.Open(Store(cut)));
+    CGrfSegment* label = container.FindSegment("Lable");
+    ASSERT_EQ(label->GetRecordCount(), 3u);
+    const uint8_t text[16] = {'n', 'e', 'w'};
+    EXPECT_EQ(label->AppendRecord(Record(9, "three").data()), 0u);
+    EXPECT_FALSE(label->WriteRecordText(2, text));
+    EXPECT_TRUE(label->WriteRecordText(1, text));
+    EXPECT_EQ(container.AddSegment("DMDISP", 0, CGrfSegment::MakeInfo("D").data()), nullptr);
+    container.Close();
+    const Bytes after = ReadBytes(m_path);
+    ASSERT_EQ(after.size(), cut.size());
+    EXPECT_EQ(RecordText(after, 42 + 52), "new");
+}
+
 TEST_F(GrfContainerTest, SegmentAddedAfterTrailingBytesIsFoundAgain) {
     SegmentedFixture file;
     file.Add("CONFIG", "K77U35", Data(10, 1)).AddRaw(Data(50, 0));

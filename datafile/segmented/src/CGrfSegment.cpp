@@ -44,7 +44,7 @@ size_t CGrfSegment::Write(uint64_t dataOffset, size_t length, const void* source
 }
 
 size_t CGrfSegment::Append(const void* data, size_t length) {
-    if (!m_open || m_file == nullptr)
+    if (!m_open || m_file == nullptr || FollowedBySegment())
         return 0;
     if (length > std::numeric_limits<uint32_t>::max() - m_size)
         return 0;
@@ -125,5 +125,7 @@ bool CGrfSegment::WriteRecordText(uint32_t index, const uint8_t* text) {
     if (m_file == nullptr || index >= GetRecordCount())
         return false;
     const uint64_t at = DataStart() + static_cast<uint64_t>(index) * kRecordSize + 4;
+    if (at + kRecordTextSize > m_file->GetFileSize())
+        return false;  // the record was cut off with the file
     return m_file->Write(at, kRecordTextSize, text, false) == kRecordTextSize;
 }
