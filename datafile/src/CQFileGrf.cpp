@@ -45,13 +45,17 @@ void EntryToInfo(const _tagMeterChnl& entry, _tagChnlInfo& info) {
 }
 }  // namespace
 
+// The object owns the document from here on, whatever the result; a document that holds no
+// data (it was not opened) binds nothing.
 bool CQFile::LoadFromGrf(CHistoryDoc* document) {
-    if (document == nullptr || document->GetDataSet() == nullptr)
+    if (document == nullptr)
         return false;
     if (document != m_pHistoryDoc) {
         ReleaseHistoryDoc();
         m_pHistoryDoc = document;
     }
+    if (document->GetDataSet() == nullptr)
+        return false;
     const CMeterDataSet& data = *document->GetDataSet();
     const _tagMeterInfo& table = data.GetMeterInfo();
     const CHisDataSegment& history = *data.GetHisData();
@@ -95,10 +99,9 @@ void CQFile::ReleaseHistoryDoc() {
 }
 
 bool CQFile::GetGrfValue(int ch, int64_t t, float* value, float* percent) const {
+    const CMeterDataSet* data = m_pHistoryDoc->GetDataSet();
     float v = 0.0f;
-    if (!Channel(ch))
-        return false;
-    if (!m_pHistoryDoc->GetDataSet()->ReadValue(ch, t, &v, percent))
+    if (data == nullptr || !Channel(ch) || !data->ReadValue(ch, t, &v, percent))
         return false;
     if (m_Chnl[ch].nType != kSignalLinear)
         v = DecodeLogValue(SaturatingCast<int>(v));
@@ -109,12 +112,12 @@ bool CQFile::GetGrfValue(int ch, int64_t t, float* value, float* percent) const 
 
 // Labels of a segmented file go into its "Lable" segment, added with the first label.
 bool CQFile::AddGrfLabel(int64_t t, std::string_view text) {
-    if (t < m_tStart || t > m_tEnd)
+    CGrfFile* container = m_pHistoryDoc->GetContainer();
+    if (t < m_tStart || t > m_tEnd || container == nullptr)
         return false;
-    CGrfFile& container = *m_pHistoryDoc->GetContainer();
-    CGrfSegment* segment = container.FindSegment("Lable");
+    CGrfSegment* segment = container->FindSegment("Lable");
     if (segment == nullptr) {
-        segment = container.AddSegment("Lable", 32, CGrfSegment::MakeInfo("TimeLable").data());
+        segment = container->AddSegment("Lable", 32, CGrfSegment::MakeInfo("TimeLable").data());
         if (segment == nullptr || !segment->WriteHeader())
             return false;
     }

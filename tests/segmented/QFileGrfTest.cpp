@@ -202,6 +202,15 @@ TEST_F(QFileGrfTest, TwoLabelsOfOneSessionAreBothThereBeforeAndAfterReopening) {
     check(*reopened, "after reopening");
 }
 
+TEST_F(QFileGrfTest, DocumentThatWasNotOpenedBindsNothingAndIsStillOwned) {
+    CQFile file;
+    EXPECT_FALSE(file.LoadFromGrf(new CHistoryDoc));  // freed by the object (leak check)
+    float value = 0;
+    EXPECT_FALSE(file.GetValue(0, 0, &value, nullptr));
+    EXPECT_FALSE(file.AddLabel(0, "x"));
+    EXPECT_FALSE(file.WriteHeader());
+}
+
 TEST_F(QFileGrfTest, DemonstrationFileOpensWithItsChannelsAndLabels) {
     SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, kStart, 2, false)).Write(m_path);
     const auto file = OpenBound();
