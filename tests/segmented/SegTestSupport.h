@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../platform/TempFolder.h"
+#include "TempFolder.h"
 #include "mkfixture/SegmentedFixture.h"
 #include "platform/ProgramSettings.h"
 
@@ -21,11 +20,6 @@ using mkfixture::K77SetPoint;
 using mkfixture::MeterChannel;
 using mkfixture::SegmentedFixture;
 using mkfixture::SegmentedSample;
-
-inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
