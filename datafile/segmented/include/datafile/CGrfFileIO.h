@@ -12,7 +12,6 @@ class CGrfFileIO {
   public:
     static constexpr uint32_t kRecordSize = 20;
 
-    CGrfFileIO() = default;
     explicit CGrfFileIO(const std::string& path);
     virtual ~CGrfFileIO();
     CGrfFileIO(const CGrfFileIO&) = delete;
