@@ -1,0 +1,56 @@
+#pragma once
+// One serial port of the recorder link: raw 8-bit line without flow control, opened
+// exclusively, with read and write deadlines that follow the recorder settings' time-outs.
+// The driver plug-ins compile this class too and the link object embeds it by value, so its
+// fields are public, fixed-width and pinned in LinkLayout.h.
+#include <termios.h>
+
+#include <cstdint>
+#include <string>
+
+#include "link/CPortTimeouts.h"
+
+class CSerialPort {
+  public:
+    static constexpr int32_t kInvalidHandle = -1;
+    static constexpr int kQueueSize = 4146;                // bytes the second read step asks for
+    static constexpr int kReplyCapacity = 5 + kQueueSize;  // the largest reply a read delivers
+
+    CSerialPort();
+    ~CSerialPort();
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    // Opens the port named like "COM1" (see DevicePath) with 8 data bits, one stop bit and
+    // the parity 0 none, 1 odd, 2 even; returns the handle or kInvalidHandle. A parity outside
+    // 0 to 2 fails the open. A port this object holds is closed first.
+    int32_t Open(const char* name, int32_t baudrate, int32_t parity, int32_t readInterval,
+                 int32_t readConstant, int32_t readMultiplier, int32_t writeConstant,
+                 int32_t writeMultiplier);
+    // 1 when an open port was closed, 0 when none was open.
+    int32_t Close();
+    // Keeps at most 31 characters of the name.
+    void SetPortName(const char* name);
+    // Discards unread input, then writes the bytes; returns the count written.
+    int32_t Write(const uint8_t* bytes, int32_t count);
+    // Receives one reply in two steps: exactly 5 bytes, then up to kQueueSize more until the
+    // line falls silent. Stores at most capacity bytes; returns their count, 0 when fewer
+    // than 5 bytes came.
+    int32_t Read(uint8_t* destination, int32_t capacity);
+
+    // The device a port name stands for: "COMn" (n from 1 to 9999) is the link
+    // "ports/COMn" in the program folder when that exists, else /dev/ttyS<n-1>. Any other
+    // name stands for nothing (empty result).
+    static std::string DevicePath(const char* name);
+    // The line settings made of the current ones: raw (no echo, no CR/LF translation), no
+    // flow control, 8 data bits, one stop bit, parity 0 none, 1 odd, 2 even generated but not
+    // checked. A rate the line does not know keeps the current speed.
+    static termios LineSettings(termios line, int32_t baudrate, int32_t parity);
+    // n of a "COMn" name (letters in any case, no leading zero), 0 for any other name.
+    static int ComNumber(const char* name);
+
+    int32_t m_hComm;           // the open descriptor, kInvalidHandle when closed
+    char m_szPortName[32];     // the name the port was opened with
+    int32_t m_nBaudrate;       // the baud rate the port was opened with
+    CPortTimeouts m_Timeouts;  // the port's time-outs, scaled at open
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Puts a CRecorderSim on a pseudo-terminal: a thread gathers the frames the program under
+// test writes to the slave (ASCII up to LF, RTU up to a pause on the line) and writes the
+// simulator's answers back, late or split where a fault says so.
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recsim/CPseudoTerminal.h"
+#include "recsim/CRecorderSim.h"
+
+class CSimServer {
+  public:
+    using Observer = std::function<void(const std::vector<uint8_t>& frame, const SimAnswer&)>;
+
+    explicit CSimServer(CRecorderSim& sim);
+    ~CSimServer();
+    CSimServer(const CSimServer&) = delete;
+    CSimServer& operator=(const CSimServer&) = delete;
+
+    // Opens the pseudo-terminal and starts answering; false when it cannot be opened.
+    bool Start();
+    void Stop();
+    const std::string& SlavePath() const { return m_terminal.SlavePath(); }
+    // See CPseudoTerminal::MakePortLink.
+    bool MakePortLink(const std::string& folder, const std::string& comName);
+    // Called on the server's thread after every frame; set before Start.
+    void SetObserver(Observer observer) { m_observer = std::move(observer); }
+
+  private:
+    void Run();
+    void Serve(const std::vector<uint8_t>& frame);
+    void Send(const uint8_t* bytes, size_t count);
+
+    CRecorderSim& m_sim;
+    CPseudoTerminal m_terminal;
+    Observer m_observer;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+};

@@ -1,0 +1,114 @@
+#include "recsim/CSimServer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+
+// An RTU frame ends when the line stays quiet this long (the link writes a frame at once).
+constexpr int kRtuFrameGapMs = 5;
+
+}  // namespace
+
+CSimServer::CSimServer(CRecorderSim& sim) : m_sim(sim) {}
+
+CSimServer::~CSimServer() {
+    Stop();
+}
+
+bool CSimServer::Start() {
+    if (!m_terminal.Open() || pipe2(m_wake, O_CLOEXEC) != 0) {
+        return false;
+    }
+    m_thread = std::thread(&CSimServer::Run, this);
+    return true;
+}
+
+void CSimServer::Stop() {
+    if (m_thread.joinable()) {
+        const char stop = 1;
+        (void)!write(m_wake[1], &stop, 1);
+        m_thread.join();
+    }
+    for (int& fd : m_wake) {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+}
+
+bool CSimServer::MakePortLink(const std::string& folder, const std::string& comName) {
+    return m_terminal.MakePortLink(folder, comName);
+}
+
+void CSimServer::Run() {
+    std::vector<uint8_t> frame;
+    for (;;) {
+        pollfd fds[2] = {{m_terminal.MasterFd(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, frame.empty() ? -1 : kRtuFrameGapMs);
+        if (ready < 0 && errno != EINTR) {
+            return;
+        }
+        if (fds[1].revents != 0) {
+            return;
+        }
+        if (ready == 0) {
+            Serve(frame);  // the line fell quiet: an RTU frame is complete
+            frame.clear();
+            continue;
+        }
+        uint8_t buffer[512];
+        const ssize_t got = read(m_terminal.MasterFd(), buffer, sizeof(buffer));
+        for (ssize_t i = 0; i < got; ++i) {
+            frame.push_back(buffer[i]);
+            if (frame[0] == ':' && buffer[i] == '\n') {
+                Serve(frame);
+                frame.clear();
+            }
+        }
+    }
+}
+
+void CSimServer::Serve(const std::vector<uint8_t>& frame) {
+    const SimAnswer answer = m_sim.Handle(frame);
+    const std::vector<uint8_t>& bytes = answer.bytes;
+    if (!bytes.empty()) {
+        const int delay = answer.fault.delayMs;
+        if (answer.fault.kind == SimFaultKind::LateReply) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            Send(bytes.data(), bytes.size());
+        } else if (answer.fault.kind == SimFaultKind::SplitReply) {
+            const size_t amount = answer.fault.amount;
+            const size_t head = amount > 0 && amount < bytes.size() ? amount : bytes.size() / 2;
+            Send(bytes.data(), head);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            Send(bytes.data() + head, bytes.size() - head);
+        } else {
+            Send(bytes.data(), bytes.size());
+        }
+    }
+    if (m_observer) {
+        m_observer(frame, answer);
+    }
+}
+
+void CSimServer::Send(const uint8_t* bytes, size_t count) {
+    size_t sent = 0;
+    while (sent < count) {
+        const ssize_t put = write(m_terminal.MasterFd(), bytes + sent, count - sent);
+        if (put > 0) {
+            sent += static_cast<size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        }
+        pollfd pfd{m_terminal.MasterFd(), POLLOUT, 0};
+        poll(&pfd, 1, 100);
+    }
+}
