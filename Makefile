@@ -38,9 +38,9 @@ $(TSAN_BUILD)/build.ninja:
 # Only the tests that ask for a sanitizer are built in these two builds.
 test-sanitize: setup $(ASAN_BUILD)/build.ninja $(TSAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target sanitize_tests
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L sanitize --timeout 600 --no-tests=ignore
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 --no-tests=ignore
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target sanitize_tests
-	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L sanitize --timeout 600 --no-tests=ignore
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 --no-tests=ignore
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -20,7 +20,7 @@ constexpr uint8_t kIdentity = 0x41;
 // Pauses that pace the recorders, in milliseconds.
 constexpr uint32_t kRtuReplyWait = 150;        // functions 3, 4, 0x16, 0x14 and history
 constexpr uint32_t kBlockReplyWait = 50;       // function 0x13 blocks
-constexpr uint32_t kIdentityReplyWait = 1000;  // function 0x41: the recorder looks itself up
+constexpr uint32_t kIdentityReplyWait = 1000;  // function 0x41
 constexpr uint32_t kAsciiReplyWait = 200;      // any ASCII request
 constexpr uint32_t kAfterGoodBlock = 10;
 constexpr uint32_t kAfterSilentBlock = 100;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/ProgramSettings.h"
 
@@ -52,6 +53,13 @@ void ConfigureLine(int fd, int32_t baudrate, int32_t parity) {
     }
 }
 
+// A deadline this far out is as good as none; it keeps the clock arithmetic in range.
+constexpr int64_t kLongestWaitMs = std::numeric_limits<int32_t>::max();
+
+Clock::time_point DeadlineAfter(int64_t milliseconds) {
+    return Clock::now() + std::chrono::milliseconds(std::min(milliseconds, kLongestWaitMs));
+}
+
 int RemainingMs(Clock::time_point until) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     return static_cast<int>(std::clamp<int64_t>(left, 0, 1 << 30));
@@ -78,7 +86,7 @@ bool WaitReady(int fd, short event, const Clock::time_point* deadline) {
 // silent for the interval after a byte (interval 0: not used), or at the total limit
 // (negative: none).
 int ReadTimed(int fd, uint8_t* buffer, int count, int32_t intervalMs, int64_t totalMs) {
-    const Clock::time_point totalEnd = Clock::now() + std::chrono::milliseconds(totalMs);
+    const Clock::time_point totalEnd = DeadlineAfter(totalMs);
     int received = 0;
     while (received < count) {
         Clock::time_point deadline = totalEnd;
@@ -216,7 +224,7 @@ int32_t CSerialPort::Write(const uint8_t* bytes, int32_t count) {
     }
     tcflush(m_hComm, TCIFLUSH);
     const int64_t totalMs = m_Timeouts.WriteTotal(count);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(totalMs);
+    const Clock::time_point deadline = DeadlineAfter(totalMs);
     int32_t written = 0;
     while (written < count) {
         const ssize_t put = write(m_hComm, bytes + written, static_cast<size_t>(count - written));

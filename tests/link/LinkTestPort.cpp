@@ -14,7 +14,7 @@ _tagComParam LinkTestPort::Param(const char* port, uint8_t station, int32_t retr
     param.nBaudrate = 57600;
     param.nAddress = station;
     param.nReadIntervalTimeout = 20;
-    param.nReadTotalTimeoutConstant = 200;
+    param.nReadTotalTimeoutConstant = 500;
     param.nReadTotalTimeoutMultiplier = 0;
     param.nWriteTotalTimeoutConstant = 200;
     param.nWriteTotalTimeoutMultiplier = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // A program folder of its own for one test, with "COMn" names pointing at pseudo-terminals,
 // and serial parameters that keep the tests quick: at 57600 baud the time-outs stand as
-// given (a 200 ms wait for the first bytes, 20 ms of silence ending a reply).
+// given (up to 500 ms for the first bytes, 20 ms of silence ending a reply).
 #include <cstdint>
 #include <string>
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "RecordingSleeper.h"
@@ -72,6 +74,16 @@ TEST_F(PagedReadTest, MemoryOf300BytesAre256And44AtTheRightAddresses) {
     EXPECT_EQ(Pages(m_recorder.Sim()), (std::vector<Page>{{0x1000, 256}, {0x1100, 44}}));
     EXPECT_EQ(out, Slice(m_recorder.Profile().memory, 0x1000, 300));
     EXPECT_EQ(m_sleeper.Take(), (Pauses{150, 50, 150, 50, 50}));
+}
+
+// Registers are 2 bytes: an odd length asks one byte less, whose count never matches.
+TEST_F(PagedReadTest, OddRegisterLengthAsksRoundedDownAndFails) {
+    Connect(1);
+    Bytes out(255, 0xEE);
+    EXPECT_EQ(m_link.ReadHoldingRegisters(0, 255, out.data()), 0);
+    using Page = std::pair<uint32_t, uint32_t>;
+    EXPECT_EQ(Pages(m_recorder.Sim()), (std::vector<Page>{{0, 127}}));
+    EXPECT_EQ(out, Bytes(255, 0xEE));
 }
 
 TEST_F(PagedReadTest, ZeroLengthAsksNothing) {
@@ -186,10 +198,12 @@ TEST_F(PagedReadTest, TimeInfoRetriesWithoutPause) {
     EXPECT_EQ(m_sleeper.Take(), (Pauses{150, 150, 150}));
 }
 
-// 2008-05-17 10:20:30 in the test's time zone (UTC).
+// 2008-05-17 10:20:30 UTC.
 constexpr int64_t kHistoryTime = 1211019630;
 
 TEST_F(PagedReadTest, HistoryByCalendarTime) {
+    setenv("TZ", "UTC", 1);
+    tzset();
     Connect(1);
     Bytes out(2 * 4 * 3);
     ASSERT_EQ(m_link.ReadHistory(kHistoryTime, 3, 4, out.data(), 0, 24), 1);

@@ -99,7 +99,7 @@ const Case kCases[] = {
     {"NoLineEndAscii", {SimFaultKind::NoLineEnd}, Call::Ascii},
     {"SplitLongerThanTheInterval", {SimFaultKind::SplitReply, 10, 150}, Call::Holding},
     {"SplitAsciiLongerThanTheInterval", {SimFaultKind::SplitReply, 0, 150}, Call::Ascii},
-    {"LateHolding", {SimFaultKind::LateReply, 0, 400}, Call::Holding},
+    {"LateHolding", {SimFaultKind::LateReply, 0, 900}, Call::Holding},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, SimFaultsTest, ::testing::ValuesIn(kCases),
@@ -110,8 +110,10 @@ TEST(SimFaults, SplitWithinTheIntervalIsOneReply) {
     RecordingSleeper sleeper;
     SimulatedRecorder recorder("demo-rtu10");
     CModbusMaster link;
-    ASSERT_TRUE(recorder.Connect(link));
-    recorder.Sim().QueueFault({SimFaultKind::SplitReply, 10, 2});
+    _tagComParam param = LinkTestPort::Param("COM5", 8, 1);
+    param.nReadIntervalTimeout = 500;
+    ASSERT_EQ(link.Open(&param), 1);
+    recorder.Sim().QueueFault({SimFaultKind::SplitReply, 10, 5});
     std::vector<uint8_t> out(40);
     EXPECT_EQ(link.ReadHoldingRegisters(4, 40, out.data()), 1);
 }

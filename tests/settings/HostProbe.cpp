@@ -1,11 +1,14 @@
-// A host program of the two settings libraries: prints what they read from the ini files
-// next to it.
+// A host program of the two settings libraries: prints what they read from the ini files of
+// its program folder (the folder given as its argument, else its own).
 #include <cstdio>
 
+#include "platform/ProgramSettings.h"
 #include "settings/CQCom.h"
 #include "settings/CQViewDef.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1)
+        SetProgramFolder(argv[1]);
     _tagComParam param{};
     CQCom().GetComm(&param);
     _tagViewDef view{};

@@ -12,8 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with the working directory given and returns what it printed.
-std::string RunIn(const std::string& program, const std::string& workingDirectory) {
+// Runs the program (with one argument when it is not empty) in the working directory given
+// and returns what it printed.
+std::string RunIn(const std::string& program, const std::string& workingDirectory,
+                  const std::string& argument = "") {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return "<no pipe>";
@@ -23,7 +25,8 @@ std::string RunIn(const std::string& program, const std::string& workingDirector
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         if (chdir(workingDirectory.c_str()) == 0)
-            execl(program.c_str(), program.c_str(), nullptr);
+            execl(program.c_str(), program.c_str(), argument.empty() ? nullptr : argument.c_str(),
+                  nullptr);
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -58,6 +61,18 @@ TEST(SettingsLibraries, GiveTheDefaultsWithoutIniFiles) {
     fs::copy_file(TAVLO_HOST_PROBE, probe);
     EXPECT_EQ(RunIn(probe, host.Path()),
               "port=COM1 address=8 interval=1 grid=4227072 ylow=0.000\n");
+}
+
+TEST(SettingsLibraries, FollowTheProgramFolderTheHostSets) {
+    TempProgramFolder chosen;
+    WriteText(chosen.File("QCom.ini"), "[ComSet]\nAddress=55\nInterval=30\n");
+    WriteText(chosen.File("QViewDef.ini"), "[ViewDef]\nYLow=-2.5\n");
+    TempProgramFolder host;
+    const std::string probe = host.File("probe");
+    fs::copy_file(TAVLO_HOST_PROBE, probe);
+    WriteText(host.File("QCom.ini"), "[ComSet]\nAddress=77\n");
+    EXPECT_EQ(RunIn(probe, host.Path(), chosen.Path()),
+              "port=COM1 address=55 interval=30 grid=4227072 ylow=-2.500\n");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ _tagComParam MakeParam(const Options& options) {
 }
 
 // Asks the three probes in the order the program does; returns the framing of the answer
-// ("ascii" or "rtu"), empty when none answered.
+// ("ascii", "rtu" or "short rtu"), empty when none answered.
 std::string IdentifyRecorder(CModbusMaster& link, std::string* code) {
     uint8_t answer[257] = {};
     int32_t count = link.IdentifyAscii(answer);
@@ -91,6 +91,7 @@ std::string IdentifyRecorder(CModbusMaster& link, std::string* code) {
     }
     if (count == 0) {
         count = link.IdentifyShort(answer);
+        framing = "short rtu";
     }
     if (count == 0) {
         return {};

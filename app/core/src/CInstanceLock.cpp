@@ -15,8 +15,9 @@ CInstanceLock::~CInstanceLock() {
 CInstanceLock::Result CInstanceLock::TryLock() {
     if (m_fd >= 0)
         return Result::Taken;
-    // Close-on-exec: the tools the program starts must not inherit the lock.
-    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Close-on-exec: the tools the program starts must not inherit the lock. No symbolic
+    // links: in a shared /tmp another user could point the name elsewhere.
+    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return Result::Failed;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

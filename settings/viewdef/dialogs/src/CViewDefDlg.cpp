@@ -59,6 +59,7 @@ CViewDefDlg::CViewDefDlg(_tagViewDef* view, const ViewDlgTexts& texts, QWidget* 
     modes->addWidget(yGroup);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(modes);
     layout->addWidget(BuildGridGroup());
     layout->addWidget(BuildChannelGroup());
