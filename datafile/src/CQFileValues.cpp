@@ -37,8 +37,17 @@ float TenTo(double exponent) {
     return static_cast<float>(std::pow(10.0, exponent));
 }
 
-// Printed with the channel's format and read back, so it carries the displayed decimals.
-float AsDisplayed(const char* format, float value) {
+// The value printed with "%.<decimals>f" and read back, so that it carries exactly the
+// displayed decimals. Up to 12 decimals a float times 10^decimals is exact in double (24 + 28
+// significant bits), so rounding that product half-even to an integer gives the printed digits
+// and dividing rounds like reading them back; more decimals take the printing way.
+float AsDisplayed(float value, int decimals) {
+    static constexpr double kScale[13] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    if (decimals <= 12)
+        return static_cast<float>(std::nearbyint(value * kScale[decimals]) / kScale[decimals]);
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%df", decimals);
     return static_cast<float>(ParseDouble(FormatDouble(format, value)));
 }
 
@@ -217,11 +226,11 @@ void CQFile::DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float& value
         percent = hi != lo ? (value - lo) * 100.0f / (hi - lo) : 0.0f;
         return;
     }
-    char format[8];
-    GetValueFormat(ch, format);
-    value = AsDisplayed(format,
-                        lo + (hi - lo) * static_cast<float>(raw) / static_cast<float>(fullScale));
-    percent = AsDisplayed(format, static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale));
+    const int decimals = m_Chnl[ch].bfSetting[kRangeLow].nDecimals;
+    value = AsDisplayed(lo + (hi - lo) * static_cast<float>(raw) / static_cast<float>(fullScale),
+                        decimals);
+    percent =
+        AsDisplayed(static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale), decimals);
 }
 
 bool CQFile::ValueMatches(int ch, int64_t t, const FindCriteria& criteria) const {

@@ -1,12 +1,14 @@
 // Settings and values decoded by signal type, value formats, unit texts and the value search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "TestFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
+#include "platform/Numeric.h"
 #include "platform/ProgramSettings.h"
 
 namespace {
@@ -35,7 +37,7 @@ class TempValues : public ::testing::Test {
 
     void Record(const std::vector<uint32_t>& raws, uint8_t valueSize = 2) {
         m_file.m_nValueSize = valueSize;
-        m_file.m_nCapacity = 100;
+        m_file.m_nCapacity = static_cast<uint32_t>(std::max<size_t>(100, raws.size()));
         m_file.m_nInterval = 1;
         ASSERT_TRUE(m_file.CreateTempFile());
         for (size_t i = 0; i < raws.size(); ++i) {
@@ -329,4 +331,35 @@ TEST(UnitText, OtherModelsReturnTheUnitAndWriteNothing) {
     EXPECT_EQ(file.GetUnitText(0), "m\x80\x03");
     EXPECT_EQ(file.GetUnitText(1), "");
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+// Linear values are exactly what printing them with the channel's format and reading the text
+// back gives, for every decimal count.
+TEST_F(TempValues, LinearValuesEqualTheirPrintedText) {
+    std::vector<uint32_t> raws;
+    for (uint32_t raw = 0; raw < 65536; raw += 661)
+        raws.push_back(raw);
+    raws.push_back(32768);
+    OneChannel(m_file, "RZP4HN", 0, B(0, 0), B(0, 0));
+    Record(raws);
+    for (int decimals : {0, 1, 2, 3, 4, 5, 8, 12, 13, 30}) {
+        m_file.m_Chnl[0].bfSetting[kRangeLow] = B(-12345, static_cast<uint8_t>(decimals));
+        m_file.m_Chnl[0].bfSetting[kRangeHigh] = B(31111, 0);
+        const float lo = m_file.GetRangeLow(0);
+        const float hi = m_file.GetRangeHigh(0);
+        char format[8];
+        ASSERT_TRUE(m_file.GetValueFormat(0, format));
+        for (size_t i = 0; i < raws.size(); ++i) {
+            const float exact = lo + (hi - lo) * static_cast<float>(raws[i]) / 65535.0f;
+            const float printed = static_cast<float>(ParseDouble(FormatDouble(format, exact)));
+            const float percent = static_cast<float>(
+                ParseDouble(FormatDouble(format, static_cast<float>(raws[i]) * 100.0f / 65535)));
+            float shown = 0;
+            float shownPercent = 0;
+            ASSERT_TRUE(m_file.GetValue(0, m_file.GetStartTime() + static_cast<int64_t>(i), &shown,
+                                        &shownPercent));
+            EXPECT_EQ(shown, printed) << decimals << " decimals, raw " << raws[i];
+            EXPECT_EQ(shownPercent, percent) << decimals << " decimals, raw " << raws[i];
+        }
+    }
 }

@@ -106,3 +106,26 @@ TEST(Labels, TemporaryFileTakesLabelsBeyondItsMapping) {
     EXPECT_TRUE(file.GetValue(1, 1'700'000'005, &value, nullptr)) << "values still mapped";
     SetProgramFolder({});
 }
+
+TEST(SampleFile, TheDemonstrationFileOpensWithItsChannelsAndLabels) {
+    TestFolder dir;
+    const std::string path = dir.File("sample.plr");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path, mkfixture::SampleSpec()));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.GetChannelCount(), 8);
+    EXPECT_EQ(file.GetRecordCount(), 2880);
+    EXPECT_EQ(file.GetLabelCount(), 3);
+    EXPECT_EQ(file.GetChannelName(0),
+              "\xCE\xC2\xB6\xC8"
+              "1");
+    EXPECT_EQ(file.GetUnitText(0), "\xA1\xE6");
+    EXPECT_FLOAT_EQ(file.GetRangeLow(0), -20.0f);
+    EXPECT_FLOAT_EQ(file.GetRangeHigh(0), 150.0f);
+    for (int ch = 0; ch < 8; ++ch) {
+        float value = 0;
+        ASSERT_TRUE(file.GetValue(ch, file.GetEndTime(), &value, nullptr));
+        EXPECT_GE(value, file.GetRangeLow(ch));
+        EXPECT_LE(value, file.GetRangeHigh(ch));
+    }
+}
