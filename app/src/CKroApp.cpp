@@ -25,7 +25,7 @@ CKroApp::CKroApp(int& argc, char** argv)
 
 CKroApp::~CKroApp() = default;
 
-bool CKroApp::InitInstance() {
+bool CKroApp::InitInstance(const std::function<void(CMainFrame&)>& registerViews) {
     SetInterfaceLanguage(ReadLanguageSetting());
     if (!LoadLanguageLibrary(GetInterfaceLanguage()))
         return false;  // no texts exist to say so
@@ -41,6 +41,8 @@ bool CKroApp::InitInstance() {
     m_frame = std::make_unique<CMainFrame>();
     if (!m_frame->Create())
         return false;
+    if (registerViews)
+        registerViews(*m_frame);
     connect(&m_handOver, &CHandOverServer::reopenRequested, m_frame.get(),
             &CMainFrame::OnReopenRequest);
     m_handOver.Listen(QString::fromStdString(HandOverSocketPath()));

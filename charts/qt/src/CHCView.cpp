@@ -1,10 +1,12 @@
 #include "charts/CHCView.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 
 #include "charts/CHistoryPanes.h"
+#include "charts/CQFileSource.h"
 #include "lang/Resources.h"
 #include "platform/qt/StoredText.h"
 
@@ -31,6 +33,22 @@ enum Command {
 
 constexpr int kBarHeight = 20;
 
+// The history commands of the menus; those of the dialogs and windows that come with later
+// versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
+// pasteurisation, file information, printing, round charts) are disabled.
+constexpr int kHistoryCommands[] = {32773, 32824, 32804, 32827, 32828, 32829, 57634, 32833,
+                                    32835, 32836, 32837, 57607, 57609, 32840, 32841, 32844,
+                                    32845, 32842, 32913, 32915, 32916, 32917, 32918, 32919,
+                                    32920, 32921, 32922, 32923, 32994, 32995};
+
+bool IsHistoryCommand(int id) {
+    for (int c : kHistoryCommands)
+        if (c == id)
+            return true;
+    return (id >= kFirstChannel && id <= kLastChannel) ||
+           (id >= kFirstRoundChart && id < kFirstRoundChart + 64);
+}
+
 QString ResText(uint32_t id) {
     return QString::fromStdString(LoadResString(id));
 }
@@ -54,6 +72,15 @@ CHCView::CHCView(QWidget* parent)
 }
 
 CHCView::~CHCView() = default;
+
+std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path) {
+    auto file = std::make_unique<CQFile>();
+    if (!file->Open(QFile::encodeName(path).toStdString()))
+        return nullptr;
+    auto view = std::make_unique<CHCView>();
+    view->SetFile(std::make_unique<CQFileSource>(std::move(file)));
+    return view;
+}
 
 QString CHCView::FrameTitle(const QString& path) {
     return ResText(61228) + QStringLiteral(" [") + path + QStringLiteral("]");
@@ -159,7 +186,24 @@ bool CHCView::IsCommandChecked(int id) const {
     }
 }
 
-bool CHCView::OnCommand(int id) {
+bool CHCView::OnCommand(uint32_t id) {
+    if (!IsHistoryCommand(static_cast<int>(id)))
+        return false;
+    RunCommand(static_cast<int>(id));
+    return true;
+}
+
+bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
+    const int c = static_cast<int>(id);
+    if (!IsHistoryCommand(c))
+        return false;
+    state.enabled = IsCommandEnabled(c);
+    if (c == kLabelMode || c == kSelectMode || c == kChannelStrip)
+        state.checked = IsCommandChecked(c);
+    return true;
+}
+
+bool CHCView::RunCommand(int id) {
     if (!IsCommandEnabled(id))
         return false;
     switch (id) {
@@ -301,7 +345,7 @@ void CHCView::OnRButtonUp() {
         QAction* a = m_contextMenu->addAction(MenuText(e.text));
         const int id = static_cast<int>(e.id);
         a->setEnabled(IsCommandEnabled(id));
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
     m_contextMenu->popup(QCursor::pos());
 }

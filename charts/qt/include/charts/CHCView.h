@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "CFrameView.h"
 #include "charts/CBarScrl.h"
 #include "charts/CChannelPager.h"
 #include "charts/CChartSource.h"
@@ -15,11 +16,14 @@
 
 class QMenu;
 
-class CHCView : public QWidget {
+class CHCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
     explicit CHCView(QWidget* parent = nullptr);
     ~CHCView() override;
+
+    // A view over the native data file at the path; null when it does not load.
+    static std::unique_ptr<CHCView> OpenFile(const QString& path);
 
     // The child frame's title for a file: "历史趋势曲线 [path]".
     static QString FrameTitle(const QString& path);
@@ -31,7 +35,10 @@ class CHCView : public QWidget {
     void BuildRoundChartMenu(QMenu* popup) const;
 
     // The commands of the main menu, the toolbar, the accelerators and the context menu.
-    bool OnCommand(int id);
+    bool OnCommand(uint32_t id) override;
+    // Runs the command when it is enabled; false otherwise.
+    bool RunCommand(int id);
+    bool OnUpdateCommand(uint32_t id, CommandState& state) override;
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     QMenu* ContextMenu() const { return m_contextMenu; }
