@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-CFakeDevice::CFakeDevice() = default;
-
 int32_t CFakeDevice::GetDriverName(char* text) {
     std::strcpy(text, "Fake");
     return 1;
@@ -16,31 +14,30 @@ int32_t CFakeDevice::GetModelName(char* text) {
 }
 
 int32_t CFakeDevice::ReadValues(int16_t count, uint8_t* buffer) {
-    ++valueReads;
-    if (onRead)
-        onRead();
-    if (failValues.load())
+    ++m_state.valueReads;
+    if (m_state.onRead)
+        m_state.onRead();
+    if (m_state.failValues.load())
         return 0;
-    if (failNextValues.load() > 0) {
-        --failNextValues;
+    if (m_state.failNextValues.load() > 0) {
+        --m_state.failNextValues;
         return 0;
     }
-    const int read = ++m_goodReads;
+    const int read = ++m_state.goodReads;
     for (int ch = 0; ch < count; ++ch) {
-        const int16_t value = ValueAt(ch, read);
-        std::memcpy(buffer + ch * valueSize, &value, valueSize);
+        const int16_t value = FakeDeviceState::ValueAt(ch, read);
+        std::memcpy(buffer + ch * m_state.valueSize, &value, m_state.valueSize);
     }
     return 1;
 }
 
 int32_t CFakeDevice::Attach(CModbusMaster* link) {
-    ++attaches;
-    attachedLink = link;
+    m_state.attachedLink = link;
     return 1;
 }
 
 int32_t CFakeDevice::ReadDeviceName(char* text) {
-    std::snprintf(text, kDeviceTextSize, "%s", deviceName.c_str());
+    std::snprintf(text, kDeviceTextSize, "%s", m_state.deviceName.c_str());
     return 1;
 }
 
@@ -96,10 +93,10 @@ int32_t CFakeDevice::ReadSignalType(int16_t, uint8_t* type) {
 }
 
 int32_t CFakeDevice::ReadChannelTotal(int16_t channel, int64_t* total) {
-    ++totalReads;
-    if (failTotals.load())
+    ++m_state.totalReads;
+    if (m_state.failTotals.load())
         return 0;
-    *total = TotalOf(channel);
+    *total = FakeDeviceState::TotalOf(channel);
     return 1;
 }
 

@@ -1,20 +1,21 @@
 #pragma once
 // Hands out a test's device as the driver of any name, or none.
 #include <atomic>
+#include <memory>
 #include <string>
 
+#include "FakeDeviceState.h"
 #include "acquisition/CDriverLoader.h"
+
+class CFakeDevice;
 
 class CFakeLoader : public CDriverLoader {
   public:
-    explicit CFakeLoader(CDevice* device) : m_device(device) {}
+    // Null: every name is "no driver".
+    explicit CFakeLoader(FakeDeviceState* state);
+    ~CFakeLoader() override;
 
-    CDevice* Load(std::string_view name) override {
-        lastName = std::string(name);
-        ++loads;
-        m_loaded = m_device != nullptr;
-        return m_device;
-    }
+    CDevice* Load(std::string_view name) override;
     void Free() override { m_loaded = false; }
     bool IsLoaded() const override { return m_loaded; }
 
@@ -22,6 +23,6 @@ class CFakeLoader : public CDriverLoader {
     int loads = 0;
 
   private:
-    CDevice* m_device;
+    std::unique_ptr<CFakeDevice> m_device;
     std::atomic<bool> m_loaded{false};
 };

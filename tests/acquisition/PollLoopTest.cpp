@@ -8,6 +8,7 @@
 
 #include "CFakeDevice.h"
 #include "CVirtualTime.h"
+#include "FakeDeviceState.h"
 #include "acquisition/CAcqShared.h"
 #include "acquisition/CPollLoop.h"
 
@@ -16,10 +17,10 @@ namespace {
 class PollLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        device.channelCount = 3;
+        state.channelCount = 3;
         shared.Prepare();
         shared.SetTotalSink([this](int ch, int64_t total) { totals[ch] = total; });
-        device.onRead = [this] { readTimes.push_back(time.MonotonicMs()); };
+        state.onRead = [this] { readTimes.push_back(time.MonotonicMs()); };
     }
 
     // The stop event is set by the first pause that reaches the time.
@@ -30,16 +31,17 @@ class PollLoopTest : public ::testing::Test {
         };
     }
 
-    CPollLoop Loop() { return CPollLoop(device, shared, time, time, device.channelCount, 2); }
+    CPollLoop Loop() { return CPollLoop(device, shared, time, time, state.channelCount, 2); }
 
     std::vector<int16_t> LatestValues() {
-        std::vector<int16_t> values(static_cast<size_t>(device.channelCount));
+        std::vector<int16_t> values(static_cast<size_t>(state.channelCount));
         shared.ReadValues(
             [&](const uint8_t* v) { std::memcpy(values.data(), v, values.size() * 2); });
         return values;
     }
 
-    CFakeDevice device;
+    FakeDeviceState state;
+    CFakeDevice device{state};
     CAcqShared shared;
     CVirtualTime time;
     std::map<int, int64_t> totals;
@@ -69,9 +71,9 @@ TEST_F(PollLoopTest, OneSecondScheduleReadsTotalsWithEveryReadAndSignalsAfterThe
     };
     Loop().RunTimed();
     EXPECT_EQ(readTimes.size(), 3u);
-    EXPECT_EQ(device.totalReads.load(), 3 * 3);
+    EXPECT_EQ(state.totalReads.load(), 3 * 3);
     EXPECT_EQ(firstDataSeen, 1001);  // the pause right after the first read
-    EXPECT_EQ(totals[2], CFakeDevice::TotalOf(2));
+    EXPECT_EQ(totals[2], FakeDeviceState::TotalOf(2));
 }
 
 TEST_F(PollLoopTest, NormalScheduleReadsTotalsOnTheFirstAndEveryEighthPass) {
@@ -80,9 +82,9 @@ TEST_F(PollLoopTest, NormalScheduleReadsTotalsOnTheFirstAndEveryEighthPass) {
     int totalsBefore = 0;
     time.afterSleep = [&](int64_t) {
         ++pass;
-        if (device.totalReads.load() != totalsBefore)
+        if (state.totalReads.load() != totalsBefore)
             totalsAtPass.push_back(pass);
-        totalsBefore = device.totalReads.load();
+        totalsBefore = state.totalReads.load();
         if (pass == 20)
             shared.StopEvent().Set();
     };
@@ -91,13 +93,13 @@ TEST_F(PollLoopTest, NormalScheduleReadsTotalsOnTheFirstAndEveryEighthPass) {
     EXPECT_EQ(readTimes.size(), 20u);
     // 100 ms between passes.
     EXPECT_EQ(readTimes[1] - readTimes[0], 100);
-    EXPECT_EQ(LatestValues(),
-              (std::vector<int16_t>{CFakeDevice::ValueAt(0, 20), CFakeDevice::ValueAt(1, 20),
-                                    CFakeDevice::ValueAt(2, 20)}));
+    EXPECT_EQ(LatestValues(), (std::vector<int16_t>{FakeDeviceState::ValueAt(0, 20),
+                                                    FakeDeviceState::ValueAt(1, 20),
+                                                    FakeDeviceState::ValueAt(2, 20)}));
 }
 
 TEST_F(PollLoopTest, FirstDataIsSignalledAfterAFailedFirstRead) {
-    device.failNextValues = 1;
+    state.failNextValues = 1;
     bool signalledAfterFirstPass = false;
     time.afterSleep = [&](int64_t) {
         if (time.sleeps == 1)
@@ -125,7 +127,7 @@ TEST_P(PollFailureTest, CommunicationOkFollowsTheConsecutiveFailures) {
     const std::vector<bool>& reads = GetParam().reads;
     shared.SetCommunicationOk(true);
     size_t next = 0;
-    device.onRead = [&] { device.failNextValues = reads[next++] ? 0 : 1; };
+    state.onRead = [&] { state.failNextValues = reads[next++] ? 0 : 1; };
     time.afterSleep = [&](int64_t) {
         if (next == reads.size())
             shared.StopEvent().Set();
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PollLoopTest, AFailedTotalKeepsThePreviousTotal) {
     totals[1] = 77;
-    device.failTotals = true;
+    state.failTotals = true;
     StopAt(100);
     Loop().RunNormal();
     EXPECT_EQ(totals[1], 77);
