@@ -15,8 +15,8 @@
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
 #include "platform/qt/StoredText.h"
-#include "settings/CQCom.h"
-#include "settings/CQViewDef.h"
+#include "settings/ComSettings.h"
+#include "settings/ViewSettings.h"
 
 namespace {
 
@@ -152,15 +152,16 @@ bool CRCView::AskSaveFirst() {
 void CRCView::StartAcquisition() {
     if (m_engine.IsLinkOpen() || m_engine.IsSettingUp() || !AskSaveFirst())
         return;
+    // The serial parameters and display defaults as the settings libraries keep them.
     _tagComParam param{};
-    CQCom().GetComm(&param);
+    ReadComSettings(ComIniPath(), param);
     CProgDlg progress;
     progress.SetCancelHandler([this] { m_engine.RequestCancel(); });
     if (!m_engine.StartSetup(param, progress))
         return;
     progress.exec();
     _tagViewDef view{};
-    CQViewDef().GetView(&view);
+    ReadViewSettings(ViewIniPath(), view);
     const SetupOutcome outcome = m_engine.FinishSetup(view);
     if (outcome.result == SetupOutcome::Failed)
         QMessageBox::critical(this, ResString(kCaptionNotice), ResString(outcome.message));
