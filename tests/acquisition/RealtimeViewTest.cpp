@@ -76,6 +76,19 @@ TEST_F(RealtimeViewTest, StartRunsTheSamplingTimerAtTheRecordIntervalUntilTheSto
     EXPECT_TRUE(view.IsCommandEnabled(kStart));
 }
 
+TEST_F(RealtimeViewTest, StartingOverUnsavedDataAsksFirstAndCancelKeepsIt) {
+    Start();
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    const int64_t end = view.File().GetEndTime();
+    answers.Box(QMessageBox::Cancel);
+    view.RunCommand(kStart);
+    EXPECT_EQ(answers.Texts(), QStringList({Text(61263), Text(61222)}));
+    EXPECT_FALSE(view.Engine().IsAcquiring());
+    EXPECT_FALSE(view.Engine().IsSaved());
+    EXPECT_EQ(view.File().GetEndTime(), end);
+}
+
 struct CloseCase {
     const char* name;
     QMessageBox::StandardButton answer;
