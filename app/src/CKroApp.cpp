@@ -45,7 +45,7 @@ bool CKroApp::InitInstance(const std::function<void(CMainFrame&)>& registerViews
         registerViews(*m_frame);
     connect(&m_handOver, &CHandOverServer::reopenRequested, m_frame.get(),
             &CMainFrame::OnReopenRequest);
-    m_handOver.Listen(QString::fromStdString(HandOverSocketPath()));
+    m_handOver.Listen(QFile::decodeName(QByteArray::fromStdString(HandOverSocketPath())));
     // The maximised state is the window manager's; without one the frame still fills the screen.
     m_frame->setGeometry(m_frame->screen()->availableGeometry());
     m_frame->showMaximized();
@@ -60,5 +60,6 @@ bool CKroApp::InitInstance(const std::function<void(CMainFrame&)>& registerViews
 void CKroApp::HandOver(const std::string& file) {
     if (!file.empty())
         WriteLastDir(file);
-    CHandOverServer::Send(QString::fromStdString(HandOverSocketPath()), kHandOverTimeoutMs);
+    CHandOverServer::Send(QFile::decodeName(QByteArray::fromStdString(HandOverSocketPath())),
+                          kHandOverTimeoutMs);
 }

@@ -158,6 +158,51 @@ TEST_F(ChartFixture, ContextMenuOnRightReleaseInThePlotOnly) {
     EXPECT_EQ(menu.count(), 1);
 }
 
+struct OddFile {
+    const char* name;
+    int records;
+    int interval;
+    int yGrids;
+    float yLow, yHigh;
+};
+
+class ChartOddFiles : public testing::TestWithParam<OddFile> {};
+
+// Drawn and driven like any other file: one column, no scale, never a crash.
+TEST_P(ChartOddFiles, DrawAndInteractWithoutFailing) {
+    const OddFile& f = GetParam();
+    FakeSource file(2, f.records, f.interval);
+    file.display.yGrids = f.yGrids;
+    file.display.yLow = f.yLow;
+    file.display.yHigh = f.yHigh;
+    file.display.xGrids = 0;
+    CCurveCtrl chart;
+    chart.resize(300, 200);
+    chart.SetFile(&file);
+    chart.ApplyFileDisplay();
+    chart.Refresh();
+    const ChartRect& plot = chart.Model().Plot();
+    Press(&chart, {plot.left + 20, plot.top + 20});
+    QTest::keyClick(&chart, Qt::Key_Right);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(plot.left + 20, plot.top + 20));
+    Press(&chart, {plot.left + 10, plot.top + 20});
+    Drag(&chart, {plot.left + 100, plot.top + 20});
+    Release(&chart, {plot.left + 100, plot.top + 20});
+    chart.CopySelection();
+    Press(&chart, {20, 50});
+    Drag(&chart, {20, 80});
+    Release(&chart, {20, 80});
+    EXPECT_FALSE(chart.grab().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChartOddFiles,
+                         testing::Values(OddFile{"no_records", 0, 10, 5, 0, 100},
+                                         OddFile{"one_record", 1, 10, 5, 0, 100},
+                                         OddFile{"interval_zero", 50, 0, 5, 0, 100},
+                                         OddFile{"no_value_divisions", 50, 10, 0, 0, 100},
+                                         OddFile{"equal_y_limits", 50, 10, 5, 20, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
     CCurveCtrl chart;
     chart.resize(300, 200);

@@ -36,6 +36,19 @@ TEST(GdiPainter, LinesLeaveOutTheirEndPixelAndRectanglesTheirRightAndBottom) {
     EXPECT_EQ(At(image, 32, 22), 0u);
 }
 
+TEST(GdiPainter, PolylineStartsWithAPixelAndLeavesOutItsLastOne) {
+    QImage image = Canvas();
+    {
+        CGdiPainter p(image);
+        p.Polyline({{2, 5}}, Qt::white, 1);
+        p.Polyline({{2, 10}, {8, 10}, {8, 20}}, Qt::white, 1);
+    }
+    EXPECT_EQ(At(image, 2, 5), 0xFFFFFFu);  // a single point is one pixel
+    EXPECT_EQ(At(image, 8, 10), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 8, 19), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 8, 20), 0u);
+}
+
 TEST(GdiPainter, MergeNotAndXorCombineWithWhatIsThere) {
     QImage image = Canvas(QColor(32, 32, 32));
     const uint32_t back = 0x00202020;
@@ -70,6 +83,23 @@ TEST(GdiPainter, TextIsAnchoredAtItsTopLeft) {
     EXPECT_LT(top, 8 + 6);
     EXPECT_GE(left, 10);
     EXPECT_LT(left, 10 + 4);
+}
+
+TEST(GdiPainter, EscapementTurnsTextCounterClockwiseAroundItsAnchor) {
+    QImage image = Canvas();
+    {
+        CGdiPainter p(image);
+        p.RotatedText(20, 28, 900, QStringLiteral("HH"), Qt::white, CGdiPainter::Font("Arial", 10));
+    }
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (At(image, x, y) != 0) {
+                ++painted;
+                EXPECT_LE(y, 28);  // the text runs upwards
+                EXPECT_GE(x, 20);  // its top faces left, its glyphs lie right of the anchor
+            }
+    EXPECT_GT(painted, 10);
 }
 
 TEST(GdiPainter, ChartFacesResolveToInstalledFontsWithTheirGlyphs) {

@@ -325,19 +325,27 @@ std::optional<int> CCurveModel::ChannelRow(int ch, int64_t t) const {
     return ValueToRow(m_valueMode == 1 ? value : percent);
 }
 
-std::vector<ChartPoint> CCurveModel::CurvePoints(int ch) const {
+std::vector<int64_t> CCurveModel::ColumnTimes() const {
+    std::vector<int64_t> times;
+    times.reserve(static_cast<size_t>(std::max(m_plotWidth, 0)) + 1);
+    for (int x = 0; x <= m_plotWidth; ++x)
+        times.push_back(PixelToTime(x, m_plotWidth));
+    return times;
+}
+
+std::vector<ChartPoint> CCurveModel::CurvePoints(int ch,
+                                                 const std::vector<int64_t>& columnTimes) const {
     std::vector<ChartPoint> points;
     if (!m_file)
         return points;
-    points.reserve(static_cast<size_t>(std::max(m_plotWidth, 0)) + 1);
-    int64_t previous = 0;
-    for (int x = 0; x <= m_plotWidth; ++x) {
-        int64_t t = PixelToTime(x, m_plotWidth);
-        if (x > 0 && t == previous)
+    points.reserve(columnTimes.size());
+    for (size_t x = 0; x < columnTimes.size(); ++x) {
+        const int64_t t = columnTimes[x];
+        // A column that shows the same record as the one before reads nothing.
+        if (x > 0 && t == columnTimes[x - 1])
             continue;
-        previous = t;
         if (auto y = ChannelRow(ch, t))
-            points.push_back({x, *y});
+            points.push_back({static_cast<int>(x), *y});
     }
     return points;
 }

@@ -236,10 +236,14 @@ void CCurveCtrl::DrawCurves() {
         CGdiPainter p(m_plotLayer->Image());
         const int w = m_model.PlotWidth();
         const int h = m_model.PlotHeight();
-        p.FillRect({0, 0, m_plotLayer->Rect().Width(), m_plotLayer->Rect().Height()}, kBlack);
+        const ChartRect layer{0, 0, m_plotLayer->Rect().Width(), m_plotLayer->Rect().Height()};
+        const ChartRect plot{0, 0, w, h};
+        // The background covers the black of an empty chart wherever the plot reaches.
+        if (!file || !(plot == layer))
+            p.FillRect(layer, kBlack);
         if (file) {
             ChartDisplay d = file->GetDisplay();
-            p.FillRect({0, 0, w, h}, CGdiPainter::Colour(d.backColour));
+            p.FillRect(plot, CGdiPainter::Colour(d.backColour));
             if (m_model.GridShown()) {
                 const QColor grid = CGdiPainter::Colour(d.gridColour);
                 for (int y : m_model.HorizontalGridRows())
@@ -247,11 +251,12 @@ void CCurveCtrl::DrawCurves() {
                 for (int x : m_model.VerticalGridColumns())
                     p.Line(x, 0, x, h, grid);
             }
+            const std::vector<int64_t> columns = m_model.ColumnTimes();
             for (int ch = 0; ch < file->GetChannelCount(); ++ch) {
                 if (file->GetChannelState(ch) != 1)
                     continue;
-                p.Polyline(m_model.CurvePoints(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
-                           file->GetPenWidth(ch));
+                p.Polyline(m_model.CurvePoints(ch, columns),
+                           CGdiPainter::Colour(file->GetChannelColour(ch)), file->GetPenWidth(ch));
             }
             DrawLabels(p);
             DrawLimitLines(p);

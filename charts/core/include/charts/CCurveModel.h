@@ -132,7 +132,10 @@ class CCurveModel {
     std::vector<TimeTick> TimeAxisTicks() const;
     std::vector<int> HorizontalGridRows() const;
     std::vector<int> VerticalGridColumns() const;
-    std::vector<ChartPoint> CurvePoints(int ch) const;
+    // The record time of each plot column 0 .. plot width, shared by every curve.
+    std::vector<int64_t> ColumnTimes() const;
+    std::vector<ChartPoint> CurvePoints(int ch) const { return CurvePoints(ch, ColumnTimes()); }
+    std::vector<ChartPoint> CurvePoints(int ch, const std::vector<int64_t>& columnTimes) const;
     std::vector<TimeLabelMark> TimeLabels() const;
     std::vector<ReferenceMark> ReferenceLines() const;
     // String id of the mode caption: "百分比" or "数值".
