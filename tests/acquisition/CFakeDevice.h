@@ -2,6 +2,7 @@
 // A recorder driver without a recorder: reports the configuration of its state, values that
 // change with every read, and failures on request.
 #include "FakeDeviceState.h"
+#include "datafile/ChnlRecord.h"
 #include "drivers/CDevice.h"
 
 class CFakeDevice : public CDevice {

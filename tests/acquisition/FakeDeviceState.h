@@ -1,7 +1,6 @@
 #pragma once
-// What a test's driver reports and what it saw, apart from the driver itself: the driver
-// interface and the data file declare the packed setting each, so a test that holds the data
-// file reaches its driver through this.
+// What a test's driver reports and what it saw, apart from the driver itself, so a test sees
+// the driver only through the engine's loader.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "acquisition/CSetupProgress.h"
+#include "datafile/ChnlRecord.h"
 #include "drivers/CDevice.h"
 #include "platform/CodePage.h"
 
