@@ -82,6 +82,10 @@ TEST_F(EngineTest, SetUpFillsTheTemporaryFileFromTheDriver) {
     EXPECT_EQ(progress.range.load(), 4);
     EXPECT_EQ(progress.pos.load(), 4);
     EXPECT_EQ(loader.lastName, "P4HN3");
+    // The recorder answered the ASCII probe: the RTU probes never went out.
+    ASSERT_FALSE(line.Sim().Log().empty());
+    for (const SimLogEntry& entry : line.Sim().Log())
+        EXPECT_TRUE(entry.request.ascii);
     EXPECT_TRUE(engine.IsLinkOpen());
     EXPECT_EQ(state.attachedLink.load() != nullptr, true);
     EXPECT_TRUE(TempFileExists());
