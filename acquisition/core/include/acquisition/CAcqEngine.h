@@ -71,7 +71,6 @@ class CAcqEngine {
     bool IsCommunicationOk() const { return m_shared.IsCommunicationOk(); }
     uint32_t SampleCount() const { return m_sampleCounter; }
     int TimerPeriodMs() const;
-    const std::string& ModelCode() const { return m_modelCode; }
 
   private:
     SetupOutcome RunSetup(const _tagComParam& param, CSetupProgress& progress);

@@ -42,11 +42,7 @@ class CRCView : public QWidget, public CFrameView {
     CAcqEngine& Engine() { return m_engine; }
     CQFile& File() { return m_source.File(); }
     CRCurve& Chart() { return m_chart; }
-    CBarScrl& ScrollBar() { return m_scrollBar; }
-    CSelChnl& Strip() { return m_strip; }
     const QTimer& SampleTimer() const { return m_sampleTimer; }
-    int ChannelGroup() const { return m_pager.Index(); }
-    QMenu* ContextMenu() const { return m_contextMenu; }
     QMenu* BuildContextMenu();
 
   signals:
