@@ -17,6 +17,7 @@ bool CQFile::Open(const std::string& path) {
     if (path.empty())
         return false;
     m_szFilePath = path;
+    m_bReportFile = false;
     if (!MapFile(path))
         return false;
     std::memcpy(m_szModel, m_file.Data(), std::min<uint64_t>(16, m_file.MappedLength()));
@@ -60,11 +61,6 @@ bool CQFile::Reject() {
     m_nRecords = -1;
     m_bReportFile = false;
     return false;
-}
-
-// The segmented history document is bound and released by its own code.
-void CQFile::ReleaseHistoryDoc() {
-    m_pHistoryDoc = nullptr;
 }
 
 bool CQFile::HasRzPrefix() const {
@@ -164,6 +160,7 @@ void CQFile::SetChannelTotal(int ch, int64_t total) {
 }
 
 void CQFile::WriteChannelRecord(const _tagChnlRecord* record, int channel) {
-    if (record && Channel(channel) && Mapped(ChannelRecordOffset(channel), kRecordSize))
+    if (record && !m_bReportFile && Channel(channel) &&
+        Mapped(ChannelRecordOffset(channel), kRecordSize))
         std::memcpy(m_file.Data() + ChannelRecordOffset(channel), record->bytes, kRecordSize);
 }

@@ -179,6 +179,8 @@ bool CQFile::ReadRaw(uint64_t offset, uint32_t& raw, uint32_t& fullScale) const 
 }
 
 bool CQFile::GetValue(int ch, int64_t t, float* value, float* percent) const {
+    if (m_pHistoryDoc)
+        return GetGrfValue(ch, t, value, percent);
     if (!m_file.Data() || !Channel(ch) || t < m_tStart || t > m_tEnd || m_nInterval <= 0)
         return false;
     const uint64_t index = static_cast<uint64_t>((t - m_tStart) / m_nInterval);
@@ -315,9 +317,10 @@ std::string CQFile::GetUnitText(int ch) {
     return std::string(unit, strnlen(unit, 16));
 }
 
+// Report files only: the value size of 8 it sets would move a native file's label area.
 bool CQFile::GetPeriodTotal(int ch, int64_t t, double* out) {
-    if (!m_file.Data() || ch < 0 || ch >= m_nChannels || t < m_tStart || t > m_tEnd ||
-        m_nInterval <= 0)
+    if (!m_bReportFile || !m_file.Data() || ch < 0 || ch >= m_nChannels || t < m_tStart ||
+        t > m_tEnd || m_nInterval <= 0)
         return false;
     m_nValueSize = 8;
     const uint64_t index = static_cast<uint64_t>((t - m_tStart) / m_nInterval);
