@@ -243,6 +243,10 @@ void CMainFrame::OpenFile(const QString& path) {
     WriteLastDir(file);
 }
 
+void CMainFrame::SetFrameCommand(uint32_t id, std::function<void()> run) {
+    m_frameCommands[id] = {std::move(run), {}};
+}
+
 void CMainFrame::SetStatusText(int pane, const QString& text) {
     if (pane >= 0 && pane < static_cast<int>(m_panes.size()))
         m_panes[pane]->setText(text);
