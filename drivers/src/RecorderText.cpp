@@ -1,0 +1,51 @@
+#include "RecorderText.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsGbkLeadByte(uint8_t byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
+
+// The longest prefix of text[0, length) that ends on a character boundary.
+size_t WholeCharacters(const uint8_t* text, size_t length) {
+    size_t position = 0;
+    while (position < length) {
+        const size_t step = IsGbkLeadByte(text[position]) ? 2 : 1;
+        if (position + step > length)
+            break;
+        position += step;
+    }
+    return position;
+}
+
+}  // namespace
+
+void CopyRecorderText(char* destination, size_t size, const uint8_t* field, size_t width) {
+    if (size == 0)
+        return;
+    size_t length = 0;
+    while (length < width && field[length] != 0)
+        ++length;
+    if (length > size - 1)
+        length = WholeCharacters(field, size - 1);
+    std::memcpy(destination, field, length);
+    destination[length] = '\0';
+}
+
+void RewriteUnitGlyphs(uint8_t* text, size_t positions) {
+    constexpr uint8_t kGlyphEscape = 0x80;
+    for (size_t i = 0; i < positions; ++i) {
+        const uint8_t code = text[i + 1];
+        if (text[i] != kGlyphEscape || code < 1 || code > 21)
+            continue;
+        if (code == 21) {
+            text[i] = 0xA6;  // GBK micro sign
+            text[i + 1] = 0xCC;
+        } else {
+            text[i] = code <= 10 ? 0x1D : 0x1C;
+            text[i + 1] = static_cast<uint8_t>('0' + code % 10);
+        }
+    }
+}
