@@ -1,0 +1,9 @@
+#pragma once
+// The 6-byte local-time records of native files: year - 2000, month, day, hour, minute,
+// second.
+#include <cstdint>
+
+// False when the bytes are no valid date and time; t is then left alone.
+bool TimeFromRecord(const uint8_t record[6], int64_t& t);
+// A time that cannot be turned into local time gives 48, 0, 0, 255, 255, 255.
+void RecordFromTime(int64_t t, uint8_t record[6]);

@@ -1,0 +1,401 @@
+// The two header layouts, the cumulative report header and the channel record forms.
+#include <climits>
+#include <cstring>
+
+#include "Bytes.h"
+#include "datafile/CQFile.h"
+#include "datafile/TimeRecord.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr uint32_t kKBlockSize = 64;
+
+void PutSettings(const _tagChnlInfo& info, uint8_t* r) {
+    std::memcpy(r, info.szName, 32);
+    std::memcpy(r + 32, info.szUnit, 32);
+    for (int k = 0; k < kSettingCount; ++k) {
+        r[64 + 4 * k] = info.bfSetting[k].nLow;
+        r[65 + 4 * k] = info.bfSetting[k].nHigh;
+        r[66 + 4 * k] = info.bfSetting[k].nDecimals;
+    }
+}
+
+void GetSettings(const uint8_t* r, _tagChnlInfo& info) {
+    std::memcpy(info.szName, r, 32);
+    std::memcpy(info.szUnit, r + 32, 32);
+    for (int k = 0; k < kSettingCount; ++k) {
+        info.bfSetting[k].nLow = r[64 + 4 * k];
+        info.bfSetting[k].nHigh = r[65 + 4 * k];
+        info.bfSetting[k].nDecimals = r[66 + 4 * k];
+    }
+}
+
+}  // namespace
+
+void CQFile::InfoToRecord(const _tagChnlInfo& info, _tagChnlRecord& record) {
+    uint8_t* r = record.bytes;
+    PutSettings(info, r);
+    Put32(r + 92, static_cast<uint32_t>(info.nTotal));
+    Put32(r + 97, info.clrChnl);  // unaligned on purpose: byte 96 stays 0
+    r[101] = info.nState;
+    r[102] = info.nPenWidth;
+    r[103] = info.nType;
+}
+
+void CQFile::RecordToInfo(const _tagChnlRecord& record, _tagChnlInfo& info) {
+    const uint8_t* r = record.bytes;
+    GetSettings(r, info);
+    const uint64_t high = static_cast<uint64_t>(info.nTotal) & 0xFFFFFFFF00000000u;
+    info.nTotal = static_cast<int64_t>(high | Get32(r + 92));
+    info.clrChnl = Get32(r + 97);
+    info.nState = r[101];
+    info.nPenWidth = r[102];
+    info.nType = r[103];
+}
+
+void CQFile::InfoToRecordExt(const _tagChnlInfo& info, _tagChnlRecord& record) {
+    uint8_t* r = record.bytes;
+    PutSettings(info, r);
+    Put64(r + 92, static_cast<uint64_t>(info.nTotal));
+    Put32(r + 100, info.clrChnl);
+    r[104] = info.nState;
+    r[105] = info.nPenWidth;
+    r[106] = info.nType;
+}
+
+void CQFile::RecordExtToInfo(const _tagChnlRecord& record, _tagChnlInfo& info) {
+    const uint8_t* r = record.bytes;
+    GetSettings(r, info);
+    info.nTotal = static_cast<int64_t>(Get64(r + 92));
+    info.clrChnl = Get32(r + 100);
+    info.nState = r[104];
+    info.nPenWidth = r[105];
+    info.nType = r[106];
+}
+
+void CQFile::HeaderToMemory(const uint8_t* h) {
+    std::memcpy(m_szModel, h, 16);
+    std::memcpy(m_szDevice, h + 16, 32);
+    std::memcpy(m_StartRec, h + 48, 6);
+    std::memcpy(m_EndRec, h + 54, 6);
+    m_nAddress = h[60];
+    m_nInterval = h[61];
+    m_nChannels = h[62];
+    m_nSource = h[63];
+    m_nLabels = h[64];
+    m_nXMode = h[65];
+    m_nYMode = h[66];
+    m_fYLow = GetFloat(h + 67);
+    m_fYHigh = GetFloat(h + 71);
+    m_nXGrids = h[75];
+    m_nYGrids = h[76];
+    m_clrGrid = Get32(h + 77);
+    m_clrBk = Get32(h + 81);
+    m_bGridShown = h[85];
+    m_nRequested = Get32(h + 86);
+    m_nRingStart = Get32(h + 90);
+    m_nCapacity = Get32(h + 94);
+    m_nValueSize = h[98];
+    m_nRecSizeMarker = Get16(h + 99);
+    m_bScientific = h[101];
+    m_nRingCount = h[102];
+    m_nRevolution = h[103];
+    m_bRefLine[0] = h[104];
+    m_bRefLine[1] = h[105];
+    m_fRefLine[0] = GetFloat(h + 106);
+    m_fRefLine[1] = GetFloat(h + 110);
+    std::memcpy(m_szRefLine[0], h + 114, 11);
+    std::memcpy(m_szRefLine[1], h + 125, 11);
+}
+
+void CQFile::MemoryToHeader(uint8_t* h) const {
+    std::memcpy(h, m_szModel, 16);
+    std::memcpy(h + 16, m_szDevice, 32);
+    std::memcpy(h + 48, m_StartRec, 6);
+    std::memcpy(h + 54, m_EndRec, 6);
+    h[60] = m_nAddress;
+    h[61] = static_cast<uint8_t>(m_nInterval);  // only intervals up to 255 s fit
+    h[62] = m_nChannels;
+    h[63] = m_nSource;
+    h[64] = m_nLabels;
+    h[65] = m_nXMode;
+    h[66] = m_nYMode;
+    PutFloat(h + 67, m_fYLow);
+    PutFloat(h + 71, m_fYHigh);
+    h[75] = static_cast<uint8_t>(m_nXGrids);
+    h[76] = static_cast<uint8_t>(m_nYGrids);
+    Put32(h + 77, m_clrGrid);
+    Put32(h + 81, m_clrBk);
+    h[85] = m_bGridShown;
+    Put32(h + 86, m_nRequested);
+    Put32(h + 90, m_nRingStart);
+    Put32(h + 94, m_nCapacity);
+    h[98] = m_nValueSize;
+    Put16(h + 99, m_nRecSizeMarker);
+    h[101] = m_bScientific;
+    h[102] = m_nRingCount;
+    h[103] = m_nRevolution;
+    h[104] = m_bRefLine[0];
+    h[105] = m_bRefLine[1];
+    PutFloat(h + 106, m_fRefLine[0]);
+    PutFloat(h + 110, m_fRefLine[1]);
+    std::memcpy(h + 114, m_szRefLine[0], 11);
+    std::memcpy(h + 125, m_szRefLine[1], 11);
+}
+
+void CQFile::ReadModelBlock(const uint8_t* b) {
+    std::memcpy(m_szModel, b, 16);
+}
+
+void CQFile::WriteModelBlock(uint8_t* b) const {
+    std::memcpy(b, m_szModel, 16);
+}
+
+void CQFile::ReadDeviceBlock(const uint8_t* b) {
+    std::memcpy(m_szDevice, b, 32);
+    m_nChannels = b[32];
+    m_nSource = b[33];
+    m_nInterval = Get16(b + 34);
+    m_nAddress = b[36];
+    m_bScientific = b[37];
+    m_nLabels = b[38];
+}
+
+void CQFile::WriteDeviceBlock(uint8_t* b) const {
+    std::memcpy(b, m_szDevice, 32);
+    b[32] = m_nChannels;
+    b[33] = m_nSource;
+    Put16(b + 34, static_cast<uint16_t>(m_nInterval));
+    b[36] = m_nAddress;
+    b[37] = m_bScientific;
+    b[38] = m_nLabels;
+}
+
+void CQFile::ReadDisplayBlock(const uint8_t* b) {
+    m_nXMode = b[0];
+    m_nYMode = b[1];
+    m_fYLow = GetFloat(b + 2);
+    m_fYHigh = GetFloat(b + 6);
+    m_nXGrids = static_cast<int16_t>(Get16(b + 10));
+    m_nYGrids = static_cast<int16_t>(Get16(b + 12));
+    m_clrGrid = Get32(b + 14);
+    m_clrBk = Get32(b + 18);
+    m_bGridShown = b[22];
+    m_nRingCount = b[23];
+    m_nRevolution = b[24];
+    m_bRefLine[0] = b[25];
+    m_bRefLine[1] = b[26];
+    m_fRefLine[0] = GetFloat(b + 27);
+    m_fRefLine[1] = GetFloat(b + 31);
+    std::memcpy(m_szRefLine[0], b + 35, 11);
+    std::memcpy(m_szRefLine[1], b + 46, 11);
+}
+
+void CQFile::WriteDisplayBlock(uint8_t* b) const {
+    b[0] = m_nXMode;
+    b[1] = m_nYMode;
+    PutFloat(b + 2, m_fYLow);
+    PutFloat(b + 6, m_fYHigh);
+    Put16(b + 10, static_cast<uint16_t>(m_nXGrids));
+    Put16(b + 12, static_cast<uint16_t>(m_nYGrids));
+    Put32(b + 14, m_clrGrid);
+    Put32(b + 18, m_clrBk);
+    b[22] = m_bGridShown;
+    b[23] = m_nRingCount;
+    b[24] = m_nRevolution;
+    b[25] = m_bRefLine[0];
+    b[26] = m_bRefLine[1];
+    PutFloat(b + 27, m_fRefLine[0]);
+    PutFloat(b + 31, m_fRefLine[1]);
+    std::memcpy(b + 35, m_szRefLine[0], 11);
+    std::memcpy(b + 46, m_szRefLine[1], 11);
+}
+
+void CQFile::ReadTimeBlock(const uint8_t* b) {
+    std::memcpy(m_StartRec, b, 6);
+    std::memcpy(m_EndRec, b + 6, 6);
+    m_nRequested = Get32(b + 12);
+    m_nRingStart = Get32(b + 16);
+    m_nCapacity = Get32(b + 20);
+    m_nValueSize = b[24];
+    m_nRecordBytes = b[25];
+}
+
+void CQFile::WriteTimeBlock(uint8_t* b) const {
+    std::memcpy(b, m_StartRec, 6);
+    std::memcpy(b + 6, m_EndRec, 6);
+    Put32(b + 12, m_nRequested);
+    Put32(b + 16, m_nRingStart);
+    Put32(b + 20, m_nCapacity);
+    b[24] = m_nValueSize;
+    b[25] = m_nRecordBytes;
+}
+
+void CQFile::ReadReportBlock(const uint8_t* h) {
+    std::memcpy(m_szModel, h, 16);
+    std::memcpy(m_szDevice, h + 64, 32);
+    m_nChannels = h[96];
+    m_nReportType = h[97];
+    m_nSettleHour = h[98];
+    m_nReportDecimals = h[99];
+}
+
+bool CQFile::ParseHeader() {
+    if (!Mapped(0, kHeaderSize))
+        return Reject();
+    HeaderToMemory(m_file.Data());
+    if (m_nRecSizeMarker != kRecordSize || m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
+        return Reject();
+    return AcceptNative(kHeaderSize, false);
+}
+
+bool CQFile::ParseHeaderA() {
+    return ParseKHeader(false);
+}
+
+bool CQFile::ParseHeaderAExt() {
+    return ParseKHeader(true);
+}
+
+bool CQFile::ParseKHeader(bool extendedRecords) {
+    const uint8_t* data = m_file.Data();
+    if (!Mapped(0, 2 * kKBlockSize))
+        return Reject();
+    ReadModelBlock(data);
+    ReadDeviceBlock(data + kKBlockSize);
+    if (m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
+        return Reject();
+    const uint64_t blocks = 2 * kKBlockSize + uint64_t{kRecordSize} * m_nChannels;
+    ReadDisplayBlock(data + blocks);
+    ReadTimeBlock(data + blocks + kKBlockSize);
+    return AcceptNative(2 * kKBlockSize, extendedRecords);
+}
+
+bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
+    if (!HasRzPrefix())
+        return Reject();
+    m_nRingCount = 10;
+    for (int i = 0; i < m_nChannels; ++i) {
+        _tagChnlRecord record;
+        std::memcpy(record.bytes, m_file.Data() + recordsAt + uint64_t{kRecordSize} * i,
+                    kRecordSize);
+        if (extendedRecords)
+            RecordExtToInfo(record, m_Chnl[i]);
+        else
+            RecordToInfo(record, m_Chnl[i]);
+        FixUnitText(m_Chnl[i].szUnit);
+    }
+    if (!ReadTimes() || !HasSaneLayout())
+        return Reject();
+    return true;
+}
+
+bool CQFile::ParseReportHeader() {
+    if (!Mapped(0, 100))
+        return Reject();
+    ReadReportBlock(m_file.Data());
+    if (!HasRzPrefix() || m_nChannels > kMaxChannels)
+        return Reject();
+    static constexpr int kPeriods[] = {3600, 28800, 43200};
+    m_nInterval = m_nReportType < 3 ? kPeriods[m_nReportType] : 86400;
+    const uint64_t timeBlock = 128 + uint64_t{kKBlockSize} * m_nChannels;
+    if (!Mapped(timeBlock, kKBlockSize))
+        return Reject();
+    ReadTimeBlock(m_file.Data() + timeBlock);
+    m_nRingCount = 10;
+    if (!ReadTimes())
+        return Reject();
+    m_bReportFile = true;
+    return true;
+}
+
+// Start and end from their records; the interval, the order of the two and the record count
+// are checked before anything divides by them.
+bool CQFile::ReadTimes() {
+    int64_t start = 0;
+    int64_t end = 0;
+    if (!TimeFromRecord(m_StartRec, start) || !TimeFromRecord(m_EndRec, end) || m_nInterval <= 0 ||
+        end < start)
+        return false;
+    const int64_t records = (end - start) / m_nInterval + 1;
+    if (records > INT_MAX)
+        return false;
+    m_tStart = start;
+    m_tEnd = end;
+    m_nRecords = static_cast<int>(records);
+    return true;
+}
+
+// Values and labels must lie within the file, and ring positions must fit 32 bits.
+bool CQFile::HasSaneLayout() const {
+    if (m_nValueSize != 1 && m_nValueSize != 2)
+        return false;
+    if (uint64_t{m_nChannels} * m_nValueSize * m_nCapacity > UINT32_MAX)
+        return false;
+    if (!Mapped(0, ValuesEnd()))
+        return false;
+    return m_nLabels == 0 || Mapped(0, LabelOffset(m_nLabels));
+}
+
+std::vector<uint8_t> CQFile::BuildHeader() const {
+    std::vector<uint8_t> bytes(ValuesOffset(), 0);
+    const bool kFamily = IsKFamily();
+    if (kFamily) {
+        WriteModelBlock(bytes.data());
+        WriteDeviceBlock(bytes.data() + kKBlockSize);
+    } else {
+        MemoryToHeader(bytes.data());
+    }
+    const bool extended = kFamily && UsesExtendedRecords();
+    for (int i = 0; i < m_nChannels; ++i) {
+        _tagChnlRecord record{};
+        if (extended)
+            InfoToRecordExt(m_Chnl[i], record);
+        else
+            InfoToRecord(m_Chnl[i], record);
+        std::memcpy(bytes.data() + ChannelRecordOffset(i), record.bytes, kRecordSize);
+    }
+    if (kFamily) {
+        const uint64_t blocks = 2 * kKBlockSize + uint64_t{kRecordSize} * m_nChannels;
+        WriteDisplayBlock(bytes.data() + blocks);
+        WriteTimeBlock(bytes.data() + blocks + kKBlockSize);
+    }
+    return bytes;
+}
+
+bool CQFile::WriteHeader() {
+    m_nRecSizeMarker = kRecordSize;
+    if (m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
+        return false;
+    const std::vector<uint8_t> header = BuildHeader();
+    std::memcpy(m_file.Data(), header.data(), header.size());
+    return true;
+}
+
+bool CQFile::WriteHeaderToFile() {
+    m_nRecSizeMarker = kRecordSize;
+    if (m_nChannels > kMaxChannels || !m_file.IsOpen())
+        return false;
+    const std::vector<uint8_t> header = BuildHeader();
+    return m_file.WriteAt(0, header.data(), header.size());
+}
+
+void CQFile::StoreTimeRecord(uint64_t offset, const uint8_t record[6]) {
+    if (Mapped(offset, 6))
+        std::memcpy(m_file.Data() + offset, record, 6);
+}
+
+void CQFile::SetStartTime(int64_t t) {
+    m_tStart = t;
+    RecordFromTime(t, m_StartRec);
+    StoreTimeRecord(TimeRecordOffset(), m_StartRec);
+}
+
+void CQFile::SetEndTime(int64_t t) {
+    if (m_nRecords != -1)
+        t = m_tStart + int64_t{m_nRecords - 1} * m_nInterval;
+    m_tEnd = t;
+    RecordFromTime(t, m_EndRec);
+    StoreTimeRecord(TimeRecordOffset() + 6, m_EndRec);
+}

@@ -1,0 +1,114 @@
+// The temporary acquisition file, saving it, and the upload writer.
+#include <unistd.h>
+
+#include <cstring>
+
+#include "datafile/CQFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/ProgramSettings.h"
+
+bool CQFile::CreateTempFile() {
+    Close();
+    m_szTempPath = GetProgramFolder() + "temp.tmp";
+    const uint64_t size =
+        uint64_t{m_nChannels} * (uint64_t{m_nCapacity} * m_nValueSize + kRecordSize) + kHeaderSize;
+    if (m_nChannels == 0 || m_nChannels > kMaxChannels || m_nValueSize == 0 || size > UINT32_MAX)
+        return false;
+    const bool ok = m_file.Open(m_szTempPath, true, true) && m_file.SetFileSize(0) &&
+                    m_file.SetFileSize(size) && m_file.Map(size);
+    if (!ok) {
+        m_file.Close();
+        unlink(m_szTempPath.c_str());
+        return false;
+    }
+    m_nMappedSize = static_cast<uint32_t>(size);
+    m_bTemp = 1;
+    return true;
+}
+
+void CQFile::WriteSample(const uint8_t* buffer, int index) {
+    if (!buffer || !m_file.Data() || index < 0 || static_cast<uint32_t>(index) >= m_nCapacity)
+        return;
+    const uint64_t size = m_nValueSize;
+    for (int ch = 0; ch < m_nChannels; ++ch) {
+        const uint64_t slot = IsKFamily() ? uint64_t(index) * m_nChannels + uint64_t(ch)
+                                          : uint64_t{m_nCapacity} * uint64_t(ch) + uint64_t(index);
+        const uint64_t offset = ValuesOffset() + slot * size;
+        if (Mapped(offset, size))
+            std::memcpy(m_file.Data() + offset, buffer + size * uint64_t(ch), size);
+    }
+    m_nRecords = index + 1;
+}
+
+uint32_t CQFile::GetCapacity() const {
+    const uint32_t perRecord = uint32_t{m_nChannels} * m_nValueSize;
+    const uint64_t header = ValuesOffset();
+    if (perRecord == 0 || m_nMappedSize < header)
+        return 0;
+    return static_cast<uint32_t>((m_nMappedSize - header) / perRecord);
+}
+
+// Header with capacity = record count and ring start 0, then the recorded values.
+std::vector<uint8_t> CQFile::SavedContents() {
+    const uint64_t records = m_nRecords > 0 ? static_cast<uint64_t>(m_nRecords) : 0;
+    const uint32_t capacity = m_nCapacity;
+    const uint32_t ringStart = m_nRingStart;
+    m_nCapacity = static_cast<uint32_t>(records);
+    m_nRingStart = 0;
+    std::vector<uint8_t> bytes = BuildHeader();
+    m_nCapacity = capacity;
+    m_nRingStart = ringStart;
+
+    const uint64_t size = m_nValueSize;
+    const uint8_t* values = m_file.Data() + ValuesOffset();
+    if (IsKFamily()) {
+        bytes.insert(bytes.end(), values, values + records * m_nChannels * size);
+        return bytes;
+    }
+    for (int ch = 0; ch < m_nChannels; ++ch) {
+        const uint8_t* block = values + size * uint64_t(ch) * capacity;
+        bytes.insert(bytes.end(), block, block + records * size);
+    }
+    return bytes;
+}
+
+// The new file appears complete under its name or not at all.
+bool CQFile::SaveAs(const std::string& path) {
+    m_nRecSizeMarker = kRecordSize;
+    const uint64_t records = m_nRecords > 0 ? static_cast<uint64_t>(m_nRecords) : 0;
+    if (path.empty() || m_nChannels > kMaxChannels || records > m_nCapacity ||
+        !Mapped(0, ValuesEnd()))
+        return false;
+    const std::vector<uint8_t> contents = SavedContents();
+    return WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
+}
+
+bool CQFile::Create(const std::string& path) {
+    Close();
+    if (path.empty() || !m_file.Open(path, true, true) || !m_file.SetFileSize(0)) {
+        m_file.Close();
+        return false;
+    }
+    m_szFilePath = path;
+    return true;
+}
+
+bool CQFile::WriteRecords(const void* data, int count, int position) {
+    if (!data || count < 0 || position < 0 || !m_file.IsOpen())
+        return false;
+    const uint64_t size = m_nValueSize;
+    if (IsKFamily()) {
+        const uint64_t offset = ValuesOffset() + uint64_t(position) * size * m_nChannels;
+        return m_file.WriteAt(offset, data, static_cast<size_t>(count));
+    }
+    if (position >= m_nChannels || m_nRecords < 0)
+        return false;
+    const uint64_t slot = uint64_t{m_nCapacity} * uint64_t(position) + uint64_t(m_nRecords);
+    return m_file.WriteAt(ValuesOffset() + slot * size, data, static_cast<size_t>(count) * size);
+}
+
+void CQFile::AdvanceWritePosition(int n) {
+    const int64_t position = int64_t{m_nRecords} + n;
+    m_nRecords = position > m_nCapacity ? 0 : static_cast<int>(position);
+}

@@ -1,0 +1,55 @@
+#include "datafile/TimeRecord.h"
+
+#include <ctime>
+
+namespace {
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+bool TimeFromRecord(const uint8_t record[6], int64_t& t) {
+    const int year = 2000 + record[0];
+    const int month = record[1];
+    if (month < 1 || month > 12 || record[2] < 1 || record[2] > DaysInMonth(year, month) ||
+        record[3] > 23 || record[4] > 59 || record[5] > 59)
+        return false;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = record[2];
+    local.tm_hour = record[3];
+    local.tm_min = record[4];
+    local.tm_sec = record[5];
+    local.tm_isdst = -1;
+    const std::time_t converted = std::mktime(&local);
+    if (converted == static_cast<std::time_t>(-1))
+        return false;
+    t = converted;
+    return true;
+}
+
+void RecordFromTime(int64_t t, uint8_t record[6]) {
+    const std::time_t value = static_cast<std::time_t>(t);
+    std::tm local{};
+    if (localtime_r(&value, &local) == nullptr) {
+        static constexpr uint8_t kFailed[6] = {48, 0, 0, 255, 255, 255};
+        for (int i = 0; i < 6; ++i)
+            record[i] = kFailed[i];
+        return;
+    }
+    // (year + 48) mod 256 is year - 2000 for the years 2000 to 2255.
+    record[0] = static_cast<uint8_t>(local.tm_year + 1900 + 48);
+    record[1] = static_cast<uint8_t>(local.tm_mon + 1);
+    record[2] = static_cast<uint8_t>(local.tm_mday);
+    record[3] = static_cast<uint8_t>(local.tm_hour);
+    record[4] = static_cast<uint8_t>(local.tm_min);
+    record[5] = static_cast<uint8_t>(local.tm_sec);
+}

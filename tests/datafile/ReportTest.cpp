@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "TestFolder.h"
+#include "datafile/CQFile.h"
+#include "mkfixture/Fixture.h"
+
+using mkfixture::ReportSpec;
+
+TEST(Report, DailyReportPeriodsAndRecordCount) {
+    TestFolder dir;
+    ReportSpec spec;
+    spec.type = 5;
+    spec.records = 31;
+    spec.capacity = 31;
+    spec.start = mkfixture::LocalTime(2014, 1, 1, 0, 0, 0);
+    const std::string path = dir.File("day.arf");
+    ASSERT_TRUE(mkfixture::WriteReportFile(path, spec));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.GetInterval(), 86400);
+    EXPECT_EQ(file.GetEndTime(), mkfixture::LocalTime(2014, 1, 31, 0, 0, 0));
+    EXPECT_EQ(file.GetRecordCount(), 31);
+    EXPECT_EQ(file.m_nReportType, 5);
+    EXPECT_EQ(file.m_nSettleHour, 8);
+    EXPECT_EQ(file.m_nReportDecimals, 2);
+    EXPECT_EQ(file.m_nRingCount, 10);
+}
+
+TEST(Report, PeriodTotalsAcrossTheSpan) {
+    TestFolder dir;
+    ReportSpec spec;  // hourly, 2 channels: totals from byte 320
+    const std::string path = dir.File("hour.arf");
+    std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+    ASSERT_EQ(bytes.size(), 320u + 16 * spec.capacity);
+    bytes[376] = 0x2A;  // channel 1 of record 3
+    for (int i = 377; i < 384; ++i)
+        bytes[i] = 0;
+    ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    const int64_t start = file.GetStartTime();
+    double total = 0;
+    ASSERT_TRUE(file.GetPeriodTotal(1, start + 3 * 3600 + 59, &total));
+    EXPECT_EQ(total, 42.0);
+    ASSERT_TRUE(file.GetPeriodTotal(0, start + 90 * 60, &total)) << "90 minutes: record 1";
+    EXPECT_EQ(total, static_cast<double>(mkfixture::ReportTotal(0, 1)));
+    ASSERT_TRUE(file.GetPeriodTotal(1, file.GetEndTime(), &total)) << "exactly the end";
+    EXPECT_EQ(total, static_cast<double>(mkfixture::ReportTotal(1, spec.records - 1)));
+    EXPECT_FALSE(file.GetPeriodTotal(1, file.GetEndTime() + 1, &total));
+    EXPECT_FALSE(file.GetPeriodTotal(0, start - 1, nullptr));
+    EXPECT_TRUE(file.GetPeriodTotal(0, start, nullptr)) << "out may be null";
+    EXPECT_EQ(file.m_nValueSize, 8);
+}
+
+TEST(Report, TotalsBeyondTheFileFailAndTheFileIsNeverChanged) {
+    TestFolder dir;
+    ReportSpec spec;
+    spec.records = 24;
+    spec.capacity = 48;
+    std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+    bytes.resize(320 + 16 * 10 + 8);  // records 0 to 9 and channel 0 of record 10
+    const std::string path = dir.File("short.arf");
+    ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
+    {
+        CQFile file;
+        ASSERT_TRUE(file.Open(path));
+        const int64_t start = file.GetStartTime();
+        EXPECT_TRUE(file.GetPeriodTotal(0, start + 10 * 3600, nullptr));
+        EXPECT_FALSE(file.GetPeriodTotal(1, start + 10 * 3600, nullptr));
+        EXPECT_FALSE(file.GetPeriodTotal(0, start + 11 * 3600, nullptr));
+    }
+    EXPECT_EQ(ReadBytes(path), bytes) << "closing a report file does not resize it";
+}

@@ -1,0 +1,175 @@
+// mkfixture plr <path> [options]   writes a native data file
+// mkfixture arf <path> [options]   writes a cumulative report file
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "mkfixture/Fixture.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: mkfixture plr <path> [options]\n"
+    "       mkfixture arf <path> [options]\n"
+    "plr options:\n"
+    "  --model TEXT        model code (default RZP4HN; third character K: 'K' family)\n"
+    "  --family 256|k      header family (picks RZP4HN or RZK4JN7 unless --model is given)\n"
+    "  --form normal|extended   channel-record form of a 'K' file (default: by model)\n"
+    "  --channels N        1 to 64 (default 8)\n"
+    "  --capacity C        records the values area holds (default 4096)\n"
+    "  --records R         records held, at most C (default 2880)\n"
+    "  --ring-start S      ring position of the oldest record, in records (default 0)\n"
+    "  --interval S        seconds between records (default 30)\n"
+    "  --value-size L      1 or 2 bytes per value (default 2)\n"
+    "  --labels K          labels spread over the span (default 3)\n"
+    "  --start UNIXTIME    time of the first record (default 2026-01-05 08:00 local)\n"
+    "arf options:\n"
+    "  --model TEXT --channels N --type T --settle-hour H --decimals D\n"
+    "  --capacity C --records R --start UNIXTIME\n";
+
+bool ParseInt(const char* text, int64_t& value) {
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+using Setter = std::function<bool(const char*)>;
+
+template <typename T>
+Setter Number(T& field, int64_t low, int64_t high) {
+    return [&field, low, high](const char* text) {
+        int64_t value = 0;
+        if (!ParseInt(text, value) || value < low || value > high)
+            return false;
+        field = static_cast<T>(value);
+        return true;
+    };
+}
+
+Setter Text(std::string& field, size_t maxBytes) {
+    return [&field, maxBytes](const char* text) {
+        field = text;
+        return !field.empty() && field.size() <= maxBytes;
+    };
+}
+
+bool ApplyOptions(int argc, char** argv, const std::map<std::string, Setter>& options) {
+    for (int i = 3; i < argc; i += 2) {
+        auto option = options.find(argv[i]);
+        if (option == options.end() || i + 1 >= argc) {
+            std::fprintf(stderr, "mkfixture: unknown or incomplete option %s\n", argv[i]);
+            return false;
+        }
+        if (!option->second(argv[i + 1])) {
+            std::fprintf(stderr, "mkfixture: bad value for %s: %s\n", argv[i], argv[i + 1]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SpreadLabels(mkfixture::NativeSpec& spec, int count) {
+    static const char* const kTexts[] = {"\xBF\xAA\xBB\xFA", "\xBB\xBB\xB0\xE0",
+                                         "\xC7\xE5\xCF\xB4 CIP", "\xC5\xFA\xB4\xCE"};
+    const int64_t start = mkfixture::StartOf(spec);
+    const int64_t span = int64_t{spec.interval} * (spec.records - 1);
+    spec.labels.clear();
+    for (int k = 0; k < count; ++k)
+        spec.labels.push_back({start + span * (k + 1) / (count + 1), kTexts[k % 4]});
+}
+
+int WritePlr(int argc, char** argv) {
+    mkfixture::NativeSpec spec;
+    std::string family, form, model;
+    int labels = 3;
+    const std::map<std::string, Setter> options = {
+        {"--model", Text(model, 16)},
+        {"--family", Text(family, 3)},
+        {"--form", Text(form, 8)},
+        {"--channels", Number(spec.channels, 1, 64)},
+        {"--capacity", Number(spec.capacity, 1, 1 << 24)},
+        {"--records", Number(spec.records, 1, 1 << 24)},
+        {"--ring-start", Number(spec.ringStart, 0, 1 << 24)},
+        {"--interval", Number(spec.interval, 1, 65535)},
+        {"--value-size", Number(spec.valueSize, 1, 2)},
+        {"--labels", Number(labels, 0, 255)},
+        {"--start", Number(spec.start, 946684800, 9000000000)},
+    };
+    if (!ApplyOptions(argc, argv, options))
+        return 2;
+    if (!family.empty() && family != "256" && family != "k") {
+        std::fprintf(stderr, "mkfixture: --family is 256 or k\n");
+        return 2;
+    }
+    spec.model = !model.empty() ? model : family == "k" ? "RZK4JN7" : "RZP4HN";
+    const bool kFamily = spec.model.size() > 2 && spec.model[2] == 'K';
+    if ((family == "k") != kFamily && !family.empty()) {
+        std::fprintf(stderr, "mkfixture: model %s is not of family %s\n", spec.model.c_str(),
+                     family.c_str());
+        return 2;
+    }
+    if (!form.empty() && ((form != "normal" && form != "extended") || !kFamily)) {
+        std::fprintf(stderr, "mkfixture: --form is normal or extended, for 'K' files only\n");
+        return 2;
+    }
+    if (!form.empty())
+        spec.form =
+            form == "normal" ? mkfixture::RecordForm::Normal : mkfixture::RecordForm::Extended;
+    if (spec.records > spec.capacity || spec.ringStart >= spec.capacity ||
+        (!kFamily && spec.interval > 255)) {
+        std::fprintf(stderr,
+                     "mkfixture: records and ring start must fit the capacity, "
+                     "and 256-byte headers hold intervals up to 255 s\n");
+        return 2;
+    }
+    SpreadLabels(spec, labels);
+    if (!mkfixture::WriteNativeFile(argv[2], spec)) {
+        std::fprintf(stderr, "mkfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: %s, %d channels, %u of %u records every %d s, %d labels\n", argv[2],
+                spec.model.c_str(), spec.channels, spec.records, spec.capacity, spec.interval,
+                labels);
+    return 0;
+}
+
+int WriteArf(int argc, char** argv) {
+    mkfixture::ReportSpec spec;
+    const std::map<std::string, Setter> options = {
+        {"--model", Text(spec.model, 16)},
+        {"--channels", Number(spec.channels, 1, 64)},
+        {"--type", Number(spec.type, 0, 255)},
+        {"--settle-hour", Number(spec.settleHour, 0, 23)},
+        {"--decimals", Number(spec.decimals, 0, 9)},
+        {"--capacity", Number(spec.capacity, 1, 1 << 20)},
+        {"--records", Number(spec.records, 1, 1 << 20)},
+        {"--start", Number(spec.start, 946684800, 9000000000)},
+    };
+    if (!ApplyOptions(argc, argv, options))
+        return 2;
+    if (spec.records > spec.capacity) {
+        std::fprintf(stderr, "mkfixture: records must fit the capacity\n");
+        return 2;
+    }
+    if (!mkfixture::WriteReportFile(argv[2], spec)) {
+        std::fprintf(stderr, "mkfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: %s, %d channels, %u periods of %d s\n", argv[2], spec.model.c_str(),
+                spec.channels, spec.records, mkfixture::ReportPeriod(spec.type));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "plr") == 0)
+        return WritePlr(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "arf") == 0)
+        return WriteArf(argc, argv);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
