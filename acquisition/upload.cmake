@@ -17,3 +17,11 @@ set_target_properties(tavlo_upload_core PROPERTIES AUTOMOC OFF)
 target_link_libraries(tavlo_upload_core
     PUBLIC tavlo_link tavlo_datafile tavlo_records
     PRIVATE tavlo_driver_rules tavlo_lang tavlo_platform)
+
+add_library(tavlo_upload STATIC
+    ${UPLOAD_DIR}/qt/CComUpDlg.cpp
+    ${UPLOAD_DIR}/qt/CUploadWorker.cpp)
+target_include_directories(tavlo_upload PUBLIC ${UPLOAD_DIR}/qt)
+target_link_libraries(tavlo_upload
+    PUBLIC tavlo_upload_core Qt6::Widgets
+    PRIVATE tavlo_appcore tavlo_lang tavlo_platform QComm QViewDft)
