@@ -25,7 +25,7 @@ CKroApp::CKroApp(int& argc, char** argv)
 
 CKroApp::~CKroApp() = default;
 
-bool CKroApp::InitInstance() {
+bool CKroApp::InitInstance(const std::function<void(CMainFrame&)>& registerViews) {
     SetInterfaceLanguage(ReadLanguageSetting());
     if (!LoadLanguageLibrary(GetInterfaceLanguage()))
         return false;  // no texts exist to say so
@@ -41,9 +41,11 @@ bool CKroApp::InitInstance() {
     m_frame = std::make_unique<CMainFrame>();
     if (!m_frame->Create())
         return false;
+    if (registerViews)
+        registerViews(*m_frame);
     connect(&m_handOver, &CHandOverServer::reopenRequested, m_frame.get(),
             &CMainFrame::OnReopenRequest);
-    m_handOver.Listen(QString::fromStdString(HandOverSocketPath()));
+    m_handOver.Listen(QFile::decodeName(QByteArray::fromStdString(HandOverSocketPath())));
     // The maximised state is the window manager's; without one the frame still fills the screen.
     m_frame->setGeometry(m_frame->screen()->availableGeometry());
     m_frame->showMaximized();
@@ -58,5 +60,6 @@ bool CKroApp::InitInstance() {
 void CKroApp::HandOver(const std::string& file) {
     if (!file.empty())
         WriteLastDir(file);
-    CHandOverServer::Send(QString::fromStdString(HandOverSocketPath()), kHandOverTimeoutMs);
+    CHandOverServer::Send(QFile::decodeName(QByteArray::fromStdString(HandOverSocketPath())),
+                          kHandOverTimeoutMs);
 }

@@ -2,6 +2,7 @@
 // The application: language, single instance with the hand-over to a running instance, and
 // the main frame.
 #include <QApplication>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ class CKroApp : public QApplication {
 
     // Start-up; false ends the program at once (no language library, or another instance
     // runs and has been handed the file).
-    bool InitInstance();
+    // registerViews lets the view libraries add their file loaders to the new main frame
+    // before a file is opened.
+    bool InitInstance(const std::function<void(CMainFrame&)>& registerViews = {});
 
   private:
     void HandOver(const std::string& file);

@@ -19,9 +19,12 @@
 #include "CBkWnd.h"
 #include "CChildFrame.h"
 #include "LangText.h"
+#include "MenuBuilder.h"
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
 #include "platform/ProgramSettings.h"
+#include "settings/CQCom.h"
+#include "settings/CQViewDef.h"
 
 namespace {
 
@@ -55,7 +58,11 @@ CMainFrame::CMainFrame() {
     AddFrameCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The MDI area outlives this object's members while the base class tears it down.
+    if (m_mdi != nullptr)
+        m_mdi->disconnect(this);
+}
 
 bool CMainFrame::Create() {
     setWindowTitle(ResString(res::kMainMenu));
@@ -80,12 +87,14 @@ void CMainFrame::AddFrameCommands() {
     m_frameCommands[cmd::kAppAbout] = {[this] { OnAbout(); }, {}};
     m_frameCommands[cmd::kWindowCascade] = {[this] { m_mdi->cascadeSubWindows(); }, {}};
     m_frameCommands[cmd::kWindowTile] = {[this] { m_mdi->tileSubWindows(); }, {}};
-    m_frameCommands[cmd::kViewToolbar] = {
-        [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); },
-        [this] { return m_toolBar->isVisible(); }};
+    m_frameCommands[cmd::kViewToolbar] = {[this] { m_toolBar->setHidden(!m_toolBar->isHidden()); },
+                                          [this] { return !m_toolBar->isHidden(); }};
     m_frameCommands[cmd::kViewStatusBar] = {
-        [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
-        [this] { return statusBar()->isVisible(); }};
+        [this] { statusBar()->setHidden(!statusBar()->isHidden()); },
+        [this] { return !statusBar()->isHidden(); }};
+    m_frameCommands[cmd::kSerialSettings] = {[] { CQCom().ShowQWnd(GetInterfaceLanguage()); }, {}};
+    m_frameCommands[cmd::kDisplaySettings] = {[] { CQViewDef().ShowQWnd(GetInterfaceLanguage()); },
+                                              {}};
     m_frameCommands[cmd::kDeviceTool] = {[this] { StartTool("Crate", {}); }, {}};
     m_frameCommands[cmd::kHelp] = {[this] { OnHelp(); }, {}};
     const uint32_t languages[] = {cmd::kLanguageSimplified, cmd::kLanguageEnglish,
@@ -105,34 +114,14 @@ bool CMainFrame::BuildMenuBar() {
         if (entry.kind != LangMenuEntry::Popup)
             continue;
         QMenu* menu = menuBar()->addMenu(QString::fromStdString(entry.text));
-        AddMenuEntries(menu, entries, next);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+        AddMenuEntries(menu, entries, next, [this](const LangMenuEntry& item, QMenu*) {
+            QAction* action = Command(item.id);
+            action->setText(QString::fromStdString(item.text));
+            return action;
+        });
     }
     return true;
-}
-
-// Adds the entries from next up to the End of the popup, leaving next after it.
-void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<LangMenuEntry>& entries,
-                                size_t& next) {
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
-    while (next < entries.size()) {
-        const LangMenuEntry& entry = entries[next++];
-        switch (entry.kind) {
-            case LangMenuEntry::Item: {
-                QAction* action = Command(entry.id);
-                action->setText(QString::fromStdString(entry.text));
-                menu->addAction(action);
-                break;
-            }
-            case LangMenuEntry::Separator:
-                menu->addSeparator();
-                break;
-            case LangMenuEntry::Popup:
-                AddMenuEntries(menu->addMenu(QString::fromStdString(entry.text)), entries, next);
-                break;
-            case LangMenuEntry::End:
-                return;
-        }
-    }
 }
 
 void CMainFrame::BuildToolBar() {

@@ -10,13 +10,11 @@
 
 #include "CFrameView.h"
 #include "app/FileDispatch.h"
-#include "lang/Resources.h"
 
 class CBkWnd;
 class CChildFrame;
 class QAction;
 class QLabel;
-class QMenu;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -62,7 +60,6 @@ class CMainFrame : public QMainWindow {
     void BuildToolBar();
     void BuildStatusBar();
     void ApplyAccelerators();
-    void AddMenuEntries(QMenu* menu, const std::vector<LangMenuEntry>& entries, size_t& next);
     void OnCommand(uint32_t id);
     CommandState QueryCommand(uint32_t id);
     CChildFrame* ActiveChild() const;

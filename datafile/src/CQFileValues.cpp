@@ -46,7 +46,7 @@ float AsDisplayed(float value, int decimals) {
                                           1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
     if (decimals <= 12)
         return static_cast<float>(std::nearbyint(value * kScale[decimals]) / kScale[decimals]);
-    char format[8];
+    char format[16];
     std::snprintf(format, sizeof format, "%%.%df", decimals);
     return static_cast<float>(ParseDouble(FormatDouble(format, value)));
 }

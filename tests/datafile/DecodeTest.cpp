@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/Numeric.h"
@@ -54,7 +55,7 @@ class TempValues : public ::testing::Test {
         return value;
     }
 
-    TestFolder m_dir;
+    TempFolder m_dir;
     CQFile m_file;
 };
 
@@ -270,7 +271,7 @@ TEST_F(TempValues, FindValueForwardsBackwardsAndAnyChannel) {
 }
 
 TEST(UnitText, SuperscriptCodesOfSixModelsAreRewrittenAndStored) {
-    TestFolder dir;
+    TempFolder dir;
     mkfixture::NativeSpec spec;
     spec.model = "RZP6HN7";
     spec.channels = 1;
@@ -317,7 +318,7 @@ TEST(UnitText, FourChannelUnitsInEnglish) {
 }
 
 TEST(UnitText, OtherModelsReturnTheUnitAndWriteNothing) {
-    TestFolder dir;
+    TempFolder dir;
     mkfixture::NativeSpec spec;
     spec.channels = 1;
     spec.records = spec.capacity = 10;

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -32,7 +33,7 @@ std::string Text(const CQFile& file, int k, int64_t* time = nullptr) {
 
 TEST(Labels, AddRenameDeleteReopenAndCloseAtTheLabelAreaEnd) {
     for (const char* model : {"RZP4HN", "RZK4JN7"}) {
-        TestFolder dir;
+        TempFolder dir;
         const std::string path = dir.File("labels.plr");
         ASSERT_TRUE(mkfixture::WriteNativeFile(path, Spec(model)));
         const uint64_t labelArea = 4 * (2 * 1000 + 160) + 1024;
@@ -68,7 +69,7 @@ TEST(Labels, AddRenameDeleteReopenAndCloseAtTheLabelAreaEnd) {
 }
 
 TEST(Labels, TheOneByteLabelCountIsNeverExceeded) {
-    TestFolder dir;
+    TempFolder dir;
     mkfixture::NativeSpec spec = Spec("RZP4HN");
     spec.records = spec.capacity = 10;
     const int64_t start = mkfixture::StartOf(spec);
@@ -86,7 +87,7 @@ TEST(Labels, TheOneByteLabelCountIsNeverExceeded) {
 }
 
 TEST(Labels, TemporaryFileTakesLabelsBeyondItsMapping) {
-    TestFolder dir;
+    TempFolder dir;
     SetProgramFolder(dir.Path());
     CQFile file;
     std::strcpy(file.m_szModel, "RZP4HN");
@@ -108,7 +109,7 @@ TEST(Labels, TemporaryFileTakesLabelsBeyondItsMapping) {
 }
 
 TEST(SampleFile, TheDemonstrationFileOpensWithItsChannelsAndLabels) {
-    TestFolder dir;
+    TempFolder dir;
     const std::string path = dir.File("sample.plr");
     ASSERT_TRUE(mkfixture::WriteNativeFile(path, mkfixture::SampleSpec()));
     CQFile file;

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -48,7 +49,7 @@ TEST(Layout, ValueOfRecordLiesWhereTheFormatSays) {
         {"'K' ring start of one record: index 0 is the second stored", "RZK4JN7", 1, 904, 0, 0},
         {"'K' ring start of one record: last index wraps to the first", "RZK4JN7", 1, 896, 0, 999},
     };
-    TestFolder dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         const NativeSpec spec = FourChannels(c.model, c.ringStart);
         std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
@@ -69,7 +70,7 @@ TEST(Layout, ValueOfRecordLiesWhereTheFormatSays) {
 }
 
 TEST(Layout, KFamilyBlocksLieAroundTheChannelRecords) {
-    TestFolder dir;
+    TempFolder dir;
     const std::string path = dir.File("upload.plr");
     CQFile file;
     ASSERT_TRUE(file.Create(path));
@@ -105,7 +106,7 @@ TEST(Layout, KFamilyBlocksLieAroundTheChannelRecords) {
 }
 
 TEST(Layout, TwoHundredFiftySixByteHeaderFields) {
-    TestFolder dir;
+    TempFolder dir;
     const std::string path = dir.File("p.plr");
     ASSERT_TRUE(mkfixture::WriteNativeFile(path, FourChannels("RZP4HN", 0)));
     CQFile file;
@@ -138,7 +139,7 @@ TEST(Layout, ParserAndWritersAgreeOnTheRecordFormOfEachModel) {
         {"RZK9HN3", false}, {"RZK77U3", false}, {"RZK4HN3", false},
         {"RZK89J3", true},  {"RZK4JN7", true},  {"RZK9JJ3", true},
     };
-    TestFolder dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         NativeSpec spec = FourChannels(c.model, 0);
         spec.channel.push_back(mkfixture::DefaultChannel(0));
@@ -162,7 +163,7 @@ TEST(Layout, ParserAndWritersAgreeOnTheRecordFormOfEachModel) {
 }
 
 TEST(Layout, TemporaryFileIsMappedAtExactlyHeaderRecordsAndValues) {
-    TestFolder dir;
+    TempFolder dir;
     SetProgramFolder(dir.Path());
     CQFile file;
     std::strcpy(file.m_szModel, "RZP4HN");
@@ -178,7 +179,7 @@ TEST(Layout, TemporaryFileIsMappedAtExactlyHeaderRecordsAndValues) {
 }
 
 TEST(Layout, SaveAsWritesHeaderRecordsAndTheRecordedValuesOnly) {
-    TestFolder dir;
+    TempFolder dir;
     SetProgramFolder(dir.Path());
     CQFile file;
     std::strcpy(file.m_szModel, "RZK9HN3");
@@ -203,5 +204,23 @@ TEST(Layout, SaveAsWritesHeaderRecordsAndTheRecordedValuesOnly) {
     file.SetEndTime(12345);
     EXPECT_EQ(file.GetEndTime(), file.GetStartTime() + 18) << "whatever the argument";
     EXPECT_EQ(file.m_nCapacity, 500u) << "capacity restored after saving";
+    SetProgramFolder({});
+}
+
+TEST(Layout, TemporaryFileFailuresLeaveNothingOpen) {
+    TempFolder dir;
+    CQFile file;
+    std::strcpy(file.m_szModel, "RZP4HN");
+    file.m_nChannels = 2;
+    file.m_nValueSize = 2;
+    file.m_nCapacity = 10;
+    SetProgramFolder(dir.File("missing"));
+    EXPECT_FALSE(file.CreateTempFile()) << "the program folder does not exist";
+    EXPECT_FALSE(file.WriteHeader());
+    SetProgramFolder(dir.Path());
+    file.m_nChannels = 0;
+    EXPECT_FALSE(file.CreateTempFile()) << "no channels: no record size to divide by";
+    EXPECT_EQ(file.GetCapacity(), 0u);
+    EXPECT_FALSE(Exists(dir.File("temp.tmp")));
     SetProgramFolder({});
 }

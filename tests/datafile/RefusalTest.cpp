@@ -4,7 +4,8 @@
 
 #include <functional>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 
@@ -59,7 +60,7 @@ TEST(Refusal, ImpossibleHeadersAreRefusedAndLeftUntouched) {
         {"'K' bytes per value 3", "RZK4JN7", [](Bytes& b) { b[kKTime + 24] = 3; }},
         {"empty file", "RZP4HN", [](Bytes& b) { b.clear(); }},
     };
-    TestFolder dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         Bytes bytes = Native(c.model);
         c.spoil(bytes);
@@ -88,7 +89,7 @@ TEST(Refusal, ReportFilesAreCheckedToo) {
         {"time block missing", [](Bytes& b) { b.resize(200); }},
         {"end before start", [](Bytes& b) { b[256 + 6] -= 1; }},
     };
-    TestFolder dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         Bytes bytes = mkfixture::BuildReportFile({});
         c.spoil(bytes);
@@ -103,7 +104,7 @@ TEST(Refusal, ReportFilesAreCheckedToo) {
 }
 
 TEST(Refusal, MissingFileAndEmptyPath) {
-    TestFolder dir;
+    TempFolder dir;
     CQFile file;
     EXPECT_FALSE(file.Open(""));
     EXPECT_FALSE(file.Open(dir.File("none.plr")));

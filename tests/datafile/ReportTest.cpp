@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 
 using mkfixture::ReportSpec;
 
 TEST(Report, DailyReportPeriodsAndRecordCount) {
-    TestFolder dir;
+    TempFolder dir;
     ReportSpec spec;
     spec.type = 5;
     spec.records = 31;
@@ -27,7 +28,7 @@ TEST(Report, DailyReportPeriodsAndRecordCount) {
 }
 
 TEST(Report, PeriodTotalsAcrossTheSpan) {
-    TestFolder dir;
+    TempFolder dir;
     ReportSpec spec;  // hourly, 2 channels: totals from byte 320
     const std::string path = dir.File("hour.arf");
     std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
@@ -53,7 +54,7 @@ TEST(Report, PeriodTotalsAcrossTheSpan) {
 }
 
 TEST(Report, TotalsBeyondTheFileFailAndTheFileIsNeverChanged) {
-    TestFolder dir;
+    TempFolder dir;
     ReportSpec spec;
     spec.records = 24;
     spec.capacity = 48;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 
@@ -59,7 +60,7 @@ void Exercise(CQFile& file) {
 }
 
 void OpenEveryVariant(const char* kind, const Bytes& original) {
-    TestFolder dir;
+    TempFolder dir;
     const std::string path = dir.File("damaged");
     auto check = [&](const Bytes& bytes, const std::string& what) {
         ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "TestFolder.h"
+#include "ByteReads.h"
+#include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -64,7 +65,7 @@ class Acquisition : public ::testing::Test {
         return values;
     }
 
-    TestFolder m_dir;
+    TempFolder m_dir;
     CQFile m_file;
 };
 
@@ -127,7 +128,7 @@ TEST_F(Acquisition, FailedSaveKeepsAnExistingFileWhole) {
 }
 
 TEST(UploadWriter, WritesChannelBlocksAtTheWritePosition) {
-    TestFolder dir;
+    TempFolder dir;
     const std::string path = dir.File("up.plr");
     CQFile file;
     ASSERT_TRUE(file.Create(path));
@@ -162,7 +163,7 @@ TEST(UploadWriter, WritesChannelBlocksAtTheWritePosition) {
 }
 
 TEST(UploadWriter, CreateFailsForAFolderThatDoesNotExist) {
-    TestFolder dir;
+    TempFolder dir;
     CQFile file;
     EXPECT_FALSE(file.Create(dir.File("no/such/up.plr")));
     EXPECT_FALSE(file.WriteHeaderToFile());

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../platform/TempFolder.h"
+#include "TempFolder.h"
 #include "settings/ComParam.h"
 
 class LinkTestPort {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/TempFolder.h"
 #include "LinkTestPort.h"
+#include "TempFolder.h"
 #include "link/CSerialPort.h"
 #include "recsim/CPseudoTerminal.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "ModalWatcher.h"
-#include "TempProgramFolder.h"
+#include "TempFolder.h"
 #include "settings/CComSetDlg.h"
 #include "settings/CEngCom.h"
 #include "settings/CQCom.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "TempProgramFolder.h"
+#include "TempFolder.h"
 #include "platform/ProgramSettings.h"
 #include "settings/ComSettings.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "TempProgramFolder.h"
+#include "TempFolder.h"
 #include "settings/ComSettings.h"
 
 namespace {

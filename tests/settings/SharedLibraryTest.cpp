@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "TempProgramFolder.h"
+#include "TempFolder.h"
 
 namespace {
 

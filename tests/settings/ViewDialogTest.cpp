@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ModalWatcher.h"
-#include "TempProgramFolder.h"
+#include "TempFolder.h"
 #include "settings/CClrBtn.h"
 #include "settings/CEngViewDlg.h"
 #include "settings/CQViewDef.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "TempProgramFolder.h"
+#include "TempFolder.h"
 #include "settings/ViewSettings.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 namespace cmd {
 constexpr uint32_t kFileOpen = 57601;
-constexpr uint32_t kFileSave = 57603;
 constexpr uint32_t kCloseWindow = 57602;
 constexpr uint32_t kAppExit = 57665;
 constexpr uint32_t kAppAbout = 57664;
@@ -13,7 +12,6 @@ constexpr uint32_t kWindowTile = 57651;
 constexpr uint32_t kViewToolbar = 59392;
 constexpr uint32_t kViewStatusBar = 59393;
 constexpr uint32_t kRealtime = 32801;
-constexpr uint32_t kUpload = 32838;
 constexpr uint32_t kPrintPreview = 32837;
 constexpr uint32_t kDataList = 32773;
 constexpr uint32_t kChannelStrip = 32923;
@@ -35,7 +33,6 @@ constexpr uint32_t kAboutTitle = 1000;      // control of the About dialog: titl
 constexpr uint32_t kIdleMessage = 57344;    // the prompt pane's text when no prompt is shown
 constexpr uint32_t kFirstPaneText = 59143;  // panes 1 to 5: strings 59143 to 59147
 constexpr uint32_t kOpenFilter = 61287;
-constexpr uint32_t kRealtimeTitle = 61227;
 constexpr uint32_t kHistoryTitle = 61228;
 constexpr uint32_t kReportTitle = 61288;
 }  // namespace res

@@ -1,0 +1,63 @@
+#pragma once
+// What the charts need of a data file. The data file object implements it through an adapter;
+// tests fake it. Texts are the stored bytes (GBK); the Qt layer converts them for display.
+#include <cstdint>
+#include <string>
+
+struct ChartReferenceLine {
+    bool on = false;
+    float value = 0.0f;
+    std::string caption;
+};
+
+struct ChartDisplay {
+    int xMode = 0;  // 1: time-axis labels carry the date
+    int yMode = 0;  // 0 percent, 1 engineering value
+    float yLow = 0.0f;
+    float yHigh = 100.0f;
+    int xGrids = 10;
+    int yGrids = 10;
+    int gridShown = 1;
+    uint32_t gridColour = 0x00404040;  // 0x00BBGGRR
+    uint32_t backColour = 0;
+    ChartReferenceLine lines[2];
+};
+
+struct ChartLabel {
+    int64_t time = 0;
+    std::string text;
+};
+
+class CChartSource {
+  public:
+    virtual ~CChartSource() = default;
+
+    virtual int64_t GetStartTime() const = 0;
+    virtual int64_t GetEndTime() const = 0;
+    virtual int GetInterval() const = 0;
+    virtual int GetChannelCount() const = 0;
+
+    // 0 hidden, 1 shown, 2 switched off.
+    virtual int GetChannelState(int ch) const = 0;
+    // Stores the state where the file keeps it; WriteHeader saves it.
+    virtual void SetChannelState(int ch, int state) = 0;
+    virtual uint32_t GetChannelColour(int ch) const = 0;
+    virtual int GetPenWidth(int ch) const = 0;
+    virtual std::string GetChannelName(int ch) const = 0;
+    virtual std::string GetUnitText(int ch) const = 0;
+    virtual std::string GetDeviceName() const = 0;
+    // The printf format of the channel's values ("%.2f", "%.1E"); empty when there is none.
+    virtual std::string GetValueFormat(int ch) const = 0;
+    virtual float GetRangeLow(int ch) const = 0;
+    virtual float GetRangeHigh(int ch) const = 0;
+    virtual float GetAlarmLow(int ch) const = 0;
+    virtual float GetAlarmHigh(int ch) const = 0;
+    virtual bool GetValue(int ch, int64_t t, float* value, float* percent) const = 0;
+
+    virtual int GetLabelCount() const = 0;
+    virtual ChartLabel GetLabel(int k) const = 0;
+
+    virtual ChartDisplay GetDisplay() const = 0;
+    virtual bool WriteHeader() = 0;
+    virtual std::string GetPath() const = 0;
+};

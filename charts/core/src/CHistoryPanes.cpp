@@ -1,0 +1,20 @@
+#include "charts/CHistoryPanes.h"
+
+#include "charts/ValueText.h"
+
+HistoryPaneValues CHistoryPanes::Values(const CChartSource& file, int64_t windowStart,
+                                        int64_t windowEnd, std::string_view durationPattern) {
+    const char* timeFormat = "%Y-%m-%d %H:%M:%S";
+    HistoryPaneValues v;
+    v.deviceName = file.GetDeviceName();
+    v.channelCount = std::to_string(file.GetChannelCount());
+    v.period = FormatLocalTime(file.GetStartTime(), timeFormat) + " => " +
+               FormatLocalTime(file.GetEndTime(), timeFormat);
+    v.interval = std::to_string(file.GetInterval()) + "S";
+    v.duration = Duration(static_cast<uint32_t>(windowEnd - windowStart), durationPattern);
+    return v;
+}
+
+std::string CHistoryPanes::Duration(uint32_t d, std::string_view pattern) {
+    return FillNumbers(pattern, {d / 3600, (d % 3600) / 60, (d % 3600) % 60});
+}

@@ -1,0 +1,72 @@
+#include "charts/CQFileSource.h"
+
+#include <cstring>
+
+namespace {
+
+std::string FieldText(const char* field, size_t width) {
+    return std::string(field, strnlen(field, width));
+}
+
+}  // namespace
+
+const _tagChnlInfo* CQFileSource::Channel(int ch) const {
+    if (ch < 0 || ch >= m_file->GetChannelCount() || ch >= CQFile::kMaxChannels)
+        return nullptr;
+    return &m_file->m_Chnl[ch];
+}
+
+int CQFileSource::GetChannelState(int ch) const {
+    const _tagChnlInfo* c = Channel(ch);
+    return c ? c->nState : static_cast<int>(kChannelOff);
+}
+
+void CQFileSource::SetChannelState(int ch, int state) {
+    if (ch >= 0 && ch < m_file->GetChannelCount() && ch < CQFile::kMaxChannels)
+        m_file->m_Chnl[ch].nState = static_cast<uint8_t>(state);
+}
+
+uint32_t CQFileSource::GetChannelColour(int ch) const {
+    const _tagChnlInfo* c = Channel(ch);
+    return c ? c->clrChnl : 0;
+}
+
+int CQFileSource::GetPenWidth(int ch) const {
+    const _tagChnlInfo* c = Channel(ch);
+    return c ? c->nPenWidth : 1;
+}
+
+std::string CQFileSource::GetValueFormat(int ch) const {
+    char format[16] = {};
+    if (!m_file->GetValueFormat(ch, format))
+        return {};
+    return FieldText(format, sizeof format);
+}
+
+ChartLabel CQFileSource::GetLabel(int k) const {
+    char text[16] = {};
+    ChartLabel label;
+    label.time = m_file->GetLabel(k, text);
+    label.text = FieldText(text, sizeof text);
+    return label;
+}
+
+ChartDisplay CQFileSource::GetDisplay() const {
+    const CQFile& f = *m_file;
+    ChartDisplay d;
+    d.xMode = f.m_nXMode;
+    d.yMode = f.m_nYMode;
+    d.yLow = f.m_fYLow;
+    d.yHigh = f.m_fYHigh;
+    d.xGrids = f.m_nXGrids;
+    d.yGrids = f.m_nYGrids;
+    d.gridShown = f.m_bGridShown;
+    d.gridColour = f.m_clrGrid;
+    d.backColour = f.m_clrBk;
+    for (int i = 0; i < 2; ++i) {
+        d.lines[i].on = f.m_bRefLine[i] != 0;
+        d.lines[i].value = f.m_fRefLine[i];
+        d.lines[i].caption = FieldText(f.m_szRefLine[i], sizeof f.m_szRefLine[i]);
+    }
+    return d;
+}

@@ -1,0 +1,70 @@
+#include "charts/ValueText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+struct ParsedFormat {
+    int precision = 2;
+    bool scientific = false;
+};
+
+ParsedFormat ParseFormat(std::string_view f) {
+    if (f.size() == 4 && f[0] == '%' && f[1] == '.' && f[2] >= '0' && f[2] <= '9' &&
+        (f[3] == 'f' || f[3] == 'E'))
+        return {f[2] - '0', f[3] == 'E'};
+    return {};
+}
+
+// printf writes at least two exponent digits; to_chars may write one.
+std::string PrintfExponent(const std::string& text) {
+    auto e = text.find('e');
+    if (e == std::string::npos || e + 2 > text.size())
+        return text;
+    std::string digits = text.substr(e + 2);
+    if (digits.size() < 2)
+        digits = "0" + digits;
+    return text.substr(0, e) + "E" + text[e + 1] + digits;
+}
+
+}  // namespace
+
+std::string FormatChartValue(std::string_view format, double v) {
+    ParsedFormat f = ParseFormat(format);
+    char buf[400];
+    auto kind = f.scientific ? std::chars_format::scientific : std::chars_format::fixed;
+    auto r = std::to_chars(buf, buf + sizeof buf, v, kind, f.precision);
+    std::string text(buf, r.ec == std::errc() ? r.ptr : buf);
+    return f.scientific ? PrintfExponent(text) : text;
+}
+
+std::string FormatLocalTime(int64_t t, const char* format) {
+    time_t tt = static_cast<time_t>(t);
+    struct tm tm {};
+    if (!localtime_r(&tt, &tm))
+        return {};
+    char buf[64];
+    size_t n = strftime(buf, sizeof buf, format, &tm);
+    return std::string(buf, n);
+}
+
+std::string FormatAxisTime(int64_t t, bool withDate) {
+    return FormatLocalTime(t, withDate ? "%Y-%m-%d %H:%M:%S" : "%H:%M:%S");
+}
+
+std::string FillNumbers(std::string_view pattern, std::initializer_list<long long> numbers) {
+    std::string out;
+    auto next = numbers.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'd' &&
+            next != numbers.end()) {
+            out += std::to_string(*next++);
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}

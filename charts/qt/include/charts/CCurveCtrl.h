@@ -1,0 +1,97 @@
+#pragma once
+// The trend chart: the channels of a data file as curves over a time window, with value and
+// time axes, time labels, reference lines, a cursor read-out and a two-cursor selection. The
+// picture is composed from off-screen layers; a cursor move copies the prepared plot layer and
+// draws the overlay, only a layout, a new window or new data draw the curves again.
+#include <QWidget>
+#include <memory>
+
+#include "charts/CCurveModel.h"
+#include "charts/CMemDC.h"
+
+class CBarScrl;
+class CGdiPainter;
+
+class CCurveCtrl : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CCurveCtrl(QWidget* parent = nullptr);
+    ~CCurveCtrl() override;
+
+    CCurveModel& Model() { return m_model; }
+
+    // Binding and display settings.
+    void SetFile(CChartSource* file) { m_model.SetFile(file); }
+    void ApplyFileDisplay() { m_model.ApplyFileDisplay(); }
+    void SetScrollBar(CBarScrl* bar) { m_scrollBar = bar; }
+    void SetStripShown(int on) { m_model.SetStripShown(on); }
+    void SetTimeRange(int64_t start, int64_t end) { m_model.SetTimeRange(start, end); }
+    void GetTimeRange(int64_t* start, int64_t* end) const { m_model.GetTimeRange(start, end); }
+
+    // Cursors, mode and window.
+    int GetMode() const { return m_model.GetMode(); }
+    void SetMode(int mode);
+    int64_t GetCursorTime() const { return m_model.GetCursorTime(); }
+    void GetCursorRange(int64_t* start, int64_t* end) const { m_model.GetCursorRange(start, end); }
+    void SelectAll();
+    void SetWindowStart(int64_t t);
+    void SetWindowEnd(int64_t t);
+    void ZoomToSelection(int64_t start, int64_t end);
+    void GoToTime(int64_t t);
+    // Puts the selected columns of the plot layer on the clipboard; false when nothing is.
+    bool CopySelection();
+
+    virtual void Refresh();
+    virtual void SetScrollPos(float position) { m_model.SetScrollPos(position); }
+    virtual void SetScrollWidth(float width) { m_model.SetScrollWidth(width); }
+    virtual void DrawReadout(int x);
+    virtual void ComputeTimeWindow() { m_model.ComputeTimeWindow(); }
+    virtual void Present();
+    virtual void DrawTimeAxis();
+    virtual void DrawValueAxis();
+    virtual void ComputeValueScale() { m_model.ComputeValueScale(); }
+    virtual void RedrawAll();
+    virtual void Layout();
+    virtual void DrawSelection();
+    virtual void DrawCursor();
+    virtual void DrawCurves();
+    virtual void DrawFrame();
+
+    // The zoom bar or the channel strip changed the window or the channels.
+    void Recompute();
+
+    // How often the curves were drawn (a cursor move must not draw them).
+    int CurveDrawCount() const { return m_curveDraws; }
+    const QImage* BaseImage() const { return m_base ? &m_base->Image() : nullptr; }
+
+  signals:
+    // A right-button release in the plot: the view opens its context menu.
+    void RightButtonReleased();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void CreateLayers();
+    void DrawOverlay();
+    void CopyPlotToBase();
+    void DrawMarkers(const std::vector<int>& markers);
+    void DrawLabels(CGdiPainter& p);
+    void DrawLimitLines(CGdiPainter& p);
+    void SyncScrollBar();
+    void RedrawValueScale();
+
+    CCurveModel m_model;
+    CBarScrl* m_scrollBar = nullptr;
+    std::unique_ptr<CMemDC> m_base;
+    std::unique_ptr<CMemDC> m_plotLayer;
+    std::unique_ptr<CMemDC> m_stripLayer;
+    std::unique_ptr<CMemDC> m_frameLayer;
+    int m_curveDraws = 0;
+};

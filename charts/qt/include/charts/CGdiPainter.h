@@ -1,0 +1,63 @@
+#pragma once
+// The one place that knows how the charts' drawing calls differ between the window system
+// they were written for and QPainter: lines leave out their end pixel, rectangles exclude their
+// right and bottom edges, texts are anchored at their top-left corner or placed in a rectangle,
+// a rotated text turns by tenths of a degree, and the merge-not and XOR raster operations
+// combine with what is already there. Colours are 0x00BBGGRR values.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "charts/CCurveModel.h"
+#include "charts/ChartRect.h"
+
+class CGdiPainter {
+  public:
+    enum Rop { Copy, MergePenNot, Xor };
+    enum PenStyle { Solid, Dot };
+
+    explicit CGdiPainter(QImage& image);
+
+    static QColor Colour(uint32_t colorref);
+    static uint32_t Complement(uint32_t colorref) { return 0x00FFFFFFu - (colorref & 0x00FFFFFFu); }
+    // The system colours, read once from the application's palette.
+    static QColor Face();
+    static QColor Shadow();
+    static QColor Highlight();
+    // A font of the given cell height in pixels; the faces "宋体", "Times New Roman" and
+    // "Arial" resolve to installed fonts that carry their glyphs.
+    static QFont Font(const QString& face, int height, int weight = 400);
+    static QString ResolveFace(const QString& face);
+
+    void SetOrigin(int x, int y);
+    void FillRect(const ChartRect& r, const QColor& colour);
+    void SetPixel(int x, int y, const QColor& colour);
+    void Line(int x1, int y1, int x2, int y2, const QColor& colour, int width = 1, Rop rop = Copy,
+              PenStyle style = Solid);
+    // Moves to the first point (set as a pixel) and draws to each further point.
+    void Polyline(const std::vector<ChartPoint>& points, const QColor& colour, int width);
+    // Outline with the pen, inside filled with the brush, both through the raster operation.
+    void Rectangle(const ChartRect& r, const QColor& pen, const QColor& brush, Rop rop = Copy);
+    // Top-left in the first colour, bottom-right in the second.
+    void Border3d(const ChartRect& r, const QColor& topLeft, const QColor& bottomRight);
+    void SunkenEdge(const ChartRect& r);
+    void Triangle(const ChartPoint& a, const ChartPoint& b, const ChartPoint& c, const QColor& fill,
+                  const QColor& outline);
+    void TextAt(int x, int y, const QString& text, const QColor& colour, const QFont& font);
+    void TextIn(const ChartRect& r, const QString& text, int alignment, const QColor& colour,
+                const QFont& font);
+    // escapement in tenths of a degree, counter-clockwise, around the top-left anchor.
+    void RotatedText(int x, int y, int escapement, const QString& text, const QColor& colour,
+                     const QFont& font);
+    void Blit(const QImage& source, int x, int y);
+
+  private:
+    void UsePen(const QColor& colour, int width, Rop rop, PenStyle style);
+    void UseRop(Rop rop);
+
+    QPainter m_painter;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// The history trend view: one data file as a trend chart with its zoom bar and channel strip,
+// the history commands, the context menu and five panes of the main status bar. The view owns
+// its data file.
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "CFrameView.h"
+#include "charts/CBarScrl.h"
+#include "charts/CChannelPager.h"
+#include "charts/CChartSource.h"
+#include "charts/CCurveCtrl.h"
+#include "charts/CSelChnl.h"
+
+class QMenu;
+
+class CHCView : public QWidget, public CFrameView {
+    Q_OBJECT
+  public:
+    explicit CHCView(QWidget* parent = nullptr);
+    ~CHCView() override;
+
+    // A view over the native data file at the path; null when it does not load.
+    static std::unique_ptr<CHCView> OpenFile(const QString& path);
+
+    // The child frame's title for a file: "历史趋势曲线 [path]".
+    static QString FrameTitle(const QString& path);
+
+    void SetFile(std::unique_ptr<CChartSource> file);
+    CChartSource* GetFile() const { return m_file.get(); }
+    void UpdateInfoPanes();
+    // One item per channel (ids 32928 + i); the round charts open with a later version.
+    void BuildRoundChartMenu(QMenu* popup) const;
+
+    // The commands of the main menu, the toolbar, the accelerators and the context menu.
+    bool OnCommand(uint32_t id) override;
+    // Runs the command when it is enabled; false otherwise.
+    bool RunCommand(int id);
+    bool OnUpdateCommand(uint32_t id, CommandState& state) override;
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    QMenu* ContextMenu() const { return m_contextMenu; }
+
+    CCurveCtrl& Chart() { return m_chart; }
+    CBarScrl& ScrollBar() { return m_scrollBar; }
+    CSelChnl& Strip() { return m_strip; }
+    int FourChannelIndex() const { return m_pager.Index(); }
+
+  signals:
+    void StatusText(int pane, const QString& text);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void OnRButtonUp();
+    bool HasCursorSelection() const;
+    std::vector<int> States() const;
+    bool SaveStates(const std::vector<int>& states);
+    void ShowSaveFailure();
+    void OnShowAll(int state);
+    void OnFourCurves(bool next);
+    void OnChannel(int id);
+    void OnChannelStrip();
+    void OnWindowCommand(int id);
+
+    CSelChnl m_strip;
+    CCurveCtrl m_chart;
+    CBarScrl m_scrollBar;
+    CChannelPager m_pager;
+    std::unique_ptr<CChartSource> m_file;
+    int m_stripShown = 0;
+    QMenu* m_contextMenu = nullptr;
+};

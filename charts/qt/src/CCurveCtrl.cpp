@@ -1,0 +1,468 @@
+#include "charts/CCurveCtrl.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "charts/CBarScrl.h"
+#include "charts/CGdiPainter.h"
+#include "lang/Resources.h"
+#include "platform/qt/StoredText.h"
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kMarkerOutline(85, 0, 0);
+const QColor kBandBrush(0, 80, 80);
+const QColor kAlarm(255, 0, 0);
+constexpr int kLabelFont = 14;
+
+QString ResText(uint32_t id) {
+    return QString::fromStdString(LoadResString(id));
+}
+QString ChartFace() {
+    return ResText(61264);
+}
+QString Stored(const std::string& bytes) {
+    return StoredToQString(bytes);
+}
+
+QString ValueText(const std::string& value, const std::string& unit) {
+    return QString::fromStdString(value) + UnitToQString(unit);
+}
+
+bool ExactlyLeft(const QMouseEvent* e) {
+    return e->buttons() == Qt::LeftButton &&
+           !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+}
+
+bool LeftOrRight(const QMouseEvent* e) {
+    return (e->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0;
+}
+
+}  // namespace
+
+CCurveCtrl::CCurveCtrl(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CCurveCtrl::~CCurveCtrl() = default;
+
+void CCurveCtrl::SetMode(int mode) {
+    m_model.SetMode(mode);
+    Refresh();
+}
+
+void CCurveCtrl::SelectAll() {
+    m_model.SelectAll();
+    Refresh();
+}
+
+void CCurveCtrl::SyncScrollBar() {
+    if (!m_scrollBar)
+        return;
+    m_scrollBar->SetPos(m_model.GetScrollPos());
+    m_scrollBar->SetWidth(m_model.GetScrollWidth());
+    m_scrollBar->UpdateLayout(1);
+}
+
+void CCurveCtrl::SetWindowStart(int64_t t) {
+    m_model.SetWindowStart(t);
+    Refresh();
+    SyncScrollBar();
+}
+
+void CCurveCtrl::SetWindowEnd(int64_t t) {
+    m_model.SetWindowEnd(t);
+    Refresh();
+    SyncScrollBar();
+}
+
+void CCurveCtrl::ZoomToSelection(int64_t start, int64_t end) {
+    m_model.ZoomToSelection(start, end);
+    Refresh();
+    SyncScrollBar();
+}
+
+void CCurveCtrl::GoToTime(int64_t t) {
+    m_model.GoToTime(t);
+    Refresh();
+    SyncScrollBar();
+}
+
+bool CCurveCtrl::CopySelection() {
+    auto columns = m_model.CopyColumns();
+    if (!columns || !m_plotLayer)
+        return false;
+    QImage copy = m_plotLayer->Image().copy(columns->first, 0, columns->second - columns->first,
+                                            m_model.PlotHeight());
+    QGuiApplication::clipboard()->setImage(copy);
+    return true;
+}
+
+void CCurveCtrl::Refresh() {
+    Layout();
+    RedrawAll();
+}
+
+void CCurveCtrl::Layout() {
+    if (QWidget* parent = parentWidget()) {
+        ChartRect r = CCurveModel::PlaceInParent(parent->width(), parent->height(), x(), y(),
+                                                 m_model.GetStripShown());
+        setGeometry(r.left, r.top, r.Width(), r.Height());
+        show();
+        raise();
+    }
+    CreateLayers();
+}
+
+void CCurveCtrl::CreateLayers() {
+    m_model.Layout(width(), height());
+    m_frameLayer.reset();
+    m_stripLayer.reset();
+    m_plotLayer.reset();
+    m_base = std::make_unique<CMemDC>(static_cast<QWidget*>(this), m_model.Client());
+    m_plotLayer = std::make_unique<CMemDC>(m_base.get(), m_model.Plot());
+    m_stripLayer = std::make_unique<CMemDC>(m_base.get(), m_model.MarkerStrip());
+    m_frameLayer = std::make_unique<CMemDC>(m_base.get(), m_model.Client());
+}
+
+void CCurveCtrl::resizeEvent(QResizeEvent*) {
+    if (m_base && m_base->Rect() == m_model.Client() && m_model.Client().Width() == width() &&
+        m_model.Client().Height() == height())
+        return;
+    CreateLayers();
+    RedrawAll();
+}
+
+void CCurveCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (m_base)
+        p.drawImage(0, 0, m_base->Image());
+    else
+        p.fillRect(rect(), CGdiPainter::Face());
+}
+
+void CCurveCtrl::Present() {
+    if (m_base)
+        m_base->Present();
+}
+
+void CCurveCtrl::RedrawAll() {
+    if (!m_base)
+        return;
+    DrawFrame();
+    DrawTimeAxis();
+    DrawValueAxis();
+    DrawCurves();
+    DrawOverlay();
+    Present();
+}
+
+void CCurveCtrl::DrawOverlay() {
+    if (m_model.GetMode() == 0)
+        DrawCursor();
+    else
+        DrawSelection();
+}
+
+void CCurveCtrl::Recompute() {
+    if (!m_base)
+        return;
+    ComputeTimeWindow();
+    DrawTimeAxis();
+    DrawCurves();
+    DrawOverlay();
+    Present();
+}
+
+void CCurveCtrl::DrawFrame() {
+    CGdiPainter p(m_frameLayer->Image());
+    const ChartRect& c = m_model.Client();
+    p.FillRect(c, CGdiPainter::Face());
+    p.Border3d({c.left, c.top, c.right, c.bottom - CCurveModel::kBottomMargin},
+               CGdiPainter::Shadow(), CGdiPainter::Highlight());
+    p.Border3d({CCurveModel::kLeftMargin, CCurveModel::kTopMargin, c.right, c.bottom},
+               CGdiPainter::Shadow(), CGdiPainter::Highlight());
+    p.FillRect(m_model.Plot(), kBlack);
+    const ChartRect& v = m_model.ValueStrip();
+    const ChartRect& t = m_model.TimeStrip();
+    p.TextIn({v.left, t.top, v.right, t.bottom}, ResText(m_model.ModeCaptionId()),
+             Qt::AlignHCenter | Qt::AlignBottom, kBlack, CGdiPainter::Font(ChartFace(), 12));
+}
+
+void CCurveCtrl::DrawValueAxis() {
+    if (!m_model.GetFile())
+        return;
+    CMemDC axis(m_frameLayer.get(), m_model.ValueStrip());
+    {
+        CGdiPainter p(axis.Image());
+        const int w = m_model.ValueStrip().Width();
+        const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
+        for (const ValueTick& t : m_model.ValueAxisTicks()) {
+            p.Line(t.labelled ? w - 6 : w - 4, t.y, w, t.y, CGdiPainter::Shadow());
+            if (t.labelled)
+                p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
+        }
+    }
+    axis.Present();
+}
+
+void CCurveCtrl::DrawTimeAxis() {
+    if (!m_model.GetFile())
+        return;
+    CMemDC axis(m_frameLayer.get(), m_model.TimeStrip());
+    {
+        CGdiPainter p(axis.Image());
+        const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
+        for (const TimeTick& t : m_model.TimeAxisTicks()) {
+            p.Line(t.x, 0, t.x, t.labelled ? 6 : 4, CGdiPainter::Shadow());
+            if (t.labelled)
+                p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
+        }
+    }
+    axis.Present();
+}
+
+void CCurveCtrl::DrawCurves() {
+    ++m_curveDraws;
+    CChartSource* file = m_model.GetFile();
+    {
+        CGdiPainter p(m_plotLayer->Image());
+        const int w = m_model.PlotWidth();
+        const int h = m_model.PlotHeight();
+        const ChartRect layer{0, 0, m_plotLayer->Rect().Width(), m_plotLayer->Rect().Height()};
+        const ChartRect plot{0, 0, w, h};
+        // The background covers the black of an empty chart wherever the plot reaches.
+        if (!file || !(plot == layer))
+            p.FillRect(layer, kBlack);
+        if (file) {
+            ChartDisplay d = file->GetDisplay();
+            p.FillRect(plot, CGdiPainter::Colour(d.backColour));
+            if (m_model.GridShown()) {
+                const QColor grid = CGdiPainter::Colour(d.gridColour);
+                for (int y : m_model.HorizontalGridRows())
+                    p.Line(0, y, w, y, grid);
+                for (int x : m_model.VerticalGridColumns())
+                    p.Line(x, 0, x, h, grid);
+            }
+            const std::vector<int64_t> columns = m_model.ColumnTimes();
+            for (int ch = 0; ch < file->GetChannelCount(); ++ch) {
+                if (file->GetChannelState(ch) != 1)
+                    continue;
+                p.Polyline(m_model.CurvePoints(ch, columns),
+                           CGdiPainter::Colour(file->GetChannelColour(ch)), file->GetPenWidth(ch));
+            }
+            DrawLabels(p);
+            DrawLimitLines(p);
+        }
+    }
+    m_frameLayer->Present();
+    m_plotLayer->Present();
+}
+
+void CCurveCtrl::DrawLabels(CGdiPainter& p) {
+    const QColor complement =
+        CGdiPainter::Colour(CGdiPainter::Complement(m_model.GetFile()->GetDisplay().backColour));
+    const QFont font = CGdiPainter::Font(ChartFace(), kLabelFont);
+    for (const TimeLabelMark& mark : m_model.TimeLabels()) {
+        p.Line(mark.x, 0, mark.x, m_model.PlotHeight(), complement, 1, CGdiPainter::MergePenNot);
+        for (const LabelValue& v : mark.values) {
+            p.TextAt(v.at.x, v.at.y, ValueText(v.value, v.unit), complement, font);
+            p.TextAt(mark.x + 2, 2, Stored(mark.text), complement, font);
+            p.TextAt(mark.x + 2, 16, QString::fromStdString(mark.timeText), complement, font);
+        }
+    }
+}
+
+void CCurveCtrl::DrawLimitLines(CGdiPainter& p) {
+    const QColor complement =
+        CGdiPainter::Colour(CGdiPainter::Complement(m_model.GetFile()->GetDisplay().backColour));
+    const QFont font = CGdiPainter::Font(ChartFace(), kLabelFont);
+    for (const ReferenceMark& mark : m_model.ReferenceLines()) {
+        p.Line(0, mark.y, m_model.PlotWidth(), mark.y, complement, 1, CGdiPainter::MergePenNot,
+               CGdiPainter::Dot);
+        p.TextAt(mark.textOrigin.x, mark.textOrigin.y, Stored(mark.text), complement, font);
+    }
+}
+
+void CCurveCtrl::CopyPlotToBase() {
+    m_plotLayer->Present();
+}
+
+void CCurveCtrl::DrawMarkers(const std::vector<int>& markers) {
+    {
+        CGdiPainter p(m_stripLayer->Image());
+        p.FillRect({0, 0, m_stripLayer->Rect().Width(), m_stripLayer->Rect().Height()},
+                   CGdiPainter::Face());
+        const int b = m_model.MarkerStrip().bottom - 2;
+        for (int a : markers)
+            p.Triangle({a, b}, {a - 5, b - 5}, {a + 5, b - 5}, kYellow, kMarkerOutline);
+    }
+    m_stripLayer->Present();
+}
+
+void CCurveCtrl::DrawCursor() {
+    if (!m_base || !m_model.CursorDrawable())
+        return;
+    CopyPlotToBase();
+    std::optional<int> x = m_model.CursorLine();
+    if (!x)
+        return;
+    const ChartRect& plot = m_model.Plot();
+    {
+        CGdiPainter p(m_base->Image());
+        const QColor complement = CGdiPainter::Colour(
+            CGdiPainter::Complement(m_model.GetFile()->GetDisplay().backColour));
+        p.Line(*x, plot.top, *x, plot.bottom, complement, 1, CGdiPainter::MergePenNot);
+    }
+    DrawMarkers({*x - m_model.MarkerStrip().left});
+    DrawReadout(*x);
+}
+
+void CCurveCtrl::DrawReadout(int x) {
+    CChartSource* file = m_model.GetFile();
+    ReadoutLayout r = m_model.Readout(x);
+    CGdiPainter p(m_base->Image());
+    const QFont font = CGdiPainter::Font(ChartFace(), 15);
+    p.FillRect(r.box, CGdiPainter::Face());
+    p.SunkenEdge(r.box);
+    const int row = 18;
+    p.TextIn({r.box.left, r.box.top, r.box.right, r.box.top + row}, Stored(r.deviceName),
+             Qt::AlignCenter, kBlack, font);
+    p.TextIn({r.box.left, r.box.top + row, r.box.right, r.box.top + 2 * row},
+             QString::fromStdString(r.timeText), Qt::AlignCenter, kBlack, font);
+    for (const ReadoutRow& line : r.rows) {
+        const ChartRect& R = line.rect;
+        const QColor colour = CGdiPainter::Colour(file->GetChannelColour(line.channel));
+        p.FillRect({R.left - 2, R.top + 3, R.left + 10, R.bottom - 3}, colour);
+        p.TextIn({R.left + 15, R.top, R.right, R.bottom}, QString::fromStdString(line.number),
+                 Qt::AlignLeft | Qt::AlignVCenter, colour, font);
+        p.Line(R.left, R.top, R.right, R.top, CGdiPainter::Shadow());
+        p.TextIn({R.left + 33, R.top, R.right, R.bottom},
+                 Stored(line.name) + QStringLiteral(": ") + ValueText(line.value + " ", line.unit),
+                 Qt::AlignLeft | Qt::AlignVCenter, line.alarm ? kAlarm : kBlack, font);
+    }
+}
+
+void CCurveCtrl::DrawSelection() {
+    if (!m_base)
+        return;
+    SelectionBand s = m_model.Selection();
+    if (!s.copyPlot)
+        return;
+    CopyPlotToBase();
+    if (!s.band)
+        return;
+    {
+        CGdiPainter p(m_base->Image());
+        p.Rectangle(*s.band, kBlack, kBandBrush, CGdiPainter::Xor);
+    }
+    DrawMarkers(s.markers);
+}
+
+void CCurveCtrl::RedrawValueScale() {
+    ComputeValueScale();
+    DrawValueAxis();
+    DrawCurves();
+    DrawOverlay();
+    Present();
+}
+
+void CCurveCtrl::mousePressEvent(QMouseEvent* e) {
+    const int x = e->position().toPoint().x();
+    const int y = e->position().toPoint().y();
+    if (e->button() == Qt::LeftButton) {
+        if (m_model.InValueStrip(x, y)) {
+            m_model.BeginPan(x, y);
+        } else if (m_model.InPlot(x, y) && m_model.GetMode() == 0) {
+            m_model.PlaceCursor(x, y);
+            DrawCursor();
+            Present();
+        } else if (m_model.InPlot(x, y)) {
+            m_model.ClearSelectionStart();
+            RedrawAll();
+            m_model.BeginSelection(x);
+        }
+    } else if (e->button() == Qt::RightButton && m_model.InValueStrip(x, y)) {
+        m_model.BeginZoom(x, y);
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void CCurveCtrl::mouseMoveEvent(QMouseEvent* e) {
+    const int x = e->position().toPoint().x();
+    const int y = e->position().toPoint().y();
+    if (m_model.Panning() && LeftOrRight(e)) {
+        m_model.PanTo(x, y);
+        RedrawValueScale();
+    } else if (m_model.Zooming() && LeftOrRight(e)) {
+        if (m_model.ZoomTo(x, y))
+            RedrawValueScale();
+    } else if (ExactlyLeft(e) && m_model.InPlot(x, y) && m_model.GetMode() == 0) {
+        m_model.PlaceCursor(x, y);
+        DrawCursor();
+        Present();
+    } else if (ExactlyLeft(e) && m_model.InPlot(x, y)) {
+        m_model.DragSelection(x);
+        DrawSelection();
+        Present();
+    } else if (e->buttons() == Qt::NoButton) {
+        if (m_model.InValueStrip(x, y))
+            setCursor(Qt::SizeVerCursor);
+        else
+            unsetCursor();
+    }
+    QWidget::mouseMoveEvent(e);
+}
+
+void CCurveCtrl::mouseReleaseEvent(QMouseEvent* e) {
+    const int x = e->position().toPoint().x();
+    const int y = e->position().toPoint().y();
+    if (e->button() == Qt::LeftButton) {
+        m_model.EndPan();
+        if (m_model.GetMode() == 1) {
+            if (m_model.InPlot(x, y)) {
+                m_model.EndSelection(x, y);
+                DrawSelection();
+                Present();
+            }
+            m_model.OrderSelection();
+        }
+    } else if (e->button() == Qt::RightButton) {
+        // The release that ends a value-axis zoom opens no menu.
+        bool zoomed = m_model.Zooming();
+        m_model.EndZoom();
+        if (!zoomed && m_model.InPlot(x, y))
+            emit RightButtonReleased();
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void CCurveCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const QPoint pt = e->position().toPoint();
+        m_model.SwitchMode(pt.x(), pt.y());
+        if (m_model.GetMode() == 0) {
+            DrawCursor();
+            Present();
+        }
+        Refresh();
+    }
+    // The base class would treat the double-click as one more press.
+    e->accept();
+}
+
+void CCurveCtrl::keyPressEvent(QKeyEvent* e) {
+    int step = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
+    if (step != 0 && m_base && m_model.StepCursor(step)) {
+        DrawCursor();
+        Present();
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,0 +1,189 @@
+#include "charts/CGdiPainter.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+
+namespace {
+
+QRect ToQRect(const ChartRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+QString FirstInstalled(const QStringList& families) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& f : families)
+        if (installed.contains(f, Qt::CaseInsensitive))
+            return f;
+    return families.last();
+}
+
+}  // namespace
+
+CGdiPainter::CGdiPainter(QImage& image) : m_painter(&image) {
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QColor CGdiPainter::Colour(uint32_t c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+QColor CGdiPainter::Face() {
+    static const QColor colour = QApplication::palette().color(QPalette::Button);
+    return colour;
+}
+
+QColor CGdiPainter::Shadow() {
+    static const QColor colour = QApplication::palette().color(QPalette::Dark);
+    return colour;
+}
+
+QColor CGdiPainter::Highlight() {
+    static const QColor colour = QApplication::palette().color(QPalette::Light);
+    return colour;
+}
+
+QString CGdiPainter::ResolveFace(const QString& face) {
+    if (face == QStringLiteral("Times New Roman"))
+        return FirstInstalled({"Liberation Serif", "DejaVu Serif", "Times New Roman"});
+    if (face == QStringLiteral("Arial"))
+        return FirstInstalled({"Liberation Sans", "DejaVu Sans", "Arial"});
+    if (face.isEmpty() || face == QStringLiteral("宋体") || face == QStringLiteral("宋體"))
+        return FirstInstalled({"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Noto Serif CJK SC",
+                               "AR PL UMing CN", "宋体"});
+    return face;
+}
+
+QFont CGdiPainter::Font(const QString& face, int height, int weight) {
+    QFont font(ResolveFace(face));
+    font.setPixelSize(height > 0 ? height : 12);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+void CGdiPainter::SetOrigin(int x, int y) {
+    m_painter.setTransform(QTransform::fromTranslate(x, y));
+}
+
+void CGdiPainter::UseRop(Rop rop) {
+    switch (rop) {
+        case MergePenNot:
+            m_painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
+            break;
+        case Xor:
+            m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            break;
+        default:
+            m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            break;
+    }
+}
+
+void CGdiPainter::UsePen(const QColor& colour, int width, Rop rop, PenStyle style) {
+    QPen pen(colour);
+    pen.setWidth(width > 1 ? width : 0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setStyle(style == Dot ? Qt::DotLine : Qt::SolidLine);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    UseRop(rop);
+}
+
+void CGdiPainter::FillRect(const ChartRect& r, const QColor& colour) {
+    UseRop(Copy);
+    if (r.Width() > 0 && r.Height() > 0)
+        m_painter.fillRect(ToQRect(r), colour);
+}
+
+void CGdiPainter::SetPixel(int x, int y, const QColor& colour) {
+    UseRop(Copy);
+    m_painter.fillRect(QRect(x, y, 1, 1), colour);
+}
+
+void CGdiPainter::Line(int x1, int y1, int x2, int y2, const QColor& colour, int width, Rop rop,
+                       PenStyle style) {
+    if (x1 == x2 && y1 == y2)
+        return;
+    UsePen(colour, width, rop, style);
+    m_painter.drawLine(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+void CGdiPainter::Polyline(const std::vector<ChartPoint>& points, const QColor& colour, int width) {
+    if (points.empty())
+        return;
+    SetPixel(points[0].x, points[0].y, colour);
+    if (points.size() < 2)
+        return;
+    std::vector<QPoint> q;
+    q.reserve(points.size());
+    for (const ChartPoint& p : points)
+        q.emplace_back(p.x, p.y);
+    UsePen(colour, width, Copy, Solid);
+    m_painter.drawPolyline(q.data(), static_cast<int>(q.size()));
+}
+
+void CGdiPainter::Rectangle(const ChartRect& r, const QColor& pen, const QColor& brush, Rop rop) {
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
+    UseRop(rop);
+    if (r.Width() > 2 && r.Height() > 2)
+        m_painter.fillRect(QRect(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2), brush);
+    const ChartRect edges[] = {{r.left, r.top, r.right, r.top + 1},
+                               {r.left, r.bottom - 1, r.right, r.bottom},
+                               {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                               {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
+    for (const ChartRect& e : edges)
+        if (e.Width() > 0 && e.Height() > 0)
+            m_painter.fillRect(ToQRect(e), pen);
+}
+
+void CGdiPainter::Border3d(const ChartRect& r, const QColor& topLeft, const QColor& bottomRight) {
+    FillRect({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+    FillRect({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+    FillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    FillRect({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+}
+
+void CGdiPainter::SunkenEdge(const ChartRect& r) {
+    Border3d(r, Shadow(), Highlight());
+    Border3d(r.Deflated(1), QColor(64, 64, 64), Face());
+}
+
+void CGdiPainter::Triangle(const ChartPoint& a, const ChartPoint& b, const ChartPoint& c,
+                           const QColor& fill, const QColor& outline) {
+    UsePen(outline, 1, Copy, Solid);
+    m_painter.setBrush(fill);
+    const QPoint points[] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    m_painter.drawPolygon(points, 3);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void CGdiPainter::TextAt(int x, int y, const QString& text, const QColor& colour,
+                         const QFont& font) {
+    TextIn({x, y, x + 4000, y + 1000}, text, Qt::AlignLeft | Qt::AlignTop, colour, font);
+}
+
+void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,
+                         const QColor& colour, const QFont& font) {
+    UseRop(Copy);
+    m_painter.setFont(font);
+    m_painter.setPen(colour);
+    m_painter.drawText(ToQRect(r), alignment | Qt::TextSingleLine, text);
+}
+
+void CGdiPainter::RotatedText(int x, int y, int escapement, const QString& text,
+                              const QColor& colour, const QFont& font) {
+    QTransform saved = m_painter.transform();
+    m_painter.translate(x, y);
+    m_painter.rotate(-escapement / 10.0);
+    TextAt(0, 0, text, colour, font);
+    m_painter.setTransform(saved);
+}
+
+void CGdiPainter::Blit(const QImage& source, int x, int y) {
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter.drawImage(x, y, source);
+}

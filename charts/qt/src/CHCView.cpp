@@ -1,0 +1,351 @@
+#include "charts/CHCView.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "charts/CHistoryPanes.h"
+#include "charts/CQFileSource.h"
+#include "lang/Resources.h"
+#include "platform/qt/StoredText.h"
+
+namespace {
+
+enum Command {
+    kSetStart = 32827,
+    kSetEnd = 32828,
+    kFullScreen = 32829,
+    kCopy = 57634,
+    kSelectAll = 32833,
+    kShowAll = 32840,
+    kHideAll = 32841,
+    kNextFour = 32844,
+    kPrevFour = 32845,
+    kLabelMode = 32921,
+    kSelectMode = 32922,
+    kChannelStrip = 32923,
+    kFirstChannel = 32846,
+    kLastChannel = 32909,
+    kFirstRoundChart = 32928,
+    kContextMenus = 158,
+};
+
+constexpr int kBarHeight = 20;
+
+// The history commands of the menus; those of the dialogs and windows that come with later
+// versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
+// pasteurisation, file information, printing, round charts) are disabled.
+constexpr int kHistoryCommands[] = {32773, 32824, 32804, 32827, 32828, 32829, 57634, 32833,
+                                    32835, 32836, 32837, 57607, 57609, 32840, 32841, 32844,
+                                    32845, 32842, 32913, 32915, 32916, 32917, 32918, 32919,
+                                    32920, 32921, 32922, 32923, 32994, 32995};
+
+bool IsHistoryCommand(int id) {
+    for (int c : kHistoryCommands)
+        if (c == id)
+            return true;
+    return (id >= kFirstChannel && id <= kLastChannel) ||
+           (id >= kFirstRoundChart && id < kFirstRoundChart + 64);
+}
+
+QString ResText(uint32_t id) {
+    return QString::fromStdString(LoadResString(id));
+}
+
+QString MenuText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+CHCView::CHCView(QWidget* parent)
+    : QWidget(parent), m_strip(this), m_chart(this), m_scrollBar(this) {
+    m_scrollBar.setGeometry(2, 2, 100, kBarHeight);
+    m_chart.setGeometry(2, 2 + kBarHeight + 2, 100, 100);
+    m_strip.setGeometry(0, 0, CStripModel::kWidth, 100);
+    m_scrollBar.SetStripShown(m_stripShown);
+    m_chart.SetStripShown(m_stripShown);
+    m_strip.SetShown(m_stripShown);
+    m_strip.hide();
+    connect(&m_chart, &CCurveCtrl::RightButtonReleased, this, &CHCView::OnRButtonUp);
+}
+
+CHCView::~CHCView() = default;
+
+std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path) {
+    auto file = std::make_unique<CQFile>();
+    if (!file->Open(QFile::encodeName(path).toStdString()))
+        return nullptr;
+    auto view = std::make_unique<CHCView>();
+    view->SetFile(std::make_unique<CQFileSource>(std::move(file)));
+    return view;
+}
+
+QString CHCView::FrameTitle(const QString& path) {
+    return ResText(61228) + QStringLiteral(" [") + path + QStringLiteral("]");
+}
+
+void CHCView::SetFile(std::unique_ptr<CChartSource> file) {
+    m_file = std::move(file);
+    CChartSource* f = m_file.get();
+    if (!f)
+        return;
+    m_scrollBar.SetTarget(&m_chart);
+    m_scrollBar.SetFixedWidth(0);
+    m_chart.SetFile(f);
+    m_chart.ApplyFileDisplay();
+    m_chart.SetScrollBar(&m_scrollBar);
+    m_strip.SetFile(f);
+    m_strip.SetCurve(&m_chart);
+    m_chart.SetTimeRange(f->GetStartTime(), f->GetEndTime());
+    m_chart.Refresh();
+    m_scrollBar.UpdateLayout(1);
+    UpdateInfoPanes();
+}
+
+void CHCView::UpdateInfoPanes() {
+    if (!m_file)
+        return;
+    int64_t start = 0;
+    int64_t end = 0;
+    m_chart.GetTimeRange(&start, &end);
+    HistoryPaneValues v = CHistoryPanes::Values(*m_file, start, end, LoadResString(61307));
+    emit StatusText(1, ResText(59143) + StoredToQString(v.deviceName));
+    emit StatusText(2, ResText(59144) + QString::fromStdString(v.channelCount));
+    emit StatusText(3, ResText(59145) + QString::fromStdString(v.period));
+    emit StatusText(4, ResText(59146) + QString::fromStdString(v.interval));
+    emit StatusText(5, ResText(59147) + QString::fromStdString(v.duration));
+}
+
+void CHCView::BuildRoundChartMenu(QMenu* popup) const {
+    popup->clear();
+    if (!m_file)
+        return;
+    for (int i = 0; i < std::min(m_file->GetChannelCount(), 64); ++i) {
+        QAction* a = popup->addAction(StoredToQString(m_file->GetChannelName(i)));
+        a->setData(kFirstRoundChart + i);
+        a->setEnabled(IsCommandEnabled(kFirstRoundChart + i));
+    }
+}
+
+void CHCView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scrollBar.UpdateLayout(1);
+    m_chart.Refresh();
+    m_strip.Refresh(1);
+}
+
+void CHCView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    UpdateInfoPanes();
+}
+
+bool CHCView::HasCursorSelection() const {
+    int64_t a = 0;
+    int64_t b = 0;
+    m_chart.GetCursorRange(&a, &b);
+    return m_chart.GetMode() == 1 && a != 0 && a != b;
+}
+
+bool CHCView::IsCommandEnabled(int id) const {
+    const int mode = m_chart.GetMode();
+    switch (id) {
+        case kSetStart:
+        case kSetEnd:
+            return m_file && mode == 0 && m_chart.GetCursorTime() != 0;
+        case kFullScreen:
+        case kCopy:
+            return HasCursorSelection();
+        case kSelectAll:
+            return mode == 1;
+        case kShowAll:
+        case kHideAll:
+        case kNextFour:
+        case kPrevFour:
+        case kLabelMode:
+        case kSelectMode:
+        case kChannelStrip:
+            return true;
+        default:
+            // The channel commands; the dialogs and windows of later versions stay disabled.
+            return id >= kFirstChannel && id <= kLastChannel;
+    }
+}
+
+bool CHCView::IsCommandChecked(int id) const {
+    switch (id) {
+        case kLabelMode:
+            return m_chart.GetMode() == 0;
+        case kSelectMode:
+            return m_chart.GetMode() == 1;
+        case kChannelStrip:
+            return m_stripShown == 1;
+        default:
+            return false;
+    }
+}
+
+bool CHCView::OnCommand(uint32_t id) {
+    if (!IsHistoryCommand(static_cast<int>(id)))
+        return false;
+    RunCommand(static_cast<int>(id));
+    return true;
+}
+
+bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
+    const int c = static_cast<int>(id);
+    if (!IsHistoryCommand(c))
+        return false;
+    state.enabled = IsCommandEnabled(c);
+    if (c == kLabelMode || c == kSelectMode || c == kChannelStrip)
+        state.checked = IsCommandChecked(c);
+    return true;
+}
+
+bool CHCView::RunCommand(int id) {
+    if (!IsCommandEnabled(id))
+        return false;
+    switch (id) {
+        case kShowAll:
+            OnShowAll(1);
+            break;
+        case kHideAll:
+            OnShowAll(0);
+            break;
+        case kNextFour:
+        case kPrevFour:
+            OnFourCurves(id == kNextFour);
+            break;
+        case kLabelMode:
+        case kSelectMode:
+            m_chart.SetMode(id == kSelectMode ? 1 : 0);
+            break;
+        case kChannelStrip:
+            OnChannelStrip();
+            break;
+        case kCopy:
+            m_chart.CopySelection();
+            break;
+        case kSelectAll:
+            m_chart.SelectAll();
+            break;
+        case kSetStart:
+        case kSetEnd:
+        case kFullScreen:
+            OnWindowCommand(id);
+            break;
+        default:
+            OnChannel(id);
+            break;
+    }
+    return true;
+}
+
+void CHCView::OnWindowCommand(int id) {
+    if (id == kSetStart)
+        m_chart.SetWindowStart(m_chart.GetCursorTime());
+    else if (id == kSetEnd)
+        m_chart.SetWindowEnd(m_chart.GetCursorTime());
+    else
+        m_chart.ZoomToSelection(0, 0);
+    UpdateInfoPanes();
+}
+
+std::vector<int> CHCView::States() const {
+    std::vector<int> states;
+    if (!m_file)
+        return states;
+    for (int i = 0; i < std::min(m_file->GetChannelCount(), 64); ++i)
+        states.push_back(m_file->GetChannelState(i));
+    return states;
+}
+
+bool CHCView::SaveStates(const std::vector<int>& states) {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (m_file->GetChannelState(static_cast<int>(i)) != states[i])
+            m_file->SetChannelState(static_cast<int>(i), states[i]);
+    if (m_file->WriteHeader())
+        return true;
+    ShowSaveFailure();
+    return false;
+}
+
+void CHCView::ShowSaveFailure() {
+    QMessageBox::critical(this, ResText(61236), ResText(61260));
+}
+
+void CHCView::OnShowAll(int state) {
+    if (!m_file)
+        return;
+    std::vector<int> states = States();
+    CChannelPager::SetAll(states, state);
+    if (!SaveStates(states))
+        return;
+    m_pager.ResetIndex();
+    m_chart.Refresh();
+}
+
+void CHCView::OnFourCurves(bool next) {
+    if (!m_file)
+        return;
+    std::vector<int> states = States();
+    if (next)
+        m_pager.Next(states);
+    else
+        m_pager.Previous(states);
+    if (SaveStates(states))
+        m_chart.Refresh();
+}
+
+void CHCView::OnChannel(int id) {
+    if (!m_file)
+        return;
+    const int ch = id - kFirstChannel;
+    if (ch < 0 || ch >= m_file->GetChannelCount())
+        return;
+    std::vector<int> states = States();
+    states[static_cast<size_t>(ch)] = CChannelPager::Switched(states[static_cast<size_t>(ch)]);
+    if (SaveStates(states))
+        m_chart.Refresh();
+}
+
+void CHCView::OnChannelStrip() {
+    m_stripShown = m_stripShown ? 0 : 1;
+    m_scrollBar.SetStripShown(m_stripShown);
+    m_chart.SetStripShown(m_stripShown);
+    m_strip.SetShown(m_stripShown);
+    m_strip.Refresh(1);
+    m_scrollBar.UpdateLayout(1);
+    m_chart.Refresh();
+}
+
+void CHCView::OnRButtonUp() {
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(this);
+    // The first popup of the menu ("HC") is this view's.
+    int depth = 0;
+    int popups = 0;
+    for (const LangMenuEntry& e : LoadResMenu(kContextMenus)) {
+        if (e.kind == LangMenuEntry::Popup) {
+            popups += depth == 0 ? 1 : 0;
+            ++depth;
+            continue;
+        }
+        if (e.kind == LangMenuEntry::End) {
+            --depth;
+            continue;
+        }
+        if (popups != 1 || depth != 1)
+            continue;
+        if (e.kind == LangMenuEntry::Separator) {
+            m_contextMenu->addSeparator();
+            continue;
+        }
+        QAction* a = m_contextMenu->addAction(MenuText(e.text));
+        const int id = static_cast<int>(e.id);
+        a->setEnabled(IsCommandEnabled(id));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    m_contextMenu->popup(QCursor::pos());
+}

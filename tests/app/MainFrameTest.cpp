@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "MenuBuilder.h"
+#include "lang/Resources.h"
+#include "platform/Profile.h"
+#include "platform/ProgramSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A view that handles one command and answers the close question as told.
+class FakeView : public QLabel, public CFrameView {
+  public:
+    bool OnCommand(uint32_t id) override { return id == 32773 && ++commands > 0; }
+    bool OnUpdateCommand(uint32_t id, CommandState& state) override {
+        state.enabled = true;
+        return id == 32773;
+    }
+    bool QuerySaveOnClose() override {
+        ++questions;
+        return mayClose;
+    }
+    int commands = 0;
+    int questions = 0;
+    bool mayClose = false;
+};
+
+class MainFrame : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "app_frame_test";
+        static char* argv[] = {name, nullptr};
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // also when run outside ctest
+        if (QApplication::instance() == nullptr)
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tavlo-frame-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        SetProgramFolder(m_folder);
+        SetInterfaceLanguage(0);
+        ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
+        m_frame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_frame->Create());
+        m_frame->SetFileLoader(FileKind::Native, [this](const QString& path) {
+            m_loaded.push_back("native " + path.toStdString());
+            return std::make_unique<QLabel>(path);
+        });
+        m_frame->SetFileLoader(FileKind::Cumulative, [this](const QString& path) {
+            m_loaded.push_back("cumulative " + path.toStdString());
+            return std::unique_ptr<QWidget>();  // a file that does not load
+        });
+        m_frame->show();
+    }
+
+    void TearDown() override {
+        m_frame.reset();
+        SetProgramFolder("");
+        fs::remove_all(m_folder);
+    }
+
+    std::string ReadOnlyFile(const std::string& name) {
+        std::string path = m_folder + "/" + name;
+        std::ofstream(path) << "data";
+        fs::permissions(path, fs::perms::owner_read);
+        return path;
+    }
+    static bool Writable(const std::string& path) {
+        return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
+    }
+    std::string LastDir() const {
+        return ReadProfileString("FileSetting", "LastDir", "", m_folder + "/Config.ini");
+    }
+    QList<QMdiSubWindow*> Frames() const {
+        return m_frame->findChild<QMdiArea*>()->subWindowList(QMdiArea::CreationOrder);
+    }
+    CChildFrame* AddChild(FakeView* view, bool closeGuard) {
+        auto* child = new CChildFrame(view, closeGuard);
+        m_frame->findChild<QMdiArea*>()->addSubWindow(child);
+        child->show();
+        m_frame->findChild<QMdiArea*>()->setActiveSubWindow(child);
+        return child;
+    }
+
+    std::string m_folder;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::vector<std::string> m_loaded;
+};
+
+TEST_F(MainFrame, MenuAcceleratorsAndStatusPanesComeFromTheLanguageLibrary) {
+    QStringList menus;
+    for (QAction* menu : m_frame->menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "操作(&O)", "显示(&D)",
+                                  "设置(&S)", "工具(&T)", "语言(&L)", "窗口(&W)", "帮助(&H)"}));
+    EXPECT_EQ(m_frame->Command(57601)->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(m_frame->Command(32845)->shortcut(), QKeySequence("Ctrl+Left"));
+    EXPECT_EQ(m_frame->Command(32920)->shortcut(), QKeySequence("F3"));
+    EXPECT_EQ(m_frame->Command(57601)->toolTip(), "打开");
+
+    QStringList texts;
+    QList<int> widths;
+    for (QLabel* pane : m_frame->statusBar()->findChildren<QLabel*>()) {
+        texts << pane->text();
+        widths << pane->width();
+    }
+    EXPECT_EQ(texts, (QStringList{"就绪", "设备名称：", "通道数目：", "记录时段：", "记录间隔：",
+                                  "总时间:"}));
+    EXPECT_EQ(widths, (QList<int>{160, 300, 100, 320, 100, 1000}));
+    m_frame->SetStatusText(3, "记录时段：x");
+    EXPECT_EQ(m_frame->statusBar()->findChildren<QLabel*>()[3]->text(), "记录时段：x");
+}
+
+TEST_F(MainFrame, WindowAreaIsPaintedWithTheEmbossedApplicationTitle) {
+    m_frame->resize(1000, 700);
+    QMdiArea* area = m_frame->findChild<QMdiArea*>();
+    const QImage image = area->viewport()->grab().toImage();
+    const QRgb background = area->palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(image.pixel(image.width() - 5, image.height() - 5), background);
+    int text = 0;
+    int shadow = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            text += pixel == 0x004080;
+            shadow += pixel == 0xCCCCCC;
+        }
+    EXPECT_GT(text, 500);
+    EXPECT_GT(shadow, 50);                     // shows 2 pixels below and right of the text
+    EXPECT_EQ(image.pixel(5, 5), background);  // the text starts at (10, 10)
+}
+
+TEST_F(MainFrame, CommandsWithoutHandlerAreDisabledAndTheActiveViewComesFirst) {
+    m_frame->UpdateCommands();
+    for (uint32_t id : {32801u, 32838u, 32773u, 57602u, 32923u})
+        EXPECT_FALSE(m_frame->Command(id)->isEnabled()) << id;
+    for (uint32_t id : {57601u, 57664u, 52930u, 57650u, 32789u, 32803u})
+        EXPECT_TRUE(m_frame->Command(id)->isEnabled()) << id;
+    EXPECT_TRUE(m_frame->Command(52929)->isChecked());
+    EXPECT_FALSE(m_frame->Command(52930)->isChecked());
+    EXPECT_TRUE(m_frame->Command(59393)->isChecked());
+    m_frame->Command(59393)->trigger();  // hide the status bar
+    EXPECT_TRUE(m_frame->statusBar()->isHidden());
+    EXPECT_FALSE(m_frame->Command(59393)->isChecked());
+
+    auto* view = new FakeView;
+    AddChild(view, false);
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->Command(32773)->isEnabled());
+    EXPECT_TRUE(m_frame->Command(57602)->isEnabled());
+    m_frame->Command(32773)->trigger();
+    EXPECT_EQ(view->commands, 1);
+    m_frame->Command(57602)->trigger();  // close window
+    QApplication::processEvents();
+    EXPECT_TRUE(Frames().isEmpty());
+}
+
+TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
+    struct Case {
+        const char* name;
+        const char* loader;  // the loader expected to be asked, "" none
+        bool opens;          // a child frame and "LastDir" follow
+        bool writeBit;       // the read-only file becomes writable
+    };
+    const Case cases[] = {
+        {"x.plr", "native", true, true},      {"X.PLR", "native", true, true},
+        {"x.plrx", "", false, false},         {"x.txt", "", false, false},
+        {"y.arf", "cumulative", false, true},  // its loader fails: dropped silently
+        {"z.rdz", "", false, true},            // no loader for it yet: dropped silently
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = ReadOnlyFile(c.name);
+        const std::string lastDir = LastDir();
+        const int frames = Frames().size();
+        m_loaded.clear();
+
+        m_frame->OpenFile(QString::fromStdString(path));
+
+        EXPECT_EQ(m_loaded, *c.loader ? std::vector<std::string>{std::string(c.loader) + " " + path}
+                                      : std::vector<std::string>{});
+        EXPECT_EQ(Frames().size(), frames + (c.opens ? 1 : 0));
+        EXPECT_EQ(LastDir(), c.opens ? path : lastDir);
+        EXPECT_EQ(Writable(path), c.writeBit);
+        if (c.opens) {
+            EXPECT_EQ(Frames().back()->windowTitle().toStdString(), "历史趋势曲线 [" + path + "]");
+        }
+    }
+}
+
+TEST_F(MainFrame, DroppedFilesOpenInTheirOrder) {
+    QList<QUrl> urls;
+    std::vector<std::string> expected;
+    for (const char* name : {"c.plr", "a.plr", "b.txt", "d.plr"}) {
+        const std::string path = ReadOnlyFile(name);
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        if (ClassifyDataFile(name) == FileKind::Native)
+            expected.push_back("native " + path);
+    }
+    m_frame->setAcceptDrops(true);  // as the application does once the frame is shown
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_frame.get(), &drop);
+
+    EXPECT_EQ(m_loaded, expected);
+    QStringList titles;
+    for (QMdiSubWindow* frame : Frames())
+        titles << frame->windowTitle();
+    ASSERT_EQ(titles.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(titles[i].endsWith(QString::fromStdString(expected[i].substr(7)) + "]"));
+}
+
+TEST_F(MainFrame, DialogCommandsRunTheirModalDialogs) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {32789, nullptr}, {32803, nullptr}, {57664, "关于 Tavlo"}};
+    for (const auto& [id, caption] : cases) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                shown = dialog->windowTitle();
+                dialog->close();  // cancel: nothing is saved
+            }
+        });
+        m_frame->Command(id)->trigger();
+        EXPECT_FALSE(shown.isEmpty()) << id;
+        if (caption != nullptr) {
+            EXPECT_EQ(shown, caption);
+        }
+    }
+}
+
+TEST_F(MainFrame, ToolsStartFromTheProgramFolderAndMissingOnesDoNothing) {
+    m_frame->Command(32805)->trigger();  // no "Crate" here yet: nothing happens
+    m_frame->Command(32912)->trigger();
+    for (const char* tool : {"Crate", "hh"}) {
+        const std::string path = m_folder + "/" + tool;
+        std::ofstream(path) << "#!/bin/sh\necho \"$@\" > \"$0.ran\"\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    m_frame->Command(32805)->trigger();
+    m_frame->Command(32912)->trigger();
+    auto ran = [this](const char* tool) {
+        std::string line;
+        for (int i = 0; i < 500 && !fs::exists(m_folder + "/" + tool + ".ran"); ++i)
+            QTest::qWait(10);
+        std::ifstream(m_folder + "/" + tool + ".ran") >> line;
+        return line;
+    };
+    EXPECT_EQ(ran("Crate"), "");  // started without arguments
+    EXPECT_TRUE(fs::exists(m_folder + "/Crate.ran"));
+    EXPECT_EQ(ran("hh"), m_folder + "/Chelp.chm");
+}
+
+TEST_F(MainFrame, PromptPaneShowsTheCommandPromptThenTheIdleText) {
+    QLabel* prompt = m_frame->statusBar()->findChildren<QLabel*>()[0];
+    QStatusTipEvent tip(m_frame->Command(57601)->statusTip());
+    QApplication::sendEvent(m_frame.get(), &tip);
+    EXPECT_EQ(prompt->text(), "打开历史数据文件");
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(m_frame.get(), &none);
+    EXPECT_EQ(prompt->text(), "就绪");
+}
+
+TEST_F(MainFrame, ContextMenusComeFromMenu158RoutedToTheView) {
+    FakeView view;
+    std::unique_ptr<QMenu> menu = LoadContextMenu(0, view);
+    ASSERT_NE(menu, nullptr);
+    QList<QAction*> items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action;
+    ASSERT_EQ(items.size(), 15);
+    EXPECT_EQ(items[0]->text(), "历史数据列表(&D)");
+    EXPECT_TRUE(items[0]->isEnabled());   // the view handles it
+    EXPECT_FALSE(items[1]->isEnabled());  // it does not
+    items[0]->trigger();
+    EXPECT_EQ(view.commands, 1);
+
+    menu = LoadContextMenu(4, view);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "查看组态信息(&F)");
+    EXPECT_EQ(LoadContextMenu(6, view), nullptr);
+}
+
+TEST_F(MainFrame, GuardedChildFrameKeepsItselfAndTheProgramOpenUntilTheViewAgrees) {
+    auto* guarded = new FakeView;
+    CChildFrame* child = AddChild(guarded, true);
+    EXPECT_FALSE(child->close());
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(guarded->questions, 2);
+
+    auto* unguarded = new FakeView;
+    EXPECT_TRUE(AddChild(unguarded, false)->close());
+    EXPECT_EQ(unguarded->questions, 0);
+
+    guarded->mayClose = true;
+    EXPECT_TRUE(m_frame->close());
+}
+
+TEST_F(MainFrame, LanguageCommandWritesTheNewLanguageAndClosesOnlyOnAChange) {
+    m_frame->Command(52929)->trigger();  // the current language
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_FALSE(fs::exists(m_folder + "/Config.ini"));
+
+    // The restart tool is missing from this program folder: nothing visible happens.
+    m_frame->Command(52930)->trigger();
+    EXPECT_FALSE(m_frame->isVisible());
+    EXPECT_EQ(GetInterfaceLanguage(), 1);
+    EXPECT_EQ(ReadLanguageSetting(), 1);
+}
+
+}  // namespace

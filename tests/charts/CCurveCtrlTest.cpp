@@ -1,0 +1,218 @@
+#include "charts/CCurveCtrl.h"
+
+#include <gtest/gtest.h>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "FakeSource.h"
+#include "QtTestEnv.h"
+#include "charts/CGdiPainter.h"
+
+namespace {
+
+constexpr uint32_t kBack = 0x00202020;
+constexpr uint32_t kGreen = 0x0000C000;  // 0x00BBGGRR
+
+QRgb Rgb(uint32_t colorref) {
+    return CGdiPainter::Colour(colorref).rgb() & 0x00FFFFFF;
+}
+
+// A 451 x 236 chart (plot 399 x 200) over 100 records at 10 s of two channels, grid off.
+struct ChartFixture : testing::Test {
+    ChartFixture() : file(2, 100, 10) {
+        file.display.backColour = kBack;
+        file.display.gridShown = 0;
+        file.display.yMode = 1;
+        file.display.yGrids = 5;
+        file.channels[0].colour = kGreen;
+        file.channels[1].state = 0;
+        file.valueOf = [](int, int r) { return 5.0f + 0.9f * static_cast<float>(r); };
+        chart.resize(451, 236);
+        chart.SetFile(&file);
+        chart.ApplyFileDisplay();
+        chart.Refresh();
+        chart.show();
+    }
+    QImage Shot() { return chart.grab().toImage(); }
+    QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0x00FFFFFF; }
+    QPoint PlotPoint(int x, int y) {
+        const ChartRect& p = chart.Model().Plot();
+        return {p.left + x, p.top + y};
+    }
+
+    FakeSource file;
+    CCurveCtrl chart;
+};
+
+TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
+    QImage shot = Shot();
+    const ChartRect& plot = chart.Model().Plot();
+    auto points = chart.Model().CurvePoints(0);
+    ASSERT_GT(points.size(), 50u);
+    for (size_t i = 0; i + 1 < points.size(); i += 7)
+        EXPECT_EQ(At(shot, plot.left + points[i].x, plot.top + points[i].y), Rgb(kGreen)) << i;
+    EXPECT_EQ(At(shot, plot.left + 200, plot.top + 2), Rgb(kBack));
+}
+
+TEST_F(ChartFixture, CursorInMergeColourWithReadoutOnTheFarSide) {
+    Press(&chart, PlotPoint(60, 100));
+    Release(&chart, PlotPoint(60, 100));
+    const int x = chart.Model().CursorX();
+    QImage shot = Shot();
+    // a row of the plot below the read-out box and away from the curve
+    int row = chart.Model().ReadoutBox().bottom + 5;
+    ASSERT_LT(row, chart.Model().Plot().bottom);
+    int curveRow = chart.Model().Plot().top + chart.Model().ValueToRow(10.4f);
+    if (std::abs(curveRow - row) < 3)
+        row += 10;
+    EXPECT_EQ(At(shot, x, row), (Rgb(CGdiPainter::Complement(kBack)) | ~Rgb(kBack)) & 0xFFFFFF);
+    EXPECT_EQ(chart.Model().ReadoutBox().right, chart.Model().Plot().right);
+    EXPECT_EQ(QColor(shot.pixel(chart.Model().ReadoutBox().left + 5,
+                                chart.Model().ReadoutBox().bottom - 4)),
+              CGdiPainter::Face());
+
+    Press(&chart, PlotPoint(350, 100));
+    EXPECT_EQ(chart.Model().ReadoutBox().left, chart.Model().Plot().left);
+}
+
+TEST_F(ChartFixture, ArrowKeysMoveTheCursorWithoutDrawingTheCurves) {
+    Press(&chart, PlotPoint(100, 100));
+    int64_t before = chart.GetCursorTime();
+    int draws = chart.CurveDrawCount();
+    long reads = file.reads;
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&chart, Qt::Key_Right);
+    EXPECT_GT(chart.GetCursorTime(), before);
+    EXPECT_EQ(chart.CurveDrawCount(), draws);
+    EXPECT_LE(file.reads - reads, 5 * 2);  // the read-out only
+    chart.SetMode(1);
+    int64_t inSelectMode = chart.GetCursorTime();
+    QTest::keyClick(&chart, Qt::Key_Left);
+    EXPECT_EQ(chart.GetCursorTime(), inSelectMode);
+}
+
+TEST_F(ChartFixture, SelectionBandIsXoredAndPutInOrderOnRelease) {
+    chart.SetMode(1);
+    Press(&chart, PlotPoint(300, 100));
+    Drag(&chart, PlotPoint(100, 100));
+    Release(&chart, PlotPoint(100, 100));
+    int64_t a = 0, b = 0;
+    chart.GetCursorRange(&a, &b);
+    EXPECT_LT(a, b);
+    QImage shot = Shot();
+    EXPECT_EQ(At(shot, PlotPoint(200, 2).x(), PlotPoint(200, 2).y()), Rgb(kBack) ^ 0x005050u);
+    EXPECT_EQ(At(shot, PlotPoint(350, 2).x(), PlotPoint(350, 2).y()), Rgb(kBack));
+}
+
+TEST_F(ChartFixture, DoubleClickSwitchesMode) {
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, PlotPoint(120, 50));
+    EXPECT_EQ(chart.GetMode(), 1);
+    int64_t a = 1, b = 1;
+    chart.GetCursorRange(&a, &b);
+    EXPECT_EQ(a, 0);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, PlotPoint(120, 50));
+    EXPECT_EQ(chart.GetMode(), 0);
+    EXPECT_EQ(chart.GetCursorTime(), chart.Model().PixelToTime(120, 399));
+}
+
+TEST_F(ChartFixture, CopyPutsTheSelectedPlotColumnsOnTheClipboard) {
+    EXPECT_FALSE(chart.CopySelection());  // no selection
+    chart.SetMode(1);
+    Press(&chart, PlotPoint(100, 100));
+    Drag(&chart, PlotPoint(199, 100));
+    Release(&chart, PlotPoint(199, 100));
+    ASSERT_TRUE(chart.CopySelection());
+    QImage copy = QGuiApplication::clipboard()->image();
+    auto [x1, x2] = chart.Model().SelectionPixels();
+    EXPECT_EQ(copy.width(), std::abs(x2 - x1) + 1);
+    EXPECT_EQ(copy.height(), chart.Model().PlotHeight());
+}
+
+TEST_F(ChartFixture, PanAndZoomOnTheValueAxis) {
+    QPoint axis(20, 100);
+    Press(&chart, axis);
+    Drag(&chart, axis + QPoint(0, 1));
+    Release(&chart, axis + QPoint(0, 1));
+    EXPECT_FLOAT_EQ(chart.Model().TopGridValue(), 120.0f);
+    EXPECT_EQ(chart.Model().PanRemainder(), -39);
+
+    QSignalSpy menu(&chart, &CCurveCtrl::RightButtonReleased);
+    Press(&chart, axis, Qt::RightButton);
+    Drag(&chart, axis - QPoint(0, 10), Qt::RightButton);
+    EXPECT_EQ(chart.Model().GridSpacing(), 50);
+    // released over the plot: the end of a zoom opens no menu
+    Release(&chart, PlotPoint(100, 100), Qt::RightButton);
+    EXPECT_EQ(menu.count(), 0);
+}
+
+TEST_F(ChartFixture, ContextMenuOnRightReleaseInThePlotOnly) {
+    QSignalSpy menu(&chart, &CCurveCtrl::RightButtonReleased);
+    Press(&chart, PlotPoint(100, 100), Qt::RightButton);
+    EXPECT_EQ(menu.count(), 0);
+    Release(&chart, PlotPoint(100, 100), Qt::RightButton);
+    EXPECT_EQ(menu.count(), 1);
+    Press(&chart, {20, 100}, Qt::RightButton);
+    Release(&chart, {20, 100}, Qt::RightButton);
+    EXPECT_EQ(menu.count(), 1);
+}
+
+struct OddFile {
+    const char* name;
+    int records;
+    int interval;
+    int yGrids;
+    float yLow, yHigh;
+};
+
+class ChartOddFiles : public testing::TestWithParam<OddFile> {};
+
+// Drawn and driven like any other file: one column, no scale, never a crash.
+TEST_P(ChartOddFiles, DrawAndInteractWithoutFailing) {
+    const OddFile& f = GetParam();
+    FakeSource file(2, f.records, f.interval);
+    file.display.yGrids = f.yGrids;
+    file.display.yLow = f.yLow;
+    file.display.yHigh = f.yHigh;
+    file.display.xGrids = 0;
+    CCurveCtrl chart;
+    chart.resize(300, 200);
+    chart.SetFile(&file);
+    chart.ApplyFileDisplay();
+    chart.Refresh();
+    const ChartRect& plot = chart.Model().Plot();
+    Press(&chart, {plot.left + 20, plot.top + 20});
+    QTest::keyClick(&chart, Qt::Key_Right);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(plot.left + 20, plot.top + 20));
+    Press(&chart, {plot.left + 10, plot.top + 20});
+    Drag(&chart, {plot.left + 100, plot.top + 20});
+    Release(&chart, {plot.left + 100, plot.top + 20});
+    chart.CopySelection();
+    Press(&chart, {20, 50});
+    Drag(&chart, {20, 80});
+    Release(&chart, {20, 80});
+    EXPECT_FALSE(chart.grab().isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChartOddFiles,
+                         testing::Values(OddFile{"no_records", 0, 10, 5, 0, 100},
+                                         OddFile{"one_record", 1, 10, 5, 0, 100},
+                                         OddFile{"interval_zero", 50, 0, 5, 0, 100},
+                                         OddFile{"no_value_divisions", 50, 10, 0, 0, 100},
+                                         OddFile{"equal_y_limits", 50, 10, 5, 20, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
+    CCurveCtrl chart;
+    chart.resize(300, 200);
+    chart.Refresh();
+    QImage shot = chart.grab().toImage();
+    const ChartRect& plot = chart.Model().Plot();
+    EXPECT_EQ(shot.pixel(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2) & 0xFFFFFF,
+              0u);
+    EXPECT_EQ(QColor(shot.pixel(20, 60)), CGdiPainter::Face());
+    EXPECT_FALSE(chart.CopySelection());
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+#include "charts/CCurveModel.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeSource.h"
+
+namespace {
+
+// A chart over a 100-record file at 10 s, laid out with a plot 400 x 200 pixels.
+struct Chart {
+    explicit Chart(int records = 100, int interval = 10, int channels = 2)
+        : file(channels, records, interval) {
+        file.display.yGrids = 5;
+        file.display.yLow = 0.0f;
+        file.display.yHigh = 100.0f;
+        file.display.yMode = 1;
+        model.SetFile(&file);
+        model.ApplyFileDisplay();
+        model.Layout(451, 236);
+    }
+    FakeSource file;
+    CCurveModel model;
+};
+
+TEST(CurveModelLayout, RectanglesFollowTheMarginsLessOnePixel) {
+    Chart c;
+    EXPECT_EQ(c.model.Plot(), (ChartRect{51, 11, 450, 211}));
+    EXPECT_EQ(c.model.ValueStrip(), (ChartRect{1, 11, 49, 211}));
+    EXPECT_EQ(c.model.TimeStrip(), (ChartRect{51, 212, 450, 235}));
+    EXPECT_EQ(c.model.MarkerStrip(), (ChartRect{50, 1, 450, 10}));
+    EXPECT_EQ(c.model.PlotWidth(), 399);
+    EXPECT_EQ(c.model.PlotHeight(), 200);
+}
+
+struct WindowCase {
+    const char* name;
+    float position;
+    float width;
+    int64_t start;  // seconds after the file start
+    int64_t end;
+};
+
+class CurveModelWindow : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(CurveModelWindow, EndsLieOnWholeRecordIntervals) {
+    Chart c;
+    c.model.SetScrollPos(GetParam().position);
+    c.model.SetScrollWidth(GetParam().width);
+    c.model.ComputeTimeWindow();
+    EXPECT_EQ(c.model.WindowStart() - c.file.start, GetParam().start);
+    EXPECT_EQ(c.model.WindowEnd() - c.file.start, GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CurveModelWindow,
+    testing::Values(WindowCase{"quarter_to_three_quarters", 0.25f, 0.5f, 240, 740},
+                    // 0.6 + 0.4 reaches the end: pinned; trunc(991 x 0.4) = 396 -> 390 s
+                    WindowCase{"pinned_to_end", 0.6f, 0.4f, 990 - 390, 990},
+                    WindowCase{"whole_file", 0.0f, 1.0f, 0, 990},
+                    WindowCase{"beyond_the_end_is_clamped", 0.9f, 0.5f, 990 - 490, 990}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CurveModelMapping, PixelToTimeShowsWindowEndOnTheLastColumnOnlyWhenPinned) {
+    Chart c;  // whole file on 399 columns: 991 s
+    EXPECT_EQ(c.model.PixelToTime(0, 399), c.file.start);
+    EXPECT_EQ(c.model.PixelToTime(398, 399), c.file.GetEndTime());
+    // 200 x 991 / 399 = 496.7 -> 496 -> 490
+    EXPECT_EQ(c.model.PixelToTime(200, 399), c.file.start + 490);
+
+    c.model.SetScrollPos(0.25f);
+    c.model.SetScrollWidth(0.5f);
+    c.model.ComputeTimeWindow();  // +240 .. +740, 501 s
+    // 398 x 501 / 399 = 499.7 -> 499 -> 490: one column's worth before the end
+    EXPECT_EQ(c.model.PixelToTime(398, 399), c.file.start + 240 + 490);
+}
+
+TEST(CurveModelMapping, TimeToPixelRoundsAndClamps) {
+    Chart c;
+    struct Row {
+        int64_t offset;
+        int pixel;
+    } rows[] = {{-1000, 0}, {0, 0}, {990, 398}, {495, 200}, {10, 4}, {5000, 398}};
+    for (const Row& r : rows)
+        EXPECT_EQ(c.model.TimeToPixel(c.file.start + r.offset, 399), r.pixel) << r.offset;
+    c.model.SetScrollPos(0.0f);
+    c.model.SetScrollWidth(0.5f);
+    c.model.ComputeTimeWindow();
+    EXPECT_EQ(c.model.TimeToPixel(c.file.GetEndTime(), 399), 398);  // beyond the window end
+}
+
+TEST(CurveModelScale, GridFractionBeforeAndAfterTheFileDisplay) {
+    FakeSource file(1, 10, 1);
+    CCurveModel m;  // 0 .. 10 in 10 steps, grid fraction 0.2
+    m.Layout(451, 236);
+    EXPECT_EQ(m.GridSpacing(), 40);
+    EXPECT_FLOAT_EQ(m.ValueAtTop(), 10.0f);
+    EXPECT_FLOAT_EQ(m.ValueAtBottom(), 5.0f);  // half of the range
+
+    file.display.yGrids = 5;
+    file.display.yLow = 0.0f;
+    file.display.yHigh = 10.0f;
+    m.SetFile(&file);
+    m.ApplyFileDisplay();
+    m.Layout(451, 236);
+    EXPECT_FLOAT_EQ(m.ValueAtTop(), 10.0f);
+    EXPECT_FLOAT_EQ(m.ValueAtBottom(), 0.0f);
+    EXPECT_EQ(m.ValueToRow(10.0f), 0);
+    EXPECT_EQ(m.ValueToRow(5.0f), 100);
+    EXPECT_EQ(m.HorizontalGridRows(), (std::vector<int>{-40, 0, 40, 80, 120, 160, 200, 240, 280}));
+}
+
+TEST(CurveModelAxes, TimeLabelsNeedTheirWidthFromThePreviousOne) {
+    FakeSource wide(1, 1000, 1);
+    wide.display.xGrids = 10;
+    CCurveModel m;
+    m.SetFile(&wide);
+    m.ApplyFileDisplay();
+    m.Layout(452, 236);  // plot width 400: 40 pixels per division
+    std::vector<int> labelled;
+    for (const TimeTick& t : m.TimeAxisTicks())
+        if (t.labelled)
+            labelled.push_back(t.x / 40);
+    EXPECT_EQ(labelled, (std::vector<int>{2, 4, 6, 8, 10}));
+    TimeTick first = m.TimeAxisTicks()[1];
+    EXPECT_EQ(first.textRect, (ChartRect{80 - 100, 4, 80 + 100, 23}));
+    EXPECT_EQ(first.text.size(), 8u);  // hh:mm:ss
+}
+
+TEST(CurveModelAxes, ValueLabelsEveryThirdLineAtFivePixelSpacing) {
+    Chart c;  // 0 .. 100 in 5 steps of 20; plot 200 high, spacing 40
+    c.model.BeginZoom(10, 100);
+    ASSERT_TRUE(c.model.ZoomTo(10, 135));  // a downward drag of 35: spacing 5
+    ASSERT_EQ(c.model.GridSpacing(), 5);
+    // line i carries 100 - 20 i; labelled where (v - 0) / 20 is a multiple of 3 (3 x 5 >= 12)
+    std::vector<int> labelled;
+    for (const ValueTick& t : c.model.ValueAxisTicks())
+        if (t.labelled && t.y <= 45)
+            labelled.push_back(t.y);
+    EXPECT_EQ(labelled, (std::vector<int>{-5, 10, 25, 40}));
+    ValueTick sixty = c.model.ValueAxisTicks()[3];
+    EXPECT_EQ(sixty.text, "60.00");
+    EXPECT_EQ(sixty.textRect, (ChartRect{0, 0, 42, 20}));
+}
+
+TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
+    struct Row {
+        const char* why;
+        std::vector<int> moves;
+        int remainder;
+        float top;
+    } rows[] = {
+        {"one pixel down moves one step up", {1}, -39, 120.0f},
+        {"forty up stays", {-40}, -40, 100.0f},
+        {"forty-one up moves one step down", {-40, -1}, -1, 80.0f},
+    };
+    for (const Row& r : rows) {
+        Chart c;  // spacing 40, step 20
+        c.model.BeginPan(10, 100);
+        int y = 100;
+        for (int dy : r.moves)
+            c.model.PanTo(10, y += dy);
+        EXPECT_EQ(c.model.PanRemainder(), r.remainder) << r.why;
+        EXPECT_FLOAT_EQ(c.model.TopGridValue(), r.top) << r.why;
+    }
+}
+
+TEST(CurveModelZoom, SpacingStaysWithinFourTo600) {
+    Chart c;
+    c.model.Layout(451, 236 + 200);  // plot height 400: spacing 80
+    ASSERT_EQ(c.model.GridSpacing(), 80);
+    c.model.BeginZoom(10, 200);
+    EXPECT_TRUE(c.model.ZoomTo(10, 190));
+    EXPECT_EQ(c.model.GridSpacing(), 90);
+    EXPECT_FALSE(c.model.ZoomTo(10, 190 - 511));  // 601
+    EXPECT_EQ(c.model.GridSpacing(), 90);
+    EXPECT_FALSE(c.model.ZoomTo(10, -321 + 87));  // 3
+    EXPECT_EQ(c.model.GridSpacing(), 90);
+    EXPECT_TRUE(c.model.ZoomTo(10, -234 + 86));  // the drag point moved along: 4
+    EXPECT_EQ(c.model.GridSpacing(), 4);
+}
+
+TEST(CurveModelCurves, OneVertexPerRecordWhenZoomedIn) {
+    Chart c(50, 10, 1);  // 50 records over 399 columns
+    auto points = c.model.CurvePoints(0);
+    EXPECT_EQ(points.size(), 50u);
+    EXPECT_EQ(c.file.reads, 50);
+    c.file.missing = {10, 11};
+    EXPECT_EQ(c.model.CurvePoints(0).size(), 48u);  // the gap is bridged by the next segment
+}
+
+TEST(CurveModelCursor, LastColumnIsTheWindowEnd) {
+    Chart c;
+    c.model.PlaceCursor(c.model.Plot().right - 1, 50);
+    EXPECT_EQ(c.model.GetCursorTime(), c.file.GetEndTime());
+    c.model.PlaceCursor(10000, 50);  // clamped to the last column
+    EXPECT_EQ(c.model.CursorX(), c.model.Plot().right - 1);
+    c.model.StepCursor(-1);
+    EXPECT_LT(c.model.GetCursorTime(), c.file.GetEndTime());
+    ASSERT_TRUE(c.model.CursorLine());
+}
+
+TEST(CurveModelCursor, RightKeyLeavesARecordWiderThanOneColumn) {
+    Chart c;  // about 2.5 seconds a column: a 10-second record spans four columns
+    c.model.PlaceCursor(c.model.Plot().left + 100, 50);
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(c.model.CursorLine());  // the line snaps to the record's column
+        int64_t before = c.model.GetCursorTime();
+        c.model.StepCursor(1);
+        EXPECT_EQ(c.model.GetCursorTime() - before, 10) << step;
+    }
+    c.model.StepCursor(-1);
+    ASSERT_TRUE(c.model.CursorLine());
+    c.model.StepCursor(-1);
+    EXPECT_EQ(c.model.GetCursorTime() % 10, c.file.start % 10);
+}
+
+TEST(CurveModelReadout, BoxOnTheFarSideAndLinesLimitedByHeight) {
+    Chart c(100, 10, 8);
+    c.model.Layout(451, 136);  // plot 100 high: 5 lines
+    c.model.PlaceCursor(c.model.Plot().left + 10, 0);
+    ReadoutLayout left = c.model.Readout(c.model.Plot().left + 10);
+    EXPECT_EQ(left.lines, 5);
+    EXPECT_EQ(left.rows.size(), 3u);
+    EXPECT_EQ(left.box.right, c.model.Plot().right);
+    EXPECT_EQ(left.box.Width(), 11 * (8 + 6) + 40);  // "Recorder" is the widest text
+    EXPECT_EQ(left.rows[0].rect,
+              (ChartRect{left.box.left + 10, 11 + 36, left.box.right - 10, 11 + 54}));
+    ReadoutLayout right = c.model.Readout(c.model.Plot().right - 10);
+    EXPECT_EQ(right.box.left, c.model.Plot().left);
+    EXPECT_EQ(c.model.ReadoutBox(), right.box);
+}
+
+TEST(CurveModelReadout, AlarmOnlyStrictlyOutsideOrderedLimits) {
+    struct Row {
+        float low, high, value;
+        bool alarm;
+    } rows[] = {{10, 20, 10, false},
+                {10, 20, 9.5f, true},
+                {10, 20, 21, true},
+                {20, 10, 50, false},
+                {10, 20, 20, false}};
+    for (const Row& r : rows) {
+        Chart c(10, 1, 1);
+        c.file.channels[0].alarmLow = r.low;
+        c.file.channels[0].alarmHigh = r.high;
+        c.file.valueOf = [&](int, int) { return r.value; };
+        c.model.PlaceCursor(60, 0);
+        ReadoutLayout l = c.model.Readout(60);
+        ASSERT_EQ(l.rows.size(), 1u);
+        EXPECT_EQ(l.rows[0].alarm, r.alarm) << r.value;
+    }
+}
+
+TEST(CurveModelSelection, DraggedRightToLeftIsPutInOrder) {
+    Chart c;
+    c.model.SetMode(1);
+    c.model.BeginSelection(300);
+    c.model.DragSelection(100);
+    c.model.EndSelection(100, 50);
+    c.model.OrderSelection();
+    int64_t a = 0, b = 0;
+    c.model.GetCursorRange(&a, &b);
+    EXPECT_LT(a, b);
+    SelectionBand band = c.model.Selection();
+    ASSERT_TRUE(band.band);
+    // the XOR interior covers exactly the selected columns
+    EXPECT_EQ(band.band->left + 1, c.model.Plot().left + c.model.TimeToPixel(a, 399));
+    EXPECT_EQ(band.band->right - 2, c.model.Plot().left + c.model.TimeToPixel(b, 399));
+    EXPECT_EQ(band.band->top, c.model.Plot().top - 1);
+}
+
+TEST(CurveModelWindowEnds, SetStartAndEndKeepTheOtherEnd) {
+    Chart c;
+    c.model.SetWindowStart(c.file.start + 500);
+    EXPECT_EQ(c.model.WindowEnd(), c.file.GetEndTime());
+    EXPECT_EQ(c.model.WindowStart(), c.file.start + 500);
+    c.model.SetWindowEnd(c.file.start + 700);
+    EXPECT_EQ(c.model.WindowStart(), c.file.start + 500);
+    EXPECT_EQ(c.model.WindowEnd(), c.file.start + 700);
+}
+
+TEST(CurveModelWindowEnds, GoToNearTheEndKeepsTheLength) {
+    Chart c;
+    c.model.SetWindowStart(c.file.start + 100);
+    c.model.SetWindowEnd(c.file.start + 300);
+    c.model.GoToTime(c.file.start + 950);
+    EXPECT_EQ(c.model.WindowEnd(), c.file.GetEndTime());
+    EXPECT_EQ(c.model.WindowEnd() - c.model.WindowStart(), 200);
+    EXPECT_EQ(c.model.GetCursorTime(), c.file.start + 950);
+}
+
+TEST(CurveModelWindowEnds, ZoomToEmptySelectionGivesAZeroLengthWindowAtTheCursor) {
+    Chart c;
+    c.model.PlaceCursor(200, 0);
+    int64_t cursor = c.model.GetCursorTime();
+    c.model.ZoomToSelection(0, 0);
+    EXPECT_EQ(c.model.WindowStart(), cursor);
+    EXPECT_EQ(c.model.WindowEnd(), cursor);
+    EXPECT_EQ(c.model.CurvePoints(0).size(), 1u);  // one column
+}
+
+TEST(CurveModelFullRange, EndBeforeStartIsIgnored) {
+    CCurveModel m;
+    m.SetFullRange(2000, 3000);
+    m.SetFullRange(5000, 4000);
+    EXPECT_EQ(m.FullStart(), 2000);
+    EXPECT_EQ(m.FullEnd(), 3000);
+}
+
+struct DegenerateCase {
+    const char* name;
+    int records;
+    int interval;
+    int yGrids;
+    float yLow, yHigh;
+    int clientHeight;
+};
+
+class CurveModelDegenerate : public testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
+    const DegenerateCase& d = GetParam();
+    FakeSource file(2, d.records, d.interval);
+    file.display.yGrids = d.yGrids;
+    file.display.yLow = d.yLow;
+    file.display.yHigh = d.yHigh;
+    file.display.xGrids = 0;
+    CCurveModel m;
+    m.SetFile(&file);
+    m.ApplyFileDisplay();
+    m.Layout(300, d.clientHeight);
+    m.SetWindowStart(file.start);
+    m.SetWindowEnd(file.GetEndTime());
+    m.PlaceCursor(100, 5);
+    auto points = m.CurvePoints(0);
+    if (d.records > 0) {
+        EXPECT_FALSE(points.empty());
+    }
+    for (const ChartPoint& p : points)
+        EXPECT_LE(p.y, std::max(m.PlotHeight(), 0));
+    m.ValueAxisTicks();
+    m.TimeAxisTicks();
+    m.Readout(100);
+    m.BeginPan(0, 0);
+    m.PanTo(0, 30);
+    m.Selection();
+    m.CopyColumns();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CurveModelDegenerate,
+                         testing::Values(DegenerateCase{"zero_records", 0, 10, 5, 0, 100, 236},
+                                         DegenerateCase{"single_record", 1, 10, 5, 0, 100, 236},
+                                         DegenerateCase{"interval_zero", 20, 0, 5, 0, 100, 236},
+                                         DegenerateCase{"grid_count_zero", 20, 10, 0, 0, 100, 236},
+                                         DegenerateCase{"equal_y_limits", 20, 10, 5, 50, 50, 236},
+                                         DegenerateCase{"no_plot_height", 20, 10, 5, 0, 100, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "charts/CGdiPainter.h"
+
+#include <gtest/gtest.h>
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include "charts/CMemDC.h"
+
+namespace {
+
+QImage Canvas(QColor fill = Qt::black) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(fill);
+    return image;
+}
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0x00FFFFFF;
+}
+
+TEST(GdiPainter, LinesLeaveOutTheirEndPixelAndRectanglesTheirRightAndBottom) {
+    QImage image = Canvas();
+    {
+        CGdiPainter p(image);
+        p.Line(2, 5, 12, 5, Qt::white);
+        p.Line(20, 2, 20, 9, Qt::white);
+        p.FillRect({30, 20, 33, 22}, Qt::red);
+    }
+    EXPECT_EQ(At(image, 2, 5), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 11, 5), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 12, 5), 0u);
+    EXPECT_EQ(At(image, 20, 8), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 20, 9), 0u);
+    EXPECT_EQ(At(image, 32, 21), 0xFF0000u);
+    EXPECT_EQ(At(image, 33, 21), 0u);
+    EXPECT_EQ(At(image, 32, 22), 0u);
+}
+
+TEST(GdiPainter, PolylineStartsWithAPixelAndLeavesOutItsLastOne) {
+    QImage image = Canvas();
+    {
+        CGdiPainter p(image);
+        p.Polyline({{2, 5}}, Qt::white, 1);
+        p.Polyline({{2, 10}, {8, 10}, {8, 20}}, Qt::white, 1);
+    }
+    EXPECT_EQ(At(image, 2, 5), 0xFFFFFFu);  // a single point is one pixel
+    EXPECT_EQ(At(image, 8, 10), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 8, 19), 0xFFFFFFu);
+    EXPECT_EQ(At(image, 8, 20), 0u);
+}
+
+TEST(GdiPainter, MergeNotAndXorCombineWithWhatIsThere) {
+    QImage image = Canvas(QColor(32, 32, 32));
+    const uint32_t back = 0x00202020;
+    {
+        CGdiPainter p(image);
+        QColor complement = CGdiPainter::Colour(CGdiPainter::Complement(back));
+        p.Line(5, 0, 5, 30, complement, 1, CGdiPainter::MergePenNot);
+        p.Rectangle({10, 10, 20, 20}, Qt::black, QColor(0, 80, 80), CGdiPainter::Xor);
+    }
+    EXPECT_EQ(At(image, 5, 10), 0xDFDFDFu);   // pen | ~background
+    EXPECT_EQ(At(image, 15, 15), 0x207070u);  // background ^ brush
+    EXPECT_EQ(At(image, 10, 15), 0x202020u);  // the black border leaves it under XOR
+    EXPECT_EQ(At(image, 19, 15), 0x202020u);
+    EXPECT_EQ(image.pixel(15, 15) >> 24, 0xFFu);  // still opaque
+}
+
+TEST(GdiPainter, TextIsAnchoredAtItsTopLeft) {
+    QImage image = Canvas();
+    {
+        CGdiPainter p(image);
+        p.TextAt(10, 8, QStringLiteral("H"), Qt::white, CGdiPainter::Font("Arial", 14));
+    }
+    int top = 100;
+    int left = 100;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (At(image, x, y) != 0) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+            }
+    EXPECT_GE(top, 8);
+    EXPECT_LT(top, 8 + 6);
+    EXPECT_GE(left, 10);
+    EXPECT_LT(left, 10 + 4);
+}
+
+TEST(GdiPainter, EscapementTurnsTextCounterClockwiseAroundItsAnchor) {
+    QImage image = Canvas();
+    {
+        CGdiPainter p(image);
+        p.RotatedText(20, 28, 900, QStringLiteral("HH"), Qt::white, CGdiPainter::Font("Arial", 10));
+    }
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (At(image, x, y) != 0) {
+                ++painted;
+                EXPECT_LE(y, 28);  // the text runs upwards
+                EXPECT_GE(x, 20);  // its top faces left, its glyphs lie right of the anchor
+            }
+    EXPECT_GT(painted, 10);
+}
+
+TEST(GdiPainter, ChartFacesResolveToInstalledFontsWithTheirGlyphs) {
+    QFont song = CGdiPainter::Font(QStringLiteral("宋体"), 15);
+    EXPECT_TRUE(QFontMetrics(song).inFontUcs4(U'宋'));
+    EXPECT_TRUE(QFontInfo(song).exactMatch() || QFontInfo(song).family().contains("Zen Hei") ||
+                QFontInfo(song).family().contains("CJK"));
+    EXPECT_EQ(QFontInfo(CGdiPainter::Font(QStringLiteral("Times New Roman"), 14)).family(),
+              QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(QFontInfo(CGdiPainter::Font(QStringLiteral("Arial"), 14)).family(),
+              QStringLiteral("Liberation Sans"));
+}
+
+TEST(MemDC, PresentCopiesTheLayerToItsRectangle) {
+    QImage target(400, 200, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    {
+        CMemDC layer(&target, {100, 50, 300, 150});
+        CGdiPainter(layer.Image()).SetPixel(0, 0, Qt::red);
+        EXPECT_EQ(At(target, 100, 50), 0u);  // nothing before Present
+        EXPECT_TRUE(layer.Present());
+    }
+    EXPECT_EQ(At(target, 100, 50), 0xFF0000u);
+    EXPECT_EQ(QColor(target.pixel(299, 149)), CGdiPainter::Face());  // fresh layer: face
+    EXPECT_EQ(At(target, 300, 150), 0u);
+}
+
+TEST(MemDC, DeletedWithoutPresentLeavesTheTargetAndLayersNest) {
+    QImage target(100, 100, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    { CMemDC unused(&target, {0, 0, 50, 50}); }
+    EXPECT_EQ(At(target, 10, 10), 0u);
+    CMemDC outer(&target, {10, 10, 90, 90});
+    CMemDC inner(&outer, {20, 20, 30, 30});
+    CGdiPainter(inner.Image()).FillRect({0, 0, 10, 10}, Qt::blue);
+    inner.Present();
+    EXPECT_EQ(At(target, 35, 35), 0u);  // only the outermost reaches the target
+    outer.Present();
+    EXPECT_EQ(At(target, 30, 30), 0x0000FFu);
+    EXPECT_EQ(At(target, 40, 40), CGdiPainter::Face().rgb() & 0x00FFFFFFu);
+}
+
+}  // namespace

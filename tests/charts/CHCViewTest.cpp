@@ -1,0 +1,281 @@
+#include "charts/CHCView.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+#include <fstream>
+
+#include "CMainFrame.h"
+#include "QtTestEnv.h"
+#include "charts/CQFileSource.h"
+#include "charts/RegisterHistoryView.h"
+#include "mkfixture/Fixture.h"
+#include "platform/ProgramSettings.h"
+
+namespace {
+
+// A generated native file of twelve channels in its own folder.
+struct ViewFixture : testing::Test {
+    ViewFixture() {
+        spec.channels = 12;
+        spec.records = 1000;
+        spec.capacity = 1024;
+        spec.interval = 5;
+        for (int i = 0; i < spec.channels; ++i)
+            spec.channel.push_back(mkfixture::DefaultChannel(i));
+        path = dir.filePath("history.plr");
+        Write();
+    }
+    void Write() {
+        std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+        std::ofstream(path.toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    std::unique_ptr<CHCView> Open() {
+        auto view = CHCView::OpenFile(path);
+        if (view) {
+            view->resize(900, 500);
+            view->show();
+        }
+        return view;
+    }
+    // Channel states as stored in the file on disk.
+    std::vector<int> StoredStates() {
+        CQFile file;
+        std::vector<int> states;
+        if (!file.Open(path.toStdString()))
+            return states;
+        for (int i = 0; i < file.GetChannelCount(); ++i)
+            states.push_back(file.m_Chnl[i].nState);
+        return states;
+    }
+    std::vector<int> Shown() {
+        std::vector<int> shown;
+        std::vector<int> states = StoredStates();
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i] == kChannelShown)
+                shown.push_back(static_cast<int>(i));
+        return shown;
+    }
+
+    QTemporaryDir dir;
+    mkfixture::NativeSpec spec;
+    QString path;
+};
+
+TEST_F(ViewFixture, OpenedThroughTheMainFrameTitledWithItsPathAndPanesFilled) {
+    SetProgramFolder(dir.path().toStdString() + "/");
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    frame.OpenFile(path);
+    auto* area = frame.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* child = area->subWindowList().first();
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("历史趋势曲线 [") + path + "]");
+    ASSERT_NE(qobject_cast<CHCView*>(child->widget()), nullptr);
+    QStringList panes;
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        panes << l->text();
+    EXPECT_TRUE(panes.contains(QStringLiteral("设备名称：Sample recorder")))
+        << panes.join("|").toStdString();
+    EXPECT_TRUE(panes.contains(QStringLiteral("通道数目：12")));
+    EXPECT_TRUE(panes.contains(QStringLiteral("记录间隔：5S")));
+
+    frame.OpenFile(dir.filePath("missing.plr"));
+    frame.OpenFile(dir.filePath("history.txt"));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+TEST_F(ViewFixture, TotalTimePaneReadsHoursMinutesSeconds) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    CChartSource* file = view->GetFile();
+    view->Chart().SetWindowStart(file->GetStartTime() + 100);
+    view->Chart().SetWindowEnd(file->GetStartTime() + 100 + 3725);
+    QSignalSpy panes(view.get(), &CHCView::StatusText);
+    view->UpdateInfoPanes();
+    ASSERT_EQ(panes.count(), 5);
+    EXPECT_EQ(panes.at(4).at(0).toInt(), 5);
+    EXPECT_EQ(panes.at(4).at(1).toString(), QStringLiteral("总时间:1小时2分5秒"));
+}
+
+TEST_F(ViewFixture, NextAndPreviousFourFollowTheirSequencesAndAreSaved) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    struct Step {
+        int command;
+        std::vector<int> shown;
+        int index;
+    } steps[] = {{32844, {0, 1, 2, 3}, 4},
+                 {32844, {4, 5, 6, 7}, 8},
+                 {32844, {8, 9, 10, 11}, 0},
+                 {32845, {0}, 11},
+                 {32845, {8, 9, 10, 11}, 7}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(view->RunCommand(s.command));
+        EXPECT_EQ(Shown(), s.shown);
+        EXPECT_EQ(view->FourChannelIndex(), s.index);
+    }
+    EXPECT_TRUE(view->RunCommand(32840));  // show all
+    EXPECT_EQ(Shown().size(), 12u);
+    EXPECT_EQ(view->FourChannelIndex(), 0);
+}
+
+TEST_F(ViewFixture, ToggleInTheStripIsSavedAndASwitchedOffChannelHasNoRow) {
+    spec.channel[4].state = kChannelOff;
+    Write();
+    auto view = Open();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->RunCommand(32923));  // show the strip
+    EXPECT_TRUE(view->IsCommandChecked(32923));
+    CSelChnl& strip = view->Strip();
+    ASSERT_TRUE(strip.isVisible());
+    ASSERT_NE(strip.ScrollBar(), nullptr);
+    EXPECT_EQ(strip.ScrollBar()->geometry(), QRect(150 - 18, 0, 18, strip.height()));
+    EXPECT_TRUE(strip.ScrollBar()->isVisible());
+    EXPECT_EQ(strip.CheckBox(4), nullptr);
+    ASSERT_NE(strip.CheckBox(5), nullptr);
+    EXPECT_EQ(strip.CheckBox(5)->objectName(), QStringLiteral("32851"));
+    EXPECT_EQ(strip.CheckBox(5)->y(), strip.CheckBox(3)->y() + 30);
+    EXPECT_EQ(view->Chart().width(), view->width() - view->Chart().x() - 152);
+
+    int draws = view->Chart().CurveDrawCount();
+    QTest::mouseClick(strip.CheckBox(2), Qt::LeftButton, {}, QPoint(8, 15));  // on the box
+    EXPECT_EQ(StoredStates()[2], kChannelHidden);
+    EXPECT_GT(view->Chart().CurveDrawCount(), draws);
+    QTest::mouseClick(strip.CheckBox(2), Qt::LeftButton, {}, QPoint(8, 15));  // on the box
+    EXPECT_EQ(StoredStates()[2], kChannelShown);
+
+    int top = strip.CheckBox(5)->y();
+    strip.OnVScroll(CStripModel::LineDown);
+    EXPECT_EQ(strip.CheckBox(5)->y(), top - 30);
+    strip.OnVScroll(CStripModel::PageUp);  // from 1: refused
+    EXPECT_EQ(strip.ScrollPos(), 1);
+}
+
+TEST_F(ViewFixture, CommandsOfLaterDialogsAndCursorCommandsStayDisabled) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    for (int id :
+         {32773, 32824, 32804, 32835, 32836, 32842, 32913, 32915, 32917, 32919, 32994, 32928})
+        EXPECT_FALSE(view->IsCommandEnabled(id)) << id;
+    EXPECT_FALSE(view->IsCommandEnabled(32827));  // set start: no cursor yet
+    EXPECT_FALSE(view->IsCommandEnabled(32828));
+    CCurveCtrl& chart = view->Chart();
+    const ChartRect& plot = chart.Model().Plot();
+    Press(&chart, {plot.left + 200, plot.top + 50});
+    Release(&chart, {plot.left + 200, plot.top + 50});
+    ASSERT_TRUE(view->IsCommandEnabled(32827));
+    int64_t cursor = chart.GetCursorTime();
+    EXPECT_TRUE(view->RunCommand(32827));
+    int64_t start = 0, end = 0;
+    chart.GetTimeRange(&start, &end);
+    EXPECT_EQ(start, cursor);
+    EXPECT_EQ(end, view->GetFile()->GetEndTime());
+    EXPECT_LT(view->ScrollBar().Model().GetWidth(), 1.0f);  // the bar follows
+}
+
+TEST_F(ViewFixture, ContextMenuOnRightReleaseWithItsItemsGreyed) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    CCurveCtrl& chart = view->Chart();
+    const ChartRect& plot = chart.Model().Plot();
+    QPoint at(plot.left + 100, plot.top + 100);
+    Press(&chart, at, Qt::RightButton);
+    EXPECT_EQ(view->ContextMenu(), nullptr);
+    Release(&chart, at, Qt::RightButton);
+    ASSERT_NE(view->ContextMenu(), nullptr);
+    auto enabled = [&](const QString& prefix) {
+        for (QAction* a : view->ContextMenu()->actions())
+            if (a->text().startsWith(prefix))
+                return a->isEnabled();
+        ADD_FAILURE() << prefix.toStdString();
+        return false;
+    };
+    EXPECT_EQ(view->ContextMenu()->actions().size(), 19);
+    EXPECT_FALSE(enabled(QStringLiteral("显示为整屏")));
+    EXPECT_FALSE(enabled(QStringLiteral("复制")));
+    EXPECT_FALSE(enabled(QStringLiteral("全选")));
+    EXPECT_TRUE(enabled(QStringLiteral("后4条曲线")));
+    view->ContextMenu()->close();
+
+    view->RunCommand(32922);  // select mode without a selection
+    Release(&chart, at, Qt::RightButton);
+    EXPECT_FALSE(enabled(QStringLiteral("显示为整屏")));
+    EXPECT_TRUE(enabled(QStringLiteral("全选")));
+    EXPECT_FALSE(enabled(QStringLiteral("设置成起点")));
+    view->ContextMenu()->close();
+}
+
+TEST_F(ViewFixture, DraggingTheBarGripNarrowsTheChartWindow) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    CBarScrl& bar = view->ScrollBar();
+    const ChartRect thumb = bar.Model().Thumb();
+    QPoint grip(thumb.right + 5, 10);
+    Press(&bar, grip);
+    Drag(&bar, grip - QPoint(300, 0));
+    Release(&bar, grip - QPoint(300, 0));
+    int64_t start = 0, end = 0;
+    view->Chart().GetTimeRange(&start, &end);
+    EXPECT_EQ(start, view->GetFile()->GetStartTime());
+    EXPECT_LT(end, view->GetFile()->GetEndTime());
+    EXPECT_FLOAT_EQ(view->Chart().Model().GetScrollWidth(), bar.Model().GetWidth());
+}
+
+TEST_F(ViewFixture, AdapterPassesTheFilesDisplayLabelsAndStates) {
+    spec = mkfixture::SampleSpec();
+    Write();
+    auto file = std::make_unique<CQFile>();
+    ASSERT_TRUE(file->Open(path.toStdString()));
+    std::memcpy(file->m_szRefLine[0], "LimitHighXY", 11);  // a caption filling its field
+    file->m_bRefLine[0] = 1;
+    file->m_fRefLine[0] = 42.5f;
+    CQFileSource source(std::move(file));
+    ChartDisplay d = source.GetDisplay();
+    EXPECT_EQ(d.yMode, 1);
+    EXPECT_FLOAT_EQ(d.yHigh, 100.0f);
+    EXPECT_EQ(d.xGrids, 6);
+    EXPECT_EQ(d.yGrids, 5);
+    EXPECT_EQ(d.gridColour, 0x00808080u);
+    EXPECT_TRUE(d.lines[0].on);
+    EXPECT_EQ(d.lines[0].caption, "LimitHighXY");
+    ASSERT_EQ(source.GetLabelCount(), 3);
+    EXPECT_EQ(source.GetLabel(0).text, "\xBF\xAA\xBB\xFA");
+    EXPECT_EQ(source.GetLabel(0).time, source.GetStartTime() + 3600);
+    EXPECT_EQ(source.GetValueFormat(0).front(), '%');
+    EXPECT_EQ(source.GetValueFormat(99), "");
+    EXPECT_EQ(source.GetChannelState(99), kChannelOff);  // beyond the count: no row, no curve
+    source.SetChannelState(1, kChannelHidden);
+    ASSERT_TRUE(source.WriteHeader());
+    EXPECT_EQ(StoredStates()[1], kChannelHidden);
+}
+
+TEST(EmptyView, ShowsTheEmptyChartFrame) {
+    CHCView view;
+    view.resize(600, 400);
+    view.show();
+    QSignalSpy panes(&view, &CHCView::StatusText);
+    view.UpdateInfoPanes();
+    EXPECT_EQ(panes.count(), 0);
+    const QImage* image = view.Chart().BaseImage();
+    ASSERT_NE(image, nullptr);
+    const ChartRect& plot = view.Chart().Model().Plot();
+    EXPECT_EQ(image->pixel(plot.left + 10, plot.top + 10) & 0xFFFFFF, 0u);
+    EXPECT_FALSE(view.RunCommand(32827));
+    EXPECT_TRUE(view.RunCommand(32844));  // no file: changes nothing
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "charts/CSelChnl.h"
+
+#include <gtest/gtest.h>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "FakeSource.h"
+#include "QtTestEnv.h"
+#include "charts/CCurveCtrl.h"
+
+namespace {
+
+TEST(SelChnl, FailedSaveShowsTheMessageAndLeavesTheCurve) {
+    FakeSource file(3, 10, 1);
+    file.writeOk = false;
+    QWidget parent;
+    parent.resize(600, 400);
+    CCurveCtrl chart(&parent);
+    CSelChnl strip(&parent);
+    chart.SetFile(&file);
+    chart.ApplyFileDisplay();
+    chart.Refresh();
+    strip.SetFile(&file);
+    strip.SetCurve(&chart);
+    strip.SetShown(1);
+    parent.show();
+    strip.Refresh(1);
+    ASSERT_NE(strip.CheckBox(1), nullptr);
+    const int draws = chart.CurveDrawCount();
+    QString message;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->close();
+        }
+    });
+    strip.OnChannelToggle(CStripModel::kCheckBoxId + 1);
+    EXPECT_EQ(message, QStringLiteral("保存文件信息失败！"));
+    EXPECT_EQ(file.channels[1].state, 0);  // the new state stays in memory
+    EXPECT_EQ(chart.CurveDrawCount(), draws);
+}
+
+TEST(SelChnl, WithoutAFileNoRowsAndNoScrollBar) {
+    QWidget parent;
+    parent.resize(600, 400);
+    CSelChnl strip(&parent);
+    strip.SetShown(1);
+    strip.SetFile(nullptr);
+    strip.Refresh(1);
+    EXPECT_EQ(strip.HasFile(), 0);
+    EXPECT_EQ(strip.ScrollBar(), nullptr);
+    EXPECT_EQ(strip.CheckBox(0), nullptr);
+    EXPECT_EQ(strip.geometry(), QRect(450, strip.y(), 150, 400));
+}
+
+}  // namespace
