@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/TempFolder.h"
+#include "TempFolder.h"
 #include "recsim/CRecorderSim.h"
 #include "recsim/CSimServer.h"
 #include "recsim/HistoryProfiles.h"
