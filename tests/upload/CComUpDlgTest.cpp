@@ -141,4 +141,32 @@ TEST_F(UploadDialog, RangeErrorKeepsTheLinkForTheNextOk) {
     EXPECT_TRUE(messages.back().startsWith("文件上传完成!"));
 }
 
+TEST_F(UploadDialog, OkBeforeAnyIdentificationIdentifiesAndSaysSoFirst) {
+    dialog->show();
+    dialog->OnRefresh();  // not waiting for the timer
+    ASSERT_TRUE(dialog->IsIdentified());
+    rig.Sim().QueueFault({SimFaultKind::Silence}, 3);  // the three probes of the next try
+    dialog->OnRefresh();
+    ASSERT_FALSE(dialog->IsIdentified());
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_TRUE(dialog->IsIdentified());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front().toStdString(), LoadResString(61219));
+    EXPECT_TRUE(proposals.isEmpty());
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    EXPECT_EQ(proposals.size(), 1);
+}
+
+TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
+    ShowIdentified();
+    dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsBusy());
+    auto* progress = dialog->findChild<QProgressBar*>("progress");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, kWaitMs);
+    dialog.reset();
+    EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
+}
+
 }  // namespace

@@ -172,6 +172,63 @@ TEST(UploadTransferEnds, StartEqualToEndWritesOneRecordPerChannel) {
     EXPECT_EQ(file.m_nRequested, 0u);
 }
 
+TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
+    UploadRig rig(HistoryOf("K4HN3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    ASSERT_TRUE(session.ReadStation());
+    RecordingProgress progress;
+    EXPECT_EQ(session.Prepare(rig.File("missing/up.PLR"), range, ViewDefaults(), 0, progress),
+              PrepareResult::CreateFailed);
+    EXPECT_TRUE(session.IsLinkOpen());
+    EXPECT_TRUE(session.IsIdentified());
+}
+
+// A K-family model whose totals width the upload does not know.
+TEST(UploadPreparation, ConfigurationFailureDeletesTheFileAndAsksForIdentification) {
+    UploadRig rig(HistoryOf("K4HN3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN5555"; });
+    RecordingProgress progress;
+    const std::string path = rig.File("up.PLR");
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
+              PrepareResult::ConfigFailed);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(session.IsLinkOpen());
+    EXPECT_FALSE(session.IsIdentified());
+    rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN3555"; });
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
+}
+
+TEST(UploadPreparation, TraditionalInterfaceRewritesUnitsOfTheC040Layout) {
+    UploadRig rig(HistoryOf("K7HN7", 3, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    RecordingProgress progress;
+    const std::string path = rig.File("up.PLR");
+    ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 2, progress), PrepareResult::Prepared);
+    session.ClearCancel();
+    ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done);
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    // Channel 2 holds the degree-Celsius sign A1 E6.
+    EXPECT_EQ(std::string(file.m_Chnl[2].szUnit, 3),
+              "\xA2\x58"
+              "C");
+    EXPECT_EQ(file.m_Chnl[0].nState, kChannelShown);
+}
+
 // Cancelling and four failed reads end the same way: no file, the link still open, and the
 // next upload needs no new identification.
 class UploadTransferFailure : public ::testing::Test {

@@ -88,6 +88,9 @@ PrepareResult CUploadSession::Prepare(const std::string& path, const UploadRange
         }
     }
     if (!ok) {
+        // The link is closed; the next start identifies the recorder again and so opens it.
+        CloseLink();
+        m_bIdentified = false;
         AbandonFile();
         return PrepareResult::ConfigFailed;
     }
@@ -107,7 +110,6 @@ PrepareResult CUploadSession::Prepare(const std::string& path, const UploadRange
 
 void CUploadSession::AbandonFile() {
     const std::string path = m_file->m_szFilePath;
-    CloseLink();
     m_file->Close();
     if (!path.empty())
         unlink(path.c_str());

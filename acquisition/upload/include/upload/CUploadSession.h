@@ -61,8 +61,10 @@ class CUploadSession {
     std::string DefaultFileName(const UploadRange& range) const;
 
     // Creates the file at path and fills its header from the recorder's configuration;
-    // reports the configuration reads as progress. On failure the link is closed and the
-    // file deleted. language: the interface language (2 rewrites K-family units).
+    // reports the configuration reads as progress. On failure the file is deleted; a failed
+    // configuration read also closes the link and leaves the session unidentified, so the
+    // next start identifies the recorder again. language: the interface language (2
+    // rewrites K-family units).
     PrepareResult Prepare(const std::string& path, const UploadRange& range,
                           const _tagViewDef& view, int language, IUploadProgress& progress);
     // The worker's copy of the prepared upload.
