@@ -172,6 +172,34 @@ TEST(UploadTransferEnds, StartEqualToEndWritesOneRecordPerChannel) {
     EXPECT_EQ(file.m_nRequested, 0u);
 }
 
+// Replies that lack their last records, in both history forms, are asked again.
+TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
+    for (const char* plugin : {"K4HN7", "K77U3"}) {
+        UploadRig rig(HistoryOf(plugin, 2, 30));
+        CUploadSession session;
+        ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified) << plugin;
+        UploadRange range{};
+        ASSERT_EQ(session.PlanRange(false, kNewestRecord - 40 * 30, kNewestRecord, &range),
+                  UploadRangeCheck::Ok);
+        ASSERT_TRUE(session.ReadStation());
+        RecordingProgress progress;
+        const std::string path = rig.File("up.PLR");
+        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
+                  PrepareResult::Prepared);
+        rig.Sim().QueueFault({SimFaultKind::ShortReply, 4}, 3);
+        session.ClearCancel();
+        ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done) << plugin;
+        const std::vector<uint8_t> bytes = ReadFileBytes(path);
+        const size_t values = 256 + 160 * 2;
+        for (int r = 0; r < 41; ++r) {
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ(Little16(bytes, values + 2 * (2 * r + ch)),
+                          HistoryValue(ch, range.start + r * 30))
+                    << plugin << " record " << r;
+        }
+    }
+}
+
 TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
     UploadRig rig(HistoryOf("K4HN3", 2, 10));
     CUploadSession session;

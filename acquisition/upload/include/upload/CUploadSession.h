@@ -44,12 +44,8 @@ class CUploadSession {
     // holds. Every result but Identified leaves the session unidentified.
     IdentifyResult Identify(const _tagComParam& param);
     bool IsIdentified() const { return m_bIdentified; }
-    UploadDesign Design() const { return m_design; }
     int64_t FirstRecordTime() const { return m_tFirst; }
     int64_t LastRecordTime() const { return m_tLast; }
-    int Interval() const { return m_nInterval; }
-    int ByteRate() const { return m_nByteRate; }
-    const std::string& ModelText() const { return m_szModel; }
 
     // The chosen range (the whole history with `all`) checked and aligned to the record
     // times. A refused range leaves the link open and the session identified.
