@@ -9,6 +9,7 @@
 
 #include "UploadRig.h"
 #include "datafile/CQFile.h"
+#include "lang/Resources.h"
 #include "recsim/DriverProfiles.h"
 #include "upload/CUploadSession.h"
 
@@ -60,17 +61,24 @@ struct UploadCase {
     int64_t startBack;  // chosen start and end, seconds before the newest record
     int64_t endBack;
     int64_t records;  // records the aligned range holds
+    int requests;     // history and block requests of the transfer
 };
 
 void PrintTo(const UploadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UploadTransfer : public ::testing::TestWithParam<UploadCase> {};
+class UploadTransfer : public ::testing::TestWithParam<UploadCase> {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
+    }
+};
 
 // Identifies, plans, prepares and transfers; returns the prepared range.
-UploadRange Upload(CUploadSession& session, const UploadRig& rig, int64_t startBack,
-                   int64_t endBack, const std::string& path, UploadOutcome* outcome) {
+UploadRange Upload(CUploadSession& session, UploadRig& rig, int64_t startBack, int64_t endBack,
+                   const std::string& path, UploadOutcome* outcome,
+                   RecordingProgress* transferProgress = nullptr) {
     const int64_t last = rig.History().last;
     UploadRange range{};
     EXPECT_EQ(session.PlanRange(false, last - startBack, last - endBack, &range),
@@ -79,8 +87,17 @@ UploadRange Upload(CUploadSession& session, const UploadRig& rig, int64_t startB
     RecordingProgress progress;
     EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
     session.ClearCancel();
-    *outcome = session.Transfer(session.Job(), progress);
+    rig.Sim().ClearLog();
+    RecordingProgress transfer;
+    *outcome = session.Transfer(session.Job(), transferProgress ? *transferProgress : transfer);
     return range;
+}
+
+int HistoryRequests(CRecorderSim& sim) {
+    int count = 0;
+    for (const SimLogEntry& entry : sim.Log())
+        count += entry.request.function == 0x13 ? 1 : 0;
+    return count;
 }
 
 uint16_t Little16(const std::vector<uint8_t>& bytes, size_t at) {
@@ -96,9 +113,18 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
     EXPECT_EQ(session.FirstRecordTime(), SimHistoryFirst(rig.History()));
     const std::string path = rig.File("up.PLR");
     UploadOutcome outcome;
-    const UploadRange range = Upload(session, rig, c.startBack, c.endBack, path, &outcome);
+    RecordingProgress progress;
+    const UploadRange range =
+        Upload(session, rig, c.startBack, c.endBack, path, &outcome, &progress);
     ASSERT_EQ(outcome.end, UploadEnd::Done);
     EXPECT_TRUE(session.IsLinkOpen());
+    EXPECT_EQ(HistoryRequests(rig.Sim()), c.requests);
+    ASSERT_FALSE(progress.ranges.empty());
+    EXPECT_EQ(progress.positions.back(), progress.ranges.back());
+    // The history designs clear the estimate at the end; the block design keeps its last.
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_EQ(progress.texts.back().empty(),
+              c.plugin[0] == 'K' && std::string(c.plugin) != "K6HN7");
 
     CQFile file;
     ASSERT_TRUE(file.Open(path));
@@ -146,14 +172,14 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FourDesigns, UploadTransfer, ::testing::Values(
     // ASCII P family, family list 0: unaligned ends move onto the record grid.
-    UploadCase{"BlocksOfTheAsciiFamily", "P4HN3", 3, 10, 1000, 2997, 3, 299},
+    UploadCase{"BlocksOfTheAsciiFamily", "P4HN3", 3, 10, 1000, 2997, 3, 299, 3 * 3},
     // K6 across the ring's end: the first block is 116 records of the tail and 12 of the
     // head, the second 72 more.
-    UploadCase{"BlocksAcrossTheRingEnd", "K6HN7", 2, 5, 83, 199 * 5, 0, 200},
+    UploadCase{"BlocksAcrossTheRingEnd", "K6HN7", 2, 5, 83, 199 * 5, 0, 200, 2 * 2 + 2},
     // K family by calendar time: 5 channels make 24 records a request, the last 4.
-    UploadCase{"HistoryByTime", "K4HN7", 5, 2, 0, 99 * 2, 0, 100},
+    UploadCase{"HistoryByTime", "K4HN7", 5, 2, 0, 99 * 2, 0, 100, 5},
     // Four-channel model by record time: 65 records are 30, 30 and 5.
-    UploadCase{"HistoryByIndexNotAMultipleOf30", "K77U3", 3, 30, 0, 64 * 30, 0, 65}),
+    UploadCase{"HistoryByIndexNotAMultipleOf30", "K77U3", 3, 30, 0, 64 * 30, 0, 65, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
