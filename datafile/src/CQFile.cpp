@@ -17,6 +17,7 @@ bool CQFile::Open(const std::string& path) {
     if (path.empty())
         return false;
     m_szFilePath = path;
+    m_bReportFile = false;
     if (!MapFile(path))
         return false;
     std::memcpy(m_szModel, m_file.Data(), std::min<uint64_t>(16, m_file.MappedLength()));
@@ -164,6 +165,7 @@ void CQFile::SetChannelTotal(int ch, int64_t total) {
 }
 
 void CQFile::WriteChannelRecord(const _tagChnlRecord* record, int channel) {
-    if (record && Channel(channel) && Mapped(ChannelRecordOffset(channel), kRecordSize))
+    if (record && !m_bReportFile && Channel(channel) &&
+        Mapped(ChannelRecordOffset(channel), kRecordSize))
         std::memcpy(m_file.Data() + ChannelRecordOffset(channel), record->bytes, kRecordSize);
 }

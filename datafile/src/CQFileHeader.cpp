@@ -366,7 +366,7 @@ std::vector<uint8_t> CQFile::BuildHeader() const {
 
 bool CQFile::WriteHeader() {
     m_nRecSizeMarker = kRecordSize;
-    if (m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
+    if (m_bReportFile || m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
         return false;
     const std::vector<uint8_t> header = BuildHeader();
     std::memcpy(m_file.Data(), header.data(), header.size());
@@ -375,14 +375,14 @@ bool CQFile::WriteHeader() {
 
 bool CQFile::WriteHeaderToFile() {
     m_nRecSizeMarker = kRecordSize;
-    if (m_nChannels > kMaxChannels || !m_file.IsOpen())
+    if (m_bReportFile || m_nChannels > kMaxChannels || !m_file.IsOpen())
         return false;
     const std::vector<uint8_t> header = BuildHeader();
     return m_file.WriteAt(0, header.data(), header.size());
 }
 
 void CQFile::StoreTimeRecord(uint64_t offset, const uint8_t record[6]) {
-    if (Mapped(offset, 6))
+    if (!m_bReportFile && Mapped(offset, 6))
         std::memcpy(m_file.Data() + offset, record, 6);
 }
 

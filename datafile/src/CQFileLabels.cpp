@@ -27,7 +27,7 @@ int64_t CQFile::GetLabel(int k, char text[16]) const {
 }
 
 bool CQFile::AddLabel(int64_t t, std::string_view text) {
-    if (t < m_tStart || t > m_tEnd || m_nLabels >= kMaxLabels || !m_file.IsOpen())
+    if (m_bReportFile || t < m_tStart || t > m_tEnd || m_nLabels >= kMaxLabels || !m_file.IsOpen())
         return false;
     uint8_t label[kLabelSize];
     Put32(label, static_cast<uint32_t>(t));
@@ -41,7 +41,7 @@ bool CQFile::AddLabel(int64_t t, std::string_view text) {
 }
 
 bool CQFile::RenameLabel(int k, std::string_view text) {
-    if (k < 0 || k >= m_nLabels)
+    if (m_bReportFile || k < 0 || k >= m_nLabels)
         return false;
     char field[16];
     FitText(field, text, sizeof field);
@@ -49,8 +49,8 @@ bool CQFile::RenameLabel(int k, std::string_view text) {
 }
 
 bool CQFile::DeleteLabel(int k) {
-    if (k < 0 || k >= m_nLabels || !Mapped(LabelOffset(0), uint64_t{kLabelSize} * m_nLabels) ||
-        !Mapped(LabelCountOffset(), 1))
+    if (m_bReportFile || k < 0 || k >= m_nLabels ||
+        !Mapped(LabelOffset(0), uint64_t{kLabelSize} * m_nLabels) || !Mapped(LabelCountOffset(), 1))
         return false;
     uint8_t* labels = m_file.Data() + LabelOffset(0);
     std::memmove(labels + kLabelSize * k, labels + kLabelSize * (k + 1),

@@ -315,9 +315,10 @@ std::string CQFile::GetUnitText(int ch) {
     return std::string(unit, strnlen(unit, 16));
 }
 
+// Report files only: the value size of 8 it sets would move a native file's label area.
 bool CQFile::GetPeriodTotal(int ch, int64_t t, double* out) {
-    if (!m_file.Data() || ch < 0 || ch >= m_nChannels || t < m_tStart || t > m_tEnd ||
-        m_nInterval <= 0)
+    if (!m_bReportFile || !m_file.Data() || ch < 0 || ch >= m_nChannels || t < m_tStart ||
+        t > m_tEnd || m_nInterval <= 0)
         return false;
     m_nValueSize = 8;
     const uint64_t index = static_cast<uint64_t>((t - m_tStart) / m_nInterval);

@@ -15,13 +15,14 @@ bool CQFile::CreateTempFile() {
     if (m_nChannels == 0 || m_nChannels > kMaxChannels || m_nValueSize == 0 || size > UINT32_MAX)
         return false;
     const bool ok = m_file.Open(m_szTempPath, true, true) && m_file.SetFileSize(0) &&
-                    m_file.SetFileSize(size) && m_file.Map(size);
+                    m_file.Allocate(size) && m_file.Map(size);
     if (!ok) {
         m_file.Close();
         unlink(m_szTempPath.c_str());
         return false;
     }
     m_nMappedSize = static_cast<uint32_t>(size);
+    m_nLabels = 0;  // a new file holds none, whatever an earlier acquisition added
     m_bTemp = 1;
     return true;
 }
@@ -48,27 +49,43 @@ uint32_t CQFile::GetCapacity() const {
     return static_cast<uint32_t>((m_nMappedSize - header) / perRecord);
 }
 
-// Header with capacity = record count and ring start 0, then the recorded values.
+// Header with capacity = record count and ring start 0, then the recorded values, then the
+// labels added during the acquisition at the saved file's label area.
 std::vector<uint8_t> CQFile::SavedContents() {
     const uint64_t records = m_nRecords > 0 ? static_cast<uint64_t>(m_nRecords) : 0;
-    const uint32_t capacity = m_nCapacity;
-    const uint32_t ringStart = m_nRingStart;
-    m_nCapacity = static_cast<uint32_t>(records);
-    m_nRingStart = 0;
-    std::vector<uint8_t> bytes = BuildHeader();
-    m_nCapacity = capacity;
-    m_nRingStart = ringStart;
-
+    const bool withLabels =
+        m_nLabels > 0 && Mapped(LabelOffset(0), uint64_t{kLabelSize} * m_nLabels);
+    std::vector<uint8_t> bytes = SavedHeader(records, withLabels);
     const uint64_t size = m_nValueSize;
     const uint8_t* values = m_file.Data() + ValuesOffset();
     if (IsKFamily()) {
         bytes.insert(bytes.end(), values, values + records * m_nChannels * size);
-        return bytes;
+    } else {
+        for (int ch = 0; ch < m_nChannels; ++ch) {
+            const uint8_t* block = values + size * uint64_t(ch) * m_nCapacity;
+            bytes.insert(bytes.end(), block, block + records * size);
+        }
     }
-    for (int ch = 0; ch < m_nChannels; ++ch) {
-        const uint8_t* block = values + size * uint64_t(ch) * capacity;
-        bytes.insert(bytes.end(), block, block + records * size);
+    if (withLabels) {
+        bytes.resize(bytes.size() + kLabelGap, 0);
+        const uint8_t* labels = m_file.Data() + LabelOffset(0);
+        bytes.insert(bytes.end(), labels, labels + uint64_t{kLabelSize} * m_nLabels);
     }
+    return bytes;
+}
+
+// The header as the saved file needs it; the object keeps its own fields.
+std::vector<uint8_t> CQFile::SavedHeader(uint64_t records, bool withLabels) {
+    const uint32_t capacity = m_nCapacity;
+    const uint32_t ringStart = m_nRingStart;
+    const uint8_t labels = m_nLabels;
+    m_nCapacity = static_cast<uint32_t>(records);
+    m_nRingStart = 0;
+    m_nLabels = withLabels ? labels : 0;
+    std::vector<uint8_t> bytes = BuildHeader();
+    m_nCapacity = capacity;
+    m_nRingStart = ringStart;
+    m_nLabels = labels;
     return bytes;
 }
 
@@ -95,7 +112,7 @@ bool CQFile::Create(const std::string& path) {
 }
 
 bool CQFile::WriteRecords(const void* data, int count, int position) {
-    if (!data || count < 0 || position < 0 || !m_file.IsOpen())
+    if (!data || m_bReportFile || count < 0 || position < 0 || !m_file.IsOpen())
         return false;
     const uint64_t size = m_nValueSize;
     if (IsKFamily()) {

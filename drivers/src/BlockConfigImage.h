@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "drivers/ByteFloat.h"
+#include "datafile/ChnlRecord.h"
 
 inline constexpr size_t kBlockImageSize = 676;
 inline constexpr int kBlockImageChannels = 4;

@@ -22,12 +22,6 @@ constexpr uint16_t kTotalsRegister = 30012;
 constexpr uint16_t kStateTableAddress = 0x1DC8;
 constexpr int kStateTableChannels = 40;
 
-int32_t CopyFixedText(std::string_view source, char* text) {
-    CopyRecorderText(text, kDeviceTextSize, reinterpret_cast<const uint8_t*>(source.data()),
-                     source.size());
-    return 1;
-}
-
 }  // namespace
 
 CBlockConfigDevice::~CBlockConfigDevice() {
@@ -39,11 +33,13 @@ int32_t CBlockConfigDevice::GetRecordCapacity() {
 }
 
 int32_t CBlockConfigDevice::GetDriverName(char* text) {
-    return CopyFixedText(kDriverText, text);
+    CopyDeviceText(kDriverText, text);
+    return 1;
 }
 
 int32_t CBlockConfigDevice::GetModelName(char* text) {
-    return CopyFixedText(kModelText, text);
+    CopyDeviceText(kModelText, text);
+    return 1;
 }
 
 uint8_t CBlockConfigDevice::GetValueSize() {

@@ -25,12 +25,6 @@ bool IsChannel(int16_t channel) {
     return channel >= 0 && channel < kDeviceMaxChannels;
 }
 
-int32_t CopyFixedText(std::string_view source, char* text) {
-    CopyRecorderText(text, kDeviceTextSize, reinterpret_cast<const uint8_t*>(source.data()),
-                     source.size());
-    return 1;
-}
-
 void StoreHostWord(uint8_t* destination, uint16_t value) {
     std::memcpy(destination, &value, sizeof value);
 }
@@ -48,11 +42,13 @@ int32_t CRegisterDevice::GetRecordCapacity() {
 }
 
 int32_t CRegisterDevice::GetDriverName(char* text) {
-    return CopyFixedText(m_model.driverText, text);
+    CopyDeviceText(m_model.driverText, text);
+    return 1;
 }
 
 int32_t CRegisterDevice::GetModelName(char* text) {
-    return CopyFixedText(m_model.modelText, text);
+    CopyDeviceText(m_model.modelText, text);
+    return 1;
 }
 
 uint8_t CRegisterDevice::GetValueSize() {

@@ -11,9 +11,9 @@ constexpr size_t kKAlternateDecimals = 56;  // range low; range high at 57
 bool TakesAlternateDecimals(uint8_t signalType, RangeRule rule) {
     switch (rule) {
         case RangeRule::A:
-            return signalType != 0;
+            return signalType != kSignalLinear;
         case RangeRule::B:
-            return signalType != 0 && signalType != 'P';
+            return signalType != kSignalLinear && signalType != kSignalLinearP;
         case RangeRule::AsStored:
             break;
     }

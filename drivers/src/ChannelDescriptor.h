@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "DeviceModel.h"
-#include "drivers/ByteFloat.h"
+#include "datafile/ChnlRecord.h"
 
 inline constexpr size_t kDescriptorSize = 80;
 

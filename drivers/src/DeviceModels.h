@@ -6,6 +6,10 @@
 
 #include "DeviceModel.h"
 
+// Columns as in DeviceModel: plug-in name, model text, description, configuration read, name,
+// count and descriptor addresses, layout, range rule, signal type, values register, registers
+// per value, totals register, bytes per total, channels per totals piece, channel states,
+// unit glyph rewrite.
 // clang-format off
 inline constexpr auto kDeviceModels = [] {
     using enum ConfigRead;
@@ -14,7 +18,6 @@ inline constexpr auto kDeviceModels = [] {
     using enum SignalTypeSource;
     using enum ChannelStateRule;
     return std::array{
-//  name     model    description         config     name    count   descr.  layout      range     signal type          values reg/v totals  bytes piece state        glyphs
     DeviceModel{"P4HN3", "P4HN3", "NQ4555's Driver", Ascii3,    0x1023, 0x1013, 0x1040, P,          AsStored, Descriptor,          0,  1, 64,  4, 0,  None,        false},
     DeviceModel{"P6HN7", "P6HN7", "NQ6555's Driver", Ascii3,    0x1033, 0x1024, 0x1050, P,          AsStored, Descriptor,          0,  1, 64,  4, 0,  None,        false},
     DeviceModel{"K9HN3", "P4HN3", "NQ4555's Driver", Memory16,  0xC002, 0xC000, 0xC048, K,          AsStored, Descriptor,          0,  2, 36,  4, 0,  AlwaysInUse, false},

@@ -30,7 +30,7 @@ bool IsDriverName(std::string_view name, size_t maxLength) {
 }
 
 std::string DriverNameFromModelCode(std::string_view code) {
-    const std::string fixed = FixModelCode(code);
+    const std::string fixed = FixModelCode(code.substr(0, code.find('\0')));
     if (fixed.size() <= kModelCodePrefix.size())
         return {};
     const std::string name = fixed.substr(kModelCodePrefix.size(), kDeviceDriverNameMax);

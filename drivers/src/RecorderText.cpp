@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "drivers/CDevice.h"
+
 namespace {
 
 bool IsGbkLeadByte(uint8_t byte) {
@@ -32,6 +34,11 @@ void CopyRecorderText(char* destination, size_t size, const uint8_t* field, size
         length = WholeCharacters(field, size - 1);
     std::memcpy(destination, field, length);
     destination[length] = '\0';
+}
+
+void CopyDeviceText(std::string_view text, char* destination) {
+    CopyRecorderText(destination, kDeviceTextSize, reinterpret_cast<const uint8_t*>(text.data()),
+                     text.size());
 }
 
 void RewriteUnitGlyphs(uint8_t* text, size_t positions) {

@@ -88,6 +88,12 @@ bool MappedFile::SetFileSize(uint64_t size) {
     return ftruncate(m_fd, static_cast<off_t>(size)) == 0;
 }
 
+bool MappedFile::Allocate(uint64_t size) {
+    if (m_fd < 0 || !m_writable || size == 0)
+        return false;
+    return posix_fallocate(m_fd, 0, static_cast<off_t>(size)) == 0;
+}
+
 bool MappedFile::Flush() {
     if (m_data != nullptr && m_writable && msync(m_data, m_length, MS_SYNC) != 0)
         return false;

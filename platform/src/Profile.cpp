@@ -54,6 +54,10 @@ std::string_view ValueOf(std::string_view line) {
     return value;
 }
 
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -132,6 +136,10 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int nDe
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path) {
+    // A line break would end the entry early and make the rest new lines of the file (a path
+    // named "a\n[LanguageSetting]\nLanguage=1" would change the language).
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
     std::string text;
     bool exists = ReadWholeFile(path, text);
     std::string eol = (exists && text.find("\r\n") != std::string::npos) ? "\r\n" : "\n";

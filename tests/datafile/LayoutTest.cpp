@@ -1,5 +1,6 @@
 // Byte places of both header families, the values ring, the temporary file and saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -172,6 +173,10 @@ TEST(Layout, TemporaryFileIsMappedAtExactlyHeaderRecordsAndValues) {
     file.m_nCapacity = 262144;
     ASSERT_TRUE(file.CreateTempFile());
     EXPECT_EQ(SizeOf(dir.File("temp.tmp")), 8u * (262144 * 2 + 160) + 256);
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("temp.tmp").c_str(), &info), 0);
+    EXPECT_GE(static_cast<uint64_t>(info.st_blocks) * 512, 8u * (262144 * 2 + 160) + 256)
+        << "the disk space is taken at creation, not at the first write of each page";
     EXPECT_EQ(file.GetCapacity(), 262144u);
     file.Close();
     EXPECT_FALSE(Exists(dir.File("temp.tmp")));

@@ -72,3 +72,55 @@ TEST(Report, TotalsBeyondTheFileFailAndTheFileIsNeverChanged) {
     }
     EXPECT_EQ(ReadBytes(path), bytes) << "closing a report file does not resize it";
 }
+
+// The report layout differs from the native one: a native write would land on the totals.
+TEST(Report, WritesAreRefusedAndTheFileStaysAsItWas) {
+    TempFolder dir;
+    const std::string path = dir.File("kept.arf");
+    ASSERT_TRUE(mkfixture::WriteReportFile(path, ReportSpec{}));
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    {
+        CQFile file;
+        ASSERT_TRUE(file.Open(path));
+        const int64_t start = file.GetStartTime();
+        file.SetStartTime(start + 60);
+        file.SetEndTime(start + 7200);
+        EXPECT_FALSE(file.WriteHeader());
+        EXPECT_FALSE(file.WriteHeaderToFile());
+        const _tagChnlRecord record{};
+        file.WriteChannelRecord(&record, 0);
+        EXPECT_FALSE(file.AddLabel(start + 3600, "mark"));
+        EXPECT_FALSE(file.WriteRecords("12345678", 8, 0));
+        EXPECT_EQ(file.GetLabelCount(), 0);
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+
+    // The same object opening a native file next writes to it as usual.
+    mkfixture::NativeSpec native;
+    native.records = native.capacity = 10;
+    const std::string plr = dir.File("next.plr");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(plr, native));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.Open(plr));
+    EXPECT_TRUE(file.AddLabel(file.GetStartTime(), "mark"));
+    EXPECT_TRUE(file.WriteHeader());
+}
+
+TEST(Report, NativeFilesHaveNoPeriodTotals) {
+    TempFolder dir;
+    mkfixture::NativeSpec spec;
+    spec.records = spec.capacity = 10;
+    spec.labels = {{mkfixture::StartOf(spec), "kept"}};
+    const std::string path = dir.File("native.plr");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path, spec));
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    {
+        CQFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_FALSE(file.GetPeriodTotal(0, file.GetStartTime(), nullptr));
+        EXPECT_EQ(file.m_nValueSize, 2);
+        EXPECT_TRUE(file.GetValue(0, file.GetStartTime(), nullptr, nullptr));
+    }
+    EXPECT_EQ(ReadBytes(path), bytes) << "the label area stays where it is";
+}

@@ -92,6 +92,32 @@ TEST_F(Acquisition, SavedFileHoldsEveryValue) {
     }
 }
 
+// A saved file that claimed labels it does not carry would be refused when opened.
+TEST_F(Acquisition, LabelsAddedWhileAcquiringAreSavedWithTheFile) {
+    for (const char* model : {"RZP4HN", "RZK4JN7"}) {
+        Acquire(model);
+        const int64_t start = m_file.GetStartTime();
+        ASSERT_TRUE(m_file.AddLabel(start + 4, "first"));
+        ASSERT_TRUE(m_file.AddLabel(m_file.GetEndTime(), "\xBF\xAA\xBB\xFA"));
+        const std::string path = m_dir.File(std::string(model) + "-labels.plr");
+        ASSERT_TRUE(m_file.SaveAs(path));
+        m_file.Close();
+        const uint64_t labelArea = kChannels * (2u * kRecords + 160) + 1024;
+        EXPECT_EQ(SizeOf(path), labelArea + 2 * 20) << model;
+
+        CQFile saved;
+        ASSERT_TRUE(saved.Open(path)) << model;
+        ASSERT_EQ(saved.GetLabelCount(), 2) << model;
+        char text[16];
+        EXPECT_EQ(saved.GetLabel(0, text), start + 4);
+        EXPECT_STREQ(text, "first");
+        EXPECT_EQ(saved.GetLabel(1, text), saved.GetEndTime());
+        EXPECT_STREQ(text, "\xBF\xAA\xBB\xFA");
+        float value = 0;
+        EXPECT_TRUE(saved.GetValue(2, saved.GetEndTime(), &value, nullptr)) << model;
+    }
+}
+
 TEST_F(Acquisition, FailedSaveReportsAndLeavesNoHalfFile) {
     Acquire("RZP4HN");
     EXPECT_FALSE(m_file.SaveAs(m_dir.File("missing/folder/x.plr")));

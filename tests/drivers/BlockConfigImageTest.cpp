@@ -53,6 +53,10 @@ struct AlarmCase {
     std::array<std::pair<int16_t, uint8_t>, 4> expected;
 };
 
+void PrintTo(const AlarmCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BlockAlarmTest : public testing::TestWithParam<AlarmCase> {};
 
 TEST_P(BlockAlarmTest, LimitsFromSetPointsOrRange) {

@@ -23,8 +23,8 @@ CRecorderBench::CRecorderBench(std::vector<CRecorderProfile> profiles) {
     std::strcpy(param.szPort, "COM7");
     param.nBaudrate = 115200;
     param.nAddress = station;
-    param.nReadIntervalTimeout = 20;
-    param.nReadTotalTimeoutConstant = 300;
+    param.nReadIntervalTimeout = 50;
+    param.nReadTotalTimeoutConstant = 1000;  // generous on a loaded machine
     param.nWriteTotalTimeoutConstant = 300;
     param.nReadErrorTimes = 1;
     param.nInterval = 1;

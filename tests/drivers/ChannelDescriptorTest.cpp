@@ -29,6 +29,10 @@ struct RangeCase {
     bool alternate;  // decimals from 56 and 57
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RangeRuleTest : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(RangeRuleTest, ValueFromStoredPlaceDecimalsByRule) {

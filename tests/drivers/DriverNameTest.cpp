@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "DeviceModels.h"
 #include "drivers/DriverName.h"
 #include "platform/ProgramSettings.h"
 
 TEST(DriverName, FromModelCode) {
     struct Case {
         const char* name;
-        const char* code;
+        std::string_view code;
         const char* driver;
     };
     const Case cases[] = {
@@ -17,6 +20,7 @@ TEST(DriverName, FromModelCode) {
         {"CharactersThreeToSeven", "RZK4HN7555", "K4HN7"},
         {"SixCharactersGiveFour", "RZK4HD", "K4HD"},
         {"PrefixOnlyIsNoDriver", "RZ", ""},
+        {"ZeroByteEndsTheCode", std::string_view("RZK4HD\0\0\0\0", 10), "K4HD"},
         {"EmptyIsNoDriver", "", ""},
         {"SlashIsNoDriver", "RZ../x", ""},
         {"DotIsNoDriver", "RZK4.N7", ""},
@@ -38,4 +42,14 @@ TEST(DriverName, NamesAreShortLettersAndDigits) {
 TEST(DriverName, LibraryPathUnderProgramFolder) {
     SetProgramFolder("/opt/tavlo/");
     EXPECT_EQ(DriverLibraryPath("K4HN7"), "/opt/tavlo/IO_Device/K4HN7/K4HN7.so");
+}
+
+TEST(DriverName, EveryModelOfTheTableCanBeLoadedByItsName) {
+    std::set<std::string_view> names;
+    for (const DeviceModel& model : kDeviceModels) {
+        EXPECT_TRUE(IsDriverName(model.name)) << model.name;
+        EXPECT_TRUE(names.insert(model.name).second) << model.name << " twice";
+        EXPECT_EQ(FindDeviceModel(model.name), &model);
+    }
+    EXPECT_EQ(FindDeviceModel("P4HN"), nullptr) << "installed under the derived name P4HN3";
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/ChnlRecord.h"
 #include "drivers/CDevice.h"
 
 struct HostChannel {

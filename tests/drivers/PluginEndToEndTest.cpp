@@ -36,6 +36,10 @@ struct PluginCase {
     const char* driverText;
 };
 
+void PrintTo(const PluginCase& c, std::ostream* os) {
+    *os << c.plugin;
+}
+
 constexpr std::array<uint8_t, 3> kStored{1, 1, 1};
 constexpr std::array<uint8_t, 3> kStoredHigh{2, 2, 2};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CLoadedPlugin.h"
+#include "datafile/ChnlRecord.h"
 #include "recsim/DriverProfiles.h"
 
 namespace {

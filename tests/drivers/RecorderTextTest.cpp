@@ -15,6 +15,10 @@ struct TextCase {
     std::string expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CopyRecorderTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(CopyRecorderTextTest, StopsAtZeroWidthOrBufferAndAlwaysEndsWithZero) {
@@ -55,6 +59,10 @@ struct GlyphCase {
     size_t positions;
     std::vector<uint8_t> expected;
 };
+
+void PrintTo(const GlyphCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RewriteUnitGlyphsTest : public testing::TestWithParam<GlyphCase> {};
 

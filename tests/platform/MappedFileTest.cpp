@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -26,6 +27,23 @@ TEST(MappedFile, MapsExactlyAndGrowsThroughTheFile) {
     ASSERT_TRUE(file.SetFileSize(8));
     file.Close();
     EXPECT_EQ(ReadText(path), "X1234567");
+}
+
+// A file grown by a size change alone has holes: the first write into one through the mapping
+// on a full disk would end the process.
+TEST(MappedFile, AllocateReservesEveryBlock) {
+    TempFolder dir;
+    const std::string path = dir.File("reserved.bin");
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path, true, true));
+    ASSERT_TRUE(file.Allocate(1 << 20));
+    EXPECT_EQ(file.FileSize(), 1u << 20);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_GE(static_cast<uint64_t>(info.st_blocks) * 512, 1u << 20);
+    ASSERT_TRUE(file.Map());
+    EXPECT_EQ(file.Data()[(1 << 20) - 1], 0);
+    EXPECT_FALSE(file.Allocate(0));
 }
 
 TEST(MappedFile, ReadOnlyRefusesWritesAndMissingFilesFail) {

@@ -88,6 +88,20 @@ TEST(ProfileWrite, KeepsWindowsLineEndsAndRoundTrips) {
     EXPECT_EQ(GetPrivateProfileInt("ComSet", "Baudrate", 0, ini), 9600);
 }
 
+TEST(ProfileWrite, LineBreaksNeverBecomeNewEntries) {
+    TempFolder dir;
+    const std::string ini = dir.File("Config.ini");
+    const std::string before = "[FileSetting]\nLastDir=/a.plr\n[LanguageSetting]\nLanguage=0\n";
+    WriteText(ini, before);
+    const char* const values[] = {"/b.plr\n[LanguageSetting]\nLanguage=1", "/b.plr\rLanguage=1"};
+    for (const char* value : values)
+        EXPECT_FALSE(WritePrivateProfileString("FileSetting", "LastDir", value, ini));
+    EXPECT_FALSE(WritePrivateProfileString("FileSetting", "Last\nDir", "x", ini));
+    EXPECT_FALSE(WritePrivateProfileString("File\nSetting", "LastDir", "x", ini));
+    EXPECT_EQ(ReadText(ini), before);
+    EXPECT_EQ(GetPrivateProfileInt("LanguageSetting", "Language", -1, ini), 0);
+}
+
 TEST(ProfileWrite, UnwritableFolderFailsAndLeavesNothing) {
     EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", "/nonexistent-folder/x.ini"));
 }

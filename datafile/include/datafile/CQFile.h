@@ -107,7 +107,8 @@ class CQFile {
     void AdvanceWritePosition(int n);
     bool IsExtendedModel() const;
 
-    // Cumulative report files: the total of channel ch in the period that contains t.
+    // Cumulative report files: the total of channel ch in the period that contains t; false
+    // for any other file.
     bool GetPeriodTotal(int ch, int64_t t, double* out);
 
     // Conversions between the channel record and its two on-disk forms; the writers only set
@@ -207,6 +208,7 @@ class CQFile {
     void WriteTimeBlock(uint8_t* block) const;
     void StoreTimeRecord(uint64_t offset, const uint8_t record[6]);
     std::vector<uint8_t> SavedContents();
+    std::vector<uint8_t> SavedHeader(uint64_t records, bool withLabels);
     void ReleaseHistoryDoc();
 
     // Decoding.
@@ -222,5 +224,5 @@ class CQFile {
     void RewriteEnglishUnit(char* unit16) const;
 
     MappedFile m_file;           // the file handle and its mapping
-    bool m_bReportFile = false;  // bound to a cumulative report file, never resized
+    bool m_bReportFile = false;  // bound to a cumulative report file: never resized or written
 };

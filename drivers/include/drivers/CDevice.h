@@ -6,9 +6,10 @@
 // to its output when it fails; capacity, value size and channel count return the value itself.
 #include <cstdint>
 
-#include "drivers/ByteFloat.h"
-
 class CModbusMaster;
+// The packed 3-byte setting {signed 16-bit value, low byte first; decimal count}, defined
+// with the channel record of the data file (datafile/ChnlRecord.h).
+struct _tagByteFloat;
 
 // The version node of the GetDevice export. A plug-in built against another revision of this
 // interface carries another node, and the host refuses it as "no driver". Raise the number

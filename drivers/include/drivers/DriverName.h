@@ -11,8 +11,8 @@ inline constexpr size_t kDeviceDriverNameMax = 5;
 std::string FixModelCode(std::string_view code);
 // Letters and digits only, 1 to maxLength characters.
 bool IsDriverName(std::string_view name, size_t maxLength = kDeviceDriverNameMax);
-// The fixed-up code's third to seventh characters (fewer when it is shorter); empty, meaning
-// "no driver", when that is not a driver name.
+// The fixed-up code's third to seventh characters (fewer when it is shorter; the code ends at
+// a zero byte); empty, meaning "no driver", when that is not a driver name.
 std::string DriverNameFromModelCode(std::string_view code);
 // "IO_Device/<name>/<name>.so" under the program folder.
 std::string DriverLibraryPath(std::string_view name);

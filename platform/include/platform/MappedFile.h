@@ -31,6 +31,10 @@ class MappedFile {
     // changed (call Map to see the new length).
     bool WriteAt(uint64_t offset, const void* bytes, size_t count);
     bool SetFileSize(uint64_t size);
+    // Grows the file to size with every block allocated, so that writing through a mapping can
+    // never meet a full disk (which would end the process with SIGBUS); false when the space is
+    // not there.
+    bool Allocate(uint64_t size);
     bool Flush();
 
     int Fd() const { return m_fd; }

@@ -22,7 +22,8 @@ size_t GetPrivateProfileString(std::string_view section, std::string_view key,
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view defaultValue, const std::string& path);
 
-// Returns false when the file cannot be written; the old file then stays as it was.
+// Returns false when the file cannot be written or a name or the value holds a line break;
+// the old file then stays as it was.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "recsim/ProfileTable.h"
 
+#include "recsim/DriverProfiles.h"
+
 namespace {
 
 // 64 KiB of memory, 2048 holding and 2048 input registers, and a record time of
@@ -55,6 +57,8 @@ std::vector<std::string> RecorderProfileNames() {
     for (const ProfileEntry& entry : kProfiles) {
         names.emplace_back(entry.name);
     }
+    for (const std::string& name : DriverProfileNames())
+        names.push_back(name);
     return names;
 }
 
@@ -65,5 +69,5 @@ bool FindRecorderProfile(const std::string& name, CRecorderProfile* profile) {
             return true;
         }
     }
-    return false;
+    return FindDriverProfile(name, profile);
 }
