@@ -6,7 +6,6 @@ add_library(tavlo_upload_core STATIC
     ${UPLOAD_DIR}/src/CUploadSession.cpp
     ${UPLOAD_DIR}/src/CUploadSessionPrepare.cpp
     ${UPLOAD_DIR}/src/CUploadTransfer.cpp
-    ${UPLOAD_DIR}/src/UploadBlockImage.cpp
     ${UPLOAD_DIR}/src/UploadDescriptor.cpp
     ${UPLOAD_DIR}/src/UploadIdentity.cpp
     ${UPLOAD_DIR}/src/UploadRules.cpp

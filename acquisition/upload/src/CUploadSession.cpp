@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "CUploadTransfer.h"
-#include "UploadBlockImage.h"
 #include "datafile/CQFile.h"
 #include "datafile/TimeRecord.h"
 #include "link/RecorderBytes.h"
+#include "upload/UploadDescriptor.h"
 #include "upload/UploadIdentity.h"
 #include "upload/UploadTexts.h"
 

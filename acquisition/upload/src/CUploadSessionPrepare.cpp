@@ -6,7 +6,6 @@
 #include "ChannelStates.h"
 #include "RecorderText.h"
 #include "RegisterWords.h"
-#include "UploadBlockImage.h"
 #include "datafile/CQFile.h"
 #include "platform/CodePage.h"
 #include "upload/CUploadSession.h"

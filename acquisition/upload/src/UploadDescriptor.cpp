@@ -2,39 +2,31 @@
 
 #include <cstring>
 
+#include "BlockConfigImage.h"
+#include "ChannelDescriptor.h"
 #include "RecorderText.h"
-#include "UploadBlockImage.h"
 
 namespace {
 
-// The slots of the data file's settings in the order the recorder stores them.
+// The data file's slot of each setting, in the order the recorder stores them.
 constexpr ChannelSetting kStoredOrder[7] = {kRangeLow,  kRangeHigh,     kAlarmLowLow, kAlarmLow,
                                             kAlarmHigh, kAlarmHighHigh, kHysteresis};
-constexpr size_t kSettingBytes = 3;
 
-struct TextFields {
-    size_t tagAt, tagWidth, unitAt, unitWidth;
-};
-
-void CopySettings(const uint8_t* from, _tagChnlInfo* info) {
-    for (size_t i = 0; i < 7; ++i)
-        std::memcpy(&info->bfSetting[kStoredOrder[i]], from + kSettingBytes * i, kSettingBytes);
+DescriptorLayout DriverLayout(UploadDescriptorLayout layout) {
+    switch (layout) {
+        case UploadDescriptorLayout::P:
+            return DescriptorLayout::P;
+        case UploadDescriptorLayout::K:
+            return DescriptorLayout::K;
+        case UploadDescriptorLayout::KPSettings:
+            break;
+    }
+    return DescriptorLayout::KPSettings;
 }
 
-void CopyTexts(const uint8_t* descriptor, const TextFields& fields, _tagChnlInfo* info) {
+void ClearTexts(_tagChnlInfo* info) {
     std::memset(info->szName, 0, sizeof info->szName);
     std::memset(info->szUnit, 0, sizeof info->szUnit);
-    CopyRecorderText(info->szName, sizeof info->szName, descriptor + fields.tagAt, fields.tagWidth);
-    CopyRecorderText(info->szUnit, sizeof info->szUnit, descriptor + fields.unitAt,
-                     fields.unitWidth);
-}
-
-// Range rule B: logarithmic and other non-linear types keep their range decimals apart.
-void ApplyRangeRuleB(const uint8_t* descriptor, _tagChnlInfo* info) {
-    if (info->nType == kSignalLinear || info->nType == kSignalLinearP)
-        return;
-    info->bfSetting[kRangeLow].nDecimals = descriptor[56];
-    info->bfSetting[kRangeHigh].nDecimals = descriptor[57];
 }
 
 // Replaces each pair `from` by `to` in the field; longer replacements move the rest on.
@@ -42,8 +34,7 @@ void ReplacePairs(char* unit, int size, const char* from, const char* to, int to
     for (int i = 0; i + 1 < size && unit[i] != '\0'; ++i) {
         if (unit[i] != from[0] || unit[i + 1] != from[1])
             continue;
-        const int grow = toSize - 2;
-        if (grow > 0)
+        if (toSize > 2)
             std::memmove(unit + i + toSize, unit + i + 2, static_cast<size_t>(size - i - toSize));
         std::memcpy(unit + i, to, static_cast<size_t>(toSize));
         unit[size - 1] = '\0';
@@ -55,32 +46,38 @@ void ReplacePairs(char* unit, int size, const char* from, const char* to, int to
 
 void ChannelFromDescriptor(const uint8_t* descriptor, UploadDescriptorLayout layout,
                            _tagChnlInfo* info) {
-    if (layout == UploadDescriptorLayout::P) {
-        CopyTexts(descriptor, {0, 12, 12, 22}, info);
-        CopySettings(descriptor + 34, info);
-        info->nType = descriptor[59];
-        return;
-    }
-    CopyTexts(descriptor, {1, 16, 17, 17}, info);
-    if (layout == UploadDescriptorLayout::KPSettings) {
-        CopySettings(descriptor + 34, info);
-        info->nType = kSignalLinear;
-        return;
-    }
-    CopySettings(descriptor + 35, info);
-    info->nType = descriptor[34];
-    ApplyRangeRuleB(descriptor, info);
+    const DescriptorLayout driverLayout = DriverLayout(layout);
+    const DescriptorField tag = DescriptorTag(driverLayout);
+    const DescriptorField unit = DescriptorUnit(driverLayout);
+    ClearTexts(info);
+    CopyRecorderText(info->szName, sizeof info->szName, descriptor + tag.offset, tag.width);
+    CopyRecorderText(info->szUnit, sizeof info->szUnit, descriptor + unit.offset, unit.width);
+    for (int k = 0; k < 7; ++k)
+        info->bfSetting[kStoredOrder[k]] =
+            DescriptorSetting(descriptor, driverLayout, RangeRule::B, static_cast<Setting>(k));
+    info->nType = DescriptorSignalType(descriptor, driverLayout);
+}
+
+int BlockImageChannelCount(const uint8_t* image) {
+    return BlockChannelCount(image) & 0xFF;
+}
+
+int BlockImageInterval(const uint8_t* image) {
+    return static_cast<uint16_t>(BlockConfigWord(image));
 }
 
 void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info) {
-    BlockImageChannel channel = ReadBlockImageChannel(image, c);
-    std::memset(info->szName, 0, sizeof info->szName);
-    std::memset(info->szUnit, 0, sizeof info->szUnit);
-    std::memcpy(info->szName, channel.tag, sizeof channel.tag);
-    std::memcpy(info->szUnit, channel.unit, sizeof channel.unit);
-    for (int k = 0; k < 7; ++k)
-        std::memcpy(&info->bfSetting[k], channel.settings[k], kSettingBytes);
-    info->nType = channel.signalType;
+    ClearTexts(info);
+    std::memcpy(info->szName, BlockChannelTag(image, c), kBlockTagWidth);
+    std::memcpy(info->szUnit, BlockChannelUnit(image, c), kBlockUnitWidth);
+    info->bfSetting[kRangeLow] = BlockRange(image, c, false);
+    info->bfSetting[kRangeHigh] = BlockRange(image, c, true);
+    info->bfSetting[kAlarmLowLow] = BlockAlarmLimit(image, c, AlarmLimit::LowLow);
+    info->bfSetting[kAlarmLow] = BlockAlarmLimit(image, c, AlarmLimit::Low);
+    info->bfSetting[kAlarmHigh] = BlockAlarmLimit(image, c, AlarmLimit::High);
+    info->bfSetting[kAlarmHighHigh] = BlockAlarmLimit(image, c, AlarmLimit::HighHigh);
+    info->bfSetting[kHysteresis] = BlockHysteresis(image, c);
+    info->nType = BlockSignalType(image, c);
 }
 
 void TraditionalUnitText(char* unit, int size) {

@@ -1,6 +1,6 @@
 #pragma once
 // A recorder's 80-byte channel descriptor, or the four-channel configuration image, turned
-// into the channel record of a data file.
+// into the channel record of a data file, with the plug-ins' own layout rules.
 #include <cstdint>
 
 #include "datafile/ChnlRecord.h"
@@ -16,7 +16,9 @@ enum class UploadDescriptorLayout : uint8_t {
 void ChannelFromDescriptor(const uint8_t* descriptor, UploadDescriptorLayout layout,
                            _tagChnlInfo* info);
 
-// Channel c of the four-channel configuration image (676 bytes, four channels).
+// The four-channel configuration image (676 bytes, four channels).
+int BlockImageChannelCount(const uint8_t* image);
+int BlockImageInterval(const uint8_t* image);  // record interval in seconds
 void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info);
 
 // Traditional Chinese rewrite of a unit field (16 positions, kept zero-ended).
