@@ -1,7 +1,9 @@
 // The upload's pure decisions: line rates, range checks and alignment, texts, identities.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "lang/Resources.h"
 #include "upload/UploadDescriptor.h"
@@ -80,6 +82,8 @@ TEST(UploadRanges, GridOfTheNewestRecordHoldsForAnOldestOffTheGrid) {
 class UploadTexts : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        setenv("TZ", "UTC", 1);  // the times below are written for UTC
+        tzset();
         ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
     }
 };
