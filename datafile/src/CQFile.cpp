@@ -63,11 +63,6 @@ bool CQFile::Reject() {
     return false;
 }
 
-// The segmented history document is bound and released by its own code.
-void CQFile::ReleaseHistoryDoc() {
-    m_pHistoryDoc = nullptr;
-}
-
 bool CQFile::HasRzPrefix() const {
     return m_szModel[0] == 'R' && m_szModel[1] == 'Z';
 }

@@ -365,6 +365,8 @@ std::vector<uint8_t> CQFile::BuildHeader() const {
 }
 
 bool CQFile::WriteHeader() {
+    if (m_pHistoryDoc)
+        return LoadFromGrf(m_pHistoryDoc);
     m_nRecSizeMarker = kRecordSize;
     if (m_bReportFile || m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
         return false;

@@ -27,6 +27,8 @@ int64_t CQFile::GetLabel(int k, char text[16]) const {
 }
 
 bool CQFile::AddLabel(int64_t t, std::string_view text) {
+    if (m_pHistoryDoc)
+        return AddGrfLabel(t, text);
     if (m_bReportFile || t < m_tStart || t > m_tEnd || m_nLabels >= kMaxLabels || !m_file.IsOpen())
         return false;
     uint8_t label[kLabelSize];

@@ -179,6 +179,8 @@ bool CQFile::ReadRaw(uint64_t offset, uint32_t& raw, uint32_t& fullScale) const 
 }
 
 bool CQFile::GetValue(int ch, int64_t t, float* value, float* percent) const {
+    if (m_pHistoryDoc)
+        return GetGrfValue(ch, t, value, percent);
     if (!m_file.Data() || !Channel(ch) || t < m_tStart || t > m_tEnd || m_nInterval <= 0)
         return false;
     const uint64_t index = static_cast<uint64_t>((t - m_tStart) / m_nInterval);

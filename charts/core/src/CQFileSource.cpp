@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "datafile/CGrfFile.h"
+#include "datafile/CGrfSegment.h"
+#include "datafile/CHistoryDoc.h"
+
 namespace {
 
 std::string FieldText(const char* field, size_t width) {
@@ -43,9 +47,35 @@ std::string CQFileSource::GetValueFormat(int ch) const {
     return FieldText(format, sizeof format);
 }
 
+const CGrfSegment* CQFileSource::LabelSegment() const {
+    const CHistoryDoc* document = m_file->m_pHistoryDoc;
+    const CGrfFile* container = document ? document->GetContainer() : nullptr;
+    return container ? container->FindSegment("Lable") : nullptr;
+}
+
+int CQFileSource::GetLabelCount() const {
+    if (m_file->m_pHistoryDoc == nullptr)
+        return m_file->GetLabelCount();
+    const CGrfSegment* segment = LabelSegment();
+    return segment ? static_cast<int>(segment->GetRecordCount()) : 0;
+}
+
 ChartLabel CQFileSource::GetLabel(int k) const {
     char text[16] = {};
     ChartLabel label;
+    if (m_file->m_pHistoryDoc != nullptr) {
+        // 20-byte records: 32-bit seconds since 1970, then 16 bytes of text.
+        uint8_t record[CGrfSegment::kRecordSize] = {};
+        const CGrfSegment* segment = LabelSegment();
+        if (segment == nullptr || k < 0 || static_cast<uint32_t>(k) >= segment->GetRecordCount() ||
+            segment->Read(static_cast<uint64_t>(k) * sizeof record, sizeof record, record) !=
+                sizeof record)
+            return label;
+        label.time =
+            record[0] | record[1] << 8 | record[2] << 16 | static_cast<int64_t>(record[3]) << 24;
+        label.text = FieldText(reinterpret_cast<const char*>(record + 4), 16);
+        return label;
+    }
     label.time = m_file->GetLabel(k, text);
     label.text = FieldText(text, sizeof text);
     return label;

@@ -7,6 +7,7 @@
 
 #include "charts/CHistoryPanes.h"
 #include "charts/CQFileSource.h"
+#include "datafile/CHistoryDoc.h"
 #include "lang/Resources.h"
 #include "platform/qt/StoredText.h"
 
@@ -77,6 +78,17 @@ std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path) {
     auto file = std::make_unique<CQFile>();
     if (!file->Open(QFile::encodeName(path).toStdString()))
         return nullptr;
+    auto view = std::make_unique<CHCView>();
+    view->SetFile(std::make_unique<CQFileSource>(std::move(file)));
+    return view;
+}
+
+std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path) {
+    auto document = std::make_unique<CHistoryDoc>();
+    if (!document->Open(QFile::encodeName(path).toStdString()))
+        return nullptr;
+    auto file = std::make_unique<CQFile>();
+    file->LoadFromGrf(document.release());  // the data file object owns the document
     auto view = std::make_unique<CHCView>();
     view->SetFile(std::make_unique<CQFileSource>(std::move(file)));
     return view;

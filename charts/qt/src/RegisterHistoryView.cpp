@@ -6,16 +6,28 @@
 #include "CMainFrame.h"
 #include "charts/CHCView.h"
 
-void RegisterHistoryView(CMainFrame& frame) {
-    CMainFrame* main = &frame;
-    frame.SetFileLoader(FileKind::Native, [main](const QString& path) -> std::unique_ptr<QWidget> {
-        std::unique_ptr<CHCView> view = CHCView::OpenFile(path);
+namespace {
+
+using ViewOpener = std::unique_ptr<CHCView> (*)(const QString& path);
+
+// Native and segmented files open into the same history view.
+CMainFrame::FileLoader HistoryLoader(CMainFrame* main, ViewOpener open) {
+    return [main, open](const QString& path) -> std::unique_ptr<QWidget> {
+        std::unique_ptr<CHCView> view = open(path);
         if (!view)
             return nullptr;
         QObject::connect(view.get(), &CHCView::StatusText, main, &CMainFrame::SetStatusText);
         view->UpdateInfoPanes();
         return view;
-    });
+    };
+}
+
+}  // namespace
+
+void RegisterHistoryView(CMainFrame& frame) {
+    CMainFrame* main = &frame;
+    frame.SetFileLoader(FileKind::Native, HistoryLoader(main, &CHCView::OpenFile));
+    frame.SetFileLoader(FileKind::Segmented, HistoryLoader(main, &CHCView::OpenSegmentedFile));
     // A view that becomes active shows its file in the status bar again.
     if (auto* area = frame.findChild<QMdiArea*>()) {
         QObject::connect(area, &QMdiArea::subWindowActivated, main, [](QMdiSubWindow* w) {

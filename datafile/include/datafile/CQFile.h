@@ -14,6 +14,7 @@
 #include "platform/MappedFile.h"
 
 class CHistoryDoc;
+struct _tagDispParam;
 
 class CQFile {
   public:
@@ -89,9 +90,15 @@ class CQFile {
     // Binding, writing and closing.
     bool Open(const std::string& path);
     bool MapFile(const std::string& path = {});
+    // For a file bound to a segmented document WriteHeader writes nothing: it reloads the
+    // object from the document (LoadFromGrf).
     bool WriteHeader();
     bool WriteHeaderToFile();
     bool Close();
+    // Binds the object to an opened segmented document, which it owns from then on: header
+    // fields and channel records come from the document, values from its data set, and labels
+    // go into its "Lable" segment.
+    bool LoadFromGrf(CHistoryDoc* document);
 
     // The temporary acquisition file.
     bool CreateTempFile();
@@ -210,6 +217,11 @@ class CQFile {
     std::vector<uint8_t> SavedContents();
     std::vector<uint8_t> SavedHeader(uint64_t records, bool withLabels);
     void ReleaseHistoryDoc();
+
+    // Bound to a segmented document.
+    void LoadGrfDisplay(const _tagDispParam& display);
+    bool GetGrfValue(int ch, int64_t t, float* value, float* percent) const;
+    bool AddGrfLabel(int64_t t, std::string_view text);
 
     // Decoding.
     const _tagChnlInfo* Channel(int ch) const;

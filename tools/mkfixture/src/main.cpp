@@ -1,19 +1,23 @@
 // mkfixture plr <path> [options]   writes a native data file
 // mkfixture arf <path> [options]   writes a cumulative report file
+// mkfixture rdz <path> [options]   writes a segmented data file
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "mkfixture/Fixture.h"
+#include "mkfixture/SegmentedFixture.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: mkfixture plr <path> [options]\n"
     "       mkfixture arf <path> [options]\n"
+    "       mkfixture rdz <path> [options]\n"
     "plr options:\n"
     "  --model TEXT        model code (default RZP4HN; third character K: 'K' family)\n"
     "  --family 256|k      header family (picks RZP4HN or RZK4JN7 unless --model is given)\n"
@@ -28,7 +32,16 @@ const char* const kUsage =
     "  --start UNIXTIME    time of the first record (default 2026-01-05 08:00 local)\n"
     "arf options:\n"
     "  --model TEXT --channels N --type T --settle-hour H --decimals D\n"
-    "  --capacity C --records R --start UNIXTIME\n";
+    "  --capacity C --records R --start UNIXTIME\n"
+    "rdz options (a four-channel \"K77U35\" recorder file):\n"
+    "  --records R         records of history (default 720)\n"
+    "  --interval S        seconds between records (default 10)\n"
+    "  --labels K          labels spread over the span (default 2)\n"
+    "  --start UNIXTIME    time of the first record (default 2026-01-05 08:00 local)\n"
+    "  --table yes|no      store a channel table (default no: the program builds one)\n"
+    "  --damage KIND       none, crc (first header's CRC off by one), small-size (first\n"
+    "                      size field 16), size-zero (last size field 0, which opening\n"
+    "                      repairs) or junk (20 bytes after the last segment)\n";
 
 bool ParseInt(const char* text, int64_t& value) {
     const char* end = text + std::strlen(text);
@@ -163,6 +176,63 @@ int WriteArf(int argc, char** argv) {
     return 0;
 }
 
+// Seconds since 1970 counted in local time, as segmented files store them.
+uint32_t LocalSeconds(int64_t t) {
+    const time_t when = static_cast<time_t>(t);
+    struct tm local {};
+    localtime_r(&when, &local);
+    return static_cast<uint32_t>(timegm(&local));
+}
+
+mkfixture::Bytes Damaged(mkfixture::SegmentedSample& sample, const std::string& damage) {
+    using mkfixture::SegmentedFixture;
+    sample.lastSizeZero = damage == "size-zero";
+    SegmentedFixture file = SegmentedFixture::Sample(sample);
+    if (damage == "junk")
+        file.AddRaw(mkfixture::Bytes(20, 0xEE));
+    if (damage == "crc")
+        return SegmentedFixture::WithCrcByteOff(file.GetBytes(), 0);
+    if (damage == "small-size")
+        return SegmentedFixture::WithSizeField(file.GetBytes(), 0, 16);
+    return file.GetBytes();
+}
+
+int WriteRdz(int argc, char** argv) {
+    int64_t records = 720, interval = 10, labels = 2, start = 0;
+    std::string table = "no", damage = "none";
+    const std::map<std::string, Setter> options = {
+        {"--records", Number(records, 1, 1 << 20)},
+        {"--interval", Number(interval, 1, 65535)},
+        {"--labels", Number(labels, 0, 100)},
+        {"--start", Number(start, 946684800, 4000000000)},
+        {"--table", Text(table, 3)},
+        {"--damage", Text(damage, 10)},
+    };
+    if (!ApplyOptions(argc, argv, options))
+        return 2;
+    const bool known = damage == "none" || damage == "crc" || damage == "small-size" ||
+                       damage == "size-zero" || damage == "junk";
+    if ((table != "yes" && table != "no") || !known) {
+        std::fprintf(stderr, "mkfixture: --table is yes or no; see the usage for --damage\n");
+        return 2;
+    }
+    if (start == 0)
+        start = mkfixture::LocalTime(2026, 1, 5, 8, 0, 0);
+    mkfixture::SegmentedSample sample =
+        mkfixture::DemoSample(static_cast<uint32_t>(records), static_cast<uint16_t>(interval),
+                              LocalSeconds(start), static_cast<int>(labels), table == "yes");
+    const mkfixture::SegmentedFixture file =
+        mkfixture::SegmentedFixture().AddRaw(Damaged(sample, damage));
+    if (!file.Write(argv[2])) {
+        std::fprintf(stderr, "mkfixture: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    std::printf("%s: K77U35, 4 channels, %lld records every %lld s, %lld labels, damage %s\n",
+                argv[2], static_cast<long long>(records), static_cast<long long>(interval),
+                static_cast<long long>(labels), damage.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +240,8 @@ int main(int argc, char** argv) {
         return WritePlr(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "arf") == 0)
         return WriteArf(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "rdz") == 0)
+        return WriteRdz(argc, argv);
     std::fputs(kUsage, stderr);
     return 2;
 }

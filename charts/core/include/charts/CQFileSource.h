@@ -5,6 +5,8 @@
 #include "charts/CChartSource.h"
 #include "datafile/CQFile.h"
 
+class CGrfSegment;
+
 class CQFileSource : public CChartSource {
   public:
     explicit CQFileSource(std::unique_ptr<CQFile> file) : m_file(std::move(file)) {}
@@ -30,7 +32,8 @@ class CQFileSource : public CChartSource {
     bool GetValue(int ch, int64_t t, float* value, float* percent) const override {
         return m_file->GetValue(ch, t, value, percent);
     }
-    int GetLabelCount() const override { return m_file->GetLabelCount(); }
+    // Labels of a file bound to a segmented document live in the document's "Lable" segment.
+    int GetLabelCount() const override;
     ChartLabel GetLabel(int k) const override;
     ChartDisplay GetDisplay() const override;
     bool WriteHeader() override { return m_file->WriteHeader(); }
@@ -38,6 +41,7 @@ class CQFileSource : public CChartSource {
 
   private:
     const _tagChnlInfo* Channel(int ch) const;
+    const CGrfSegment* LabelSegment() const;
 
     std::unique_ptr<CQFile> m_file;
 };

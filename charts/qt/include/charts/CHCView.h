@@ -24,6 +24,9 @@ class CHCView : public QWidget, public CFrameView {
 
     // A view over the native data file at the path; null when it does not load.
     static std::unique_ptr<CHCView> OpenFile(const QString& path);
+    // A view over the segmented ("RDZ") file at the path, read through its history document
+    // (opening may add the segments the file lacks); null when the document does not open.
+    static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path);
 
     // The child frame's title for a file: "历史趋势曲线 [path]".
     static QString FrameTitle(const QString& path);

@@ -1,0 +1,56 @@
+#include "datafile/CHisDataSegment.h"
+
+#include "datafile/CGrfSegment.h"
+#include "datafile/GrfBytes.h"
+#include "platform/TimeZone.h"
+
+namespace {
+constexpr uint8_t kHeaderMark = 0x5A;
+}
+
+CHisDataSegment::CHisDataSegment(uint16_t interval, int channelCount)
+    : m_channelCount(channelCount), m_interval(interval) {}
+
+bool CHisDataSegment::Attach(CGrfSegment* segment, bool create) {
+    m_segment = segment;
+    if (m_segment == nullptr)
+        return false;
+    return create ? CreateHeader() : ReadHeader();
+}
+
+bool CHisDataSegment::ReadHeader() {
+    uint8_t header[kHeaderSize];
+    if (m_segment->GetDataSize() < kHeaderSize ||
+        m_segment->Read(0, kHeaderSize, header) != kHeaderSize)
+        return false;
+    const uint32_t startLocal = ReadU32(header);
+    const uint32_t endLocal = ReadU32(header + 4);
+    if (startLocal > endLocal)
+        return false;
+    m_start = startLocal;
+    m_end = endLocal;
+    LocalToUtc(&m_start);
+    LocalToUtc(&m_end);
+    m_recordCount = ReadU32(header + 12);
+    return true;
+}
+
+bool CHisDataSegment::CreateHeader() {
+    uint8_t header[kHeaderSize] = {};
+    header[kHeaderSize - 1] = kHeaderMark;
+    m_start = m_end = 0;
+    m_recordCount = 0;
+    return m_segment->Append(header, kHeaderSize) == kHeaderSize;
+}
+
+bool CHisDataSegment::ReadRaw(int ch, int64_t t, uint8_t* out) const {
+    if (m_segment == nullptr || m_interval == 0 || t < m_start || t > m_end)
+        return false;
+    if (ch < 0 || ch >= m_channelCount || ch >= kRecordSize / 2)
+        return false;
+    const uint64_t index = static_cast<uint64_t>(t - m_start) / m_interval;
+    const uint64_t offset = kHeaderSize + index * kRecordSize + 2 * static_cast<uint64_t>(ch);
+    if (offset + 2 > m_segment->GetDataSize())
+        return false;
+    return m_segment->Read(offset, 2, out) == 2;
+}

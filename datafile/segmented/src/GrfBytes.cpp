@@ -1,0 +1,70 @@
+#include "datafile/GrfBytes.h"
+
+#include <array>
+
+namespace {
+
+// The high-byte and low-byte tables of the byte-wise CRC: entry i is the CRC register after
+// shifting the byte i through the reflected polynomial eight times.
+struct CrcTables {
+    std::array<uint8_t, 256> high{};
+    std::array<uint8_t, 256> low{};
+};
+
+constexpr CrcTables MakeCrcTables() {
+    CrcTables tables;
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned crc = i;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        tables.low[i] = static_cast<uint8_t>(crc & 0xFF);
+        tables.high[i] = static_cast<uint8_t>(crc >> 8);
+    }
+    return tables;
+}
+
+constexpr CrcTables kCrcTables = MakeCrcTables();
+
+}  // namespace
+
+uint16_t CalcCrc16(const uint8_t* buffer, uint16_t length) {
+    uint8_t low = 0xFF;
+    uint8_t high = 0xFF;
+    for (uint16_t i = 0; i < length; ++i) {
+        const uint8_t index = low ^ buffer[i];
+        low = high ^ kCrcTables.low[index];
+        high = kCrcTables.high[index];
+    }
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+uint16_t ReadU16(const uint8_t* bytes) {
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+uint32_t ReadU32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void WriteU16(uint8_t* bytes, uint16_t value) {
+    bytes[0] = static_cast<uint8_t>(value);
+    bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void WriteU32(uint8_t* bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+double PowerOfTen(unsigned d) {
+    double result = 1.0;
+    double base = 10.0;
+    while (d != 0) {
+        if (d & 1)
+            result *= base;
+        base *= base;
+        d >>= 1;
+    }
+    return result;
+}

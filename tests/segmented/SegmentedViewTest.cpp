@@ -1,0 +1,93 @@
+// Segmented files opened through the main frame into the history trend view, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+#include "CMainFrame.h"
+#include "SegTestSupport.h"
+#include "charts/CHCView.h"
+#include "charts/RegisterHistoryView.h"
+#include "lang/Resources.h"
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "segmented_view_test";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_app = new QApplication(argc, argv);
+        LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
+    }
+
+  private:
+    QApplication* m_app = nullptr;
+};
+
+testing::Environment* const g_qt = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class SegmentedViewTest : public ::testing::Test {
+  protected:
+    QStringList Panes() const {
+        QStringList texts;
+        for (QLabel* label : m_frame.statusBar()->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    }
+
+    TempFolder m_folder;
+    ProgramGuard m_program{m_folder};
+    TimeZoneGuard m_zone{"UTC"};
+    CMainFrame m_frame;
+};
+
+TEST_F(SegmentedViewTest, RdzFileOpensInTheHistoryViewAndGainsItsSegments) {
+    const std::string path = m_folder.File("line 2.rdz");
+    const SegmentedFixture file =
+        SegmentedFixture::Sample(mkfixture::DemoSample(360, 10, 1700000000, 2, false));
+    ASSERT_TRUE(file.Write(path));
+    ASSERT_TRUE(m_frame.Create());
+    RegisterHistoryView(m_frame);
+    const QString name = QString::fromStdString(path);
+    m_frame.OpenFile(name);
+
+    auto* area = m_frame.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* child = area->subWindowList().first();
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("历史趋势曲线 [") + name + "]");
+    auto* view = qobject_cast<CHCView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetFile(), nullptr);
+    EXPECT_EQ(view->GetFile()->GetChannelCount(), 4);
+    EXPECT_EQ(view->GetFile()->GetStartTime(), 1700000000);
+    EXPECT_TRUE(Panes().contains(QStringLiteral("设备名称：K77 Pasteuriser")))
+        << Panes().join("|").toStdString();
+    EXPECT_TRUE(Panes().contains(QStringLiteral("通道数目：4")));
+    EXPECT_EQ(ReadBytes(path).size(), file.GetBytes().size() + 76 + 5176)
+        << "display settings and channel table added";
+}
+
+TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothing) {
+    SegmentedSample wrongType;
+    wrongType.configType = "K77U3";
+    const std::string refused = m_folder.File("type.RDZ");
+    ASSERT_TRUE(SegmentedFixture::Sample(wrongType).Write(refused));
+    const std::string damaged = m_folder.File("crc.rdz");
+    WriteBytes(damaged, SegmentedFixture::WithCrcByteOff(
+                            SegmentedFixture::Sample(SegmentedSample{}).GetBytes(), 0));
+    ASSERT_TRUE(m_frame.Create());
+    RegisterHistoryView(m_frame);
+    m_frame.OpenFile(QString::fromStdString(refused));
+    m_frame.OpenFile(QString::fromStdString(damaged));
+    m_frame.OpenFile(QString::fromStdString(m_folder.File("missing.rdz")));
+    EXPECT_TRUE(m_frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "mkfixture/SegmentedFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace mkfixture {
+
+namespace {
+constexpr size_t kHeaderSize = 32;
+
+void Put16(Bytes& bytes, size_t at, uint16_t value) {
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void Put32(Bytes& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+template <typename T>
+void PutRaw(Bytes& bytes, size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+void PutText(Bytes& bytes, size_t at, const std::string& text, size_t width) {
+    std::memcpy(bytes.data() + at, text.data(), std::min(text.size(), width));
+}
+
+void SealHeader(Bytes& file, size_t at) {
+    Put16(file, at + 30, SegmentedFixture::Crc16(file.data() + at, 30));
+}
+}  // namespace
+
+uint16_t SegmentedFixture::Crc16(const uint8_t* bytes, size_t length) {
+    uint16_t crc = 0xFFFF;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
+Bytes SegmentedFixture::Header(const std::string& name, uint32_t size, const std::string& info) {
+    Bytes header(kHeaderSize, 0);
+    PutText(header, 0, "SSKT", 4);
+    PutText(header, 4, name, 8);
+    Put32(header, 12, size);
+    PutText(header, 16, info, 14);
+    SealHeader(header, 0);
+    return header;
+}
+
+SegmentedFixture& SegmentedFixture::Add(const std::string& name, const std::string& info,
+                                        const Bytes& data, std::optional<uint32_t> sizeField) {
+    const auto size = static_cast<uint32_t>(kHeaderSize + data.size());
+    const Bytes header = Header(name, sizeField.value_or(size), info);
+    m_bytes.insert(m_bytes.end(), header.begin(), header.end());
+    m_bytes.insert(m_bytes.end(), data.begin(), data.end());
+    return *this;
+}
+
+SegmentedFixture& SegmentedFixture::AddRaw(const Bytes& bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+bool SegmentedFixture::Write(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(m_bytes.data()),
+              static_cast<std::streamsize>(m_bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes SegmentedFixture::ConfigImage(const K77Config& config) {
+    Bytes image(676, 0);
+    PutText(image, 2, config.alias, 41);
+    Put16(image, 44, config.interval);
+    Put16(image, 46, config.channelCount);
+    for (size_t ch = 0; ch < 4; ++ch) {
+        const K77Channel& c = config.channels[ch];
+        const size_t block = 60 * ch;
+        PutText(image, 82 + block, c.name, 16);
+        image[98 + block] = c.signalType;
+        image[99 + block] = c.option;
+        PutText(image, 100 + block, c.unit, 12);
+        Put16(image, 112 + block, static_cast<uint16_t>(c.signalHigh));
+        Put16(image, 114 + block, static_cast<uint16_t>(c.signalLow));
+        Put16(image, 116 + block, static_cast<uint16_t>(c.rangeHigh));
+        Put16(image, 118 + block, static_cast<uint16_t>(c.rangeLow));
+        image[120 + block] = c.decimals;
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t at = 338 + 44 * ch + 8 * k;
+            image[at] = c.setPoints[k].kind;
+            Put16(image, at + 2, static_cast<uint16_t>(c.setPoints[k].value));
+            image[at + 4] = c.setPoints[k].decimals;
+        }
+        image[528 + 12 * ch] = c.enable;
+    }
+    image[529] = config.deviceOption;  // also byte 1 of channel 0's enable entry
+    image[662] = config.station;
+    return image;
+}
+
+Bytes SegmentedFixture::Totals(const std::vector<double>& totals) {
+    Bytes bytes(48 * 8, 0);
+    for (size_t i = 0; i < std::min<size_t>(totals.size(), 48); ++i)
+        PutRaw(bytes, 8 * i, totals[i]);
+    return bytes;
+}
+
+Bytes SegmentedFixture::MeterTable(const std::string& alias,
+                                   const std::vector<MeterChannel>& channels,
+                                   int32_t deviceOption) {
+    Bytes table(5144, 0);
+    Put32(table, 0, static_cast<uint32_t>(channels.size()));
+    PutText(table, 4, alias, 15);
+    Put32(table, 20, static_cast<uint32_t>(deviceOption));
+    for (size_t i = 0; i < std::min<size_t>(channels.size(), 64); ++i) {
+        const MeterChannel& c = channels[i];
+        const size_t at = 24 + 80 * i;
+        PutRaw(table, at, c.total);
+        Put32(table, at + 12, c.colour);
+        PutRaw(table, at + 16, c.signalLow);
+        PutRaw(table, at + 20, c.signalHigh);
+        PutRaw(table, at + 24, c.rangeLow);
+        PutRaw(table, at + 28, c.rangeHigh);
+        PutText(table, at + 32, c.name, 15);
+        PutText(table, at + 48, c.unit, 7);
+        table[at + 56] = c.option;
+        table[at + 57] = c.signalType;
+        table[at + 58] = c.decimals;
+        table[at + 59] = c.penWidth;
+        table[at + 60] = c.state;
+        table[at + 61] = c.enabled;
+        PutRaw(table, at + 64, c.alarmHighHigh);
+        PutRaw(table, at + 68, c.alarmHigh);
+        PutRaw(table, at + 72, c.alarmLow);
+        PutRaw(table, at + 76, c.alarmLowLow);
+    }
+    return table;
+}
+
+Bytes SegmentedFixture::Display(const DisplayBlock& d) {
+    Bytes bytes(44, 0);
+    PutRaw(bytes, 0, d.yMode);
+    PutRaw(bytes, 4, d.yLow);
+    PutRaw(bytes, 8, d.yHigh);
+    PutRaw(bytes, 12, d.yGrids);
+    PutRaw(bytes, 16, d.xGrids);
+    PutRaw(bytes, 20, d.ringCount);
+    PutRaw(bytes, 24, d.revolution);
+    PutRaw(bytes, 28, d.gridShown);
+    Put32(bytes, 32, d.gridColour);
+    Put32(bytes, 36, d.backColour);
+    PutRaw(bytes, 40, d.scientific);
+    return bytes;
+}
+
+Bytes SegmentedFixture::History(uint32_t startLocal, uint16_t interval,
+                                const std::vector<std::array<int16_t, 4>>& records) {
+    Bytes bytes(32 + 8 * records.size(), 0);
+    const auto count = static_cast<uint32_t>(records.size());
+    Put32(bytes, 0, startLocal);
+    Put32(bytes, 4, startLocal + (count == 0 ? 0 : (count - 1) * interval));
+    Put32(bytes, 12, count);
+    bytes[31] = 0x5A;
+    for (size_t r = 0; r < records.size(); ++r)
+        for (size_t ch = 0; ch < 4; ++ch)
+            Put16(bytes, 32 + 8 * r + 2 * ch, static_cast<uint16_t>(records[r][ch]));
+    return bytes;
+}
+
+Bytes SegmentedFixture::Labels(const std::vector<std::pair<uint32_t, std::string>>& labels) {
+    Bytes bytes(20 * labels.size(), 0);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Put32(bytes, 20 * i, labels[i].first);
+        PutText(bytes, 20 * i + 4, labels[i].second, 15);
+    }
+    return bytes;
+}
+
+SegmentedFixture SegmentedFixture::Sample(const SegmentedSample& s) {
+    SegmentedFixture file;
+    file.Add("CONFIG", s.configType + "CFG", ConfigImage(s.config));
+    if (s.totals)
+        file.Add("CHNLACC", "ACCUMULATE", Totals(*s.totals));
+    if (s.meter)
+        file.Add("METER1", "METERINFO", MeterTable(s.config.alias, *s.meter));
+    if (s.display)
+        file.Add("DMDISP", "DISPLATPARAM", Display(*s.display));
+    if (s.history)
+        file.Add("HISDAT", "HD1000", History(s.startLocal, s.config.interval, *s.history));
+    if (!s.labels.empty())
+        file.Add("Lable", "TimeLable", Labels(s.labels));
+    if (s.lastSizeZero) {
+        // The last header sits 32 bytes before the end of its data; find it from the front.
+        size_t at = 0, last = 0;
+        while (at + kHeaderSize <= file.m_bytes.size()) {
+            last = at;
+            uint32_t size = 0;
+            std::memcpy(&size, file.m_bytes.data() + at + 12, 4);
+            at += size;
+        }
+        file.m_bytes = WithSizeField(std::move(file.m_bytes), last, 0);
+    }
+    return file;
+}
+
+Bytes SegmentedFixture::WithCrcByteOff(Bytes file, size_t headerOffset) {
+    ++file[headerOffset + 30];
+    return file;
+}
+
+Bytes SegmentedFixture::WithSizeField(Bytes file, size_t headerOffset, uint32_t size) {
+    Put32(file, headerOffset + 12, size);
+    SealHeader(file, headerOffset);
+    return file;
+}
+
+SegmentedSample DemoSample(uint32_t records, uint16_t interval, uint32_t startLocal, int labels,
+                           bool withTable) {
+    SegmentedSample sample;
+    sample.startLocal = startLocal;
+    K77Config& config = sample.config;
+    config.alias = "K77 Pasteuriser";
+    config.interval = interval;
+    const char* const names[] = {"\xBD\xF8\xC1\xCF", "\xB3\xF6\xC1\xCF", "\xB1\xA3\xCE\xC2",
+                                 "\xC1\xF7\xC1\xBF"};  // inlet, outlet, holding, flow
+    for (size_t ch = 0; ch < 4; ++ch) {
+        K77Channel& c = config.channels[ch];
+        c.name = names[ch];
+        c.unit = ch < 3 ? "\xA1\xE6" : "m3/h";  // degree Celsius in GBK
+        c.rangeLow = 0;
+        c.rangeHigh = ch < 3 ? 1500 : 500;
+        c.setPoints = {K77SetPoint{1, static_cast<int16_t>(c.rangeHigh * 9 / 10), 1},
+                       K77SetPoint{2, static_cast<int16_t>(c.rangeHigh / 10), 1},
+                       {},
+                       {}};
+    }
+    std::vector<std::array<int16_t, 4>> history(records);
+    for (uint32_t r = 0; r < records; ++r) {
+        const double phase = 2.0 * 3.14159265358979 * r / 360.0;
+        history[r] = {static_cast<int16_t>(650 + 250 * std::sin(phase)),
+                      static_cast<int16_t>(400 + 150 * std::sin(phase - 0.5)),
+                      static_cast<int16_t>(720 + 30 * std::cos(3 * phase)),
+                      static_cast<int16_t>(250 + 200 * std::sin(phase / 2))};
+    }
+    sample.history = history;
+    sample.labels.clear();
+    for (int k = 0; k < labels && records > 1; ++k) {
+        const uint32_t at = (records - 1) * static_cast<uint32_t>(k + 1) / (labels + 1);
+        sample.labels.push_back({startLocal + at * interval, "Label " + std::to_string(k + 1)});
+    }
+    if (withTable) {
+        std::vector<MeterChannel> table(4);
+        for (size_t ch = 0; ch < 4; ++ch) {
+            table[ch].name = config.channels[ch].name;
+            table[ch].unit = config.channels[ch].unit;
+            table[ch].rangeHigh = config.channels[ch].rangeHigh / 10.0f;
+        }
+        sample.meter = table;
+    }
+    return sample;
+}
+
+}  // namespace mkfixture
