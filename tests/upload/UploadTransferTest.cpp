@@ -262,6 +262,22 @@ TEST(UploadPreparation, ConfigurationFailureDeletesTheFileAndAsksForIdentificati
     EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
 }
 
+// A recorder answering like the K family under a model text of another family would get a
+// file laid out channel by channel for records that come record by record: refused.
+TEST(UploadPreparation, HistoryByTimeNeedsAKModelText) {
+    UploadRig rig(HistoryOf("D7HY3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    RecordingProgress progress;
+    const std::string path = rig.File("up.PLR");
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
+              PrepareResult::ConfigFailed);
+    EXPECT_FALSE(FileExists(path));
+}
+
 TEST(UploadPreparation, TraditionalInterfaceRewritesUnitsOfTheC040Layout) {
     UploadRig rig(HistoryOf("K7HN7", 3, 10));
     CUploadSession session;

@@ -192,6 +192,9 @@ bool CUploadSession::PrepareByTime(const _tagViewDef& view, int language,
     char model[11] = {};
     std::memcpy(model, answer, sizeof answer);
     CopyModel(file.m_szModel, model);
+    // The records come record by record; only a 'K' model text gives the file that layout.
+    if (file.m_szModel[2] != 'K')
+        return false;
     uint8_t name[kNameBytes] = {};
     uint8_t count = 0;
     uint8_t code = 0;
