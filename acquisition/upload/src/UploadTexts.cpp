@@ -22,13 +22,13 @@ std::string NumberText(int64_t n) {
 }
 
 // One conversion: its flags and width are applied to a number; a text stays as it is.
-std::string Convert(std::string_view spec, const TextArg& arg) {
+std::string Convert(std::string_view flags, const TextArg& arg) {
     if (const auto* text = std::get_if<std::string>(&arg))
         return *text;
     std::string digits = NumberText(std::get<int64_t>(arg));
-    const bool zeroPad = !spec.empty() && spec.front() == '0';
+    const bool zeroPad = !flags.empty() && flags.front() == '0';
     size_t width = 0;
-    std::from_chars(spec.data(), spec.data() + spec.size(), width);
+    std::from_chars(flags.data(), flags.data() + flags.size(), width);
     if (digits.size() < width) {
         const bool negative = digits.front() == '-';
         const std::string pad(width - digits.size(), zeroPad ? '0' : ' ');
