@@ -44,13 +44,17 @@ speed_t SpeedFor(int32_t baudrate) {
     }
 }
 
-// A failure to set the line is not reported, as with the line settings of any port.
+// A failure to set the line is not reported, as with the line settings of any port. DTR and
+// RTS, which the system raises at open, are dropped and stay off: the recorders' line is
+// run without them (a pseudo-terminal has no such lines, and the call just fails there).
 void ConfigureLine(int fd, int32_t baudrate, int32_t parity) {
     termios current{};
     if (tcgetattr(fd, &current) == 0) {
         const termios wanted = CSerialPort::LineSettings(current, baudrate, parity);
         tcsetattr(fd, TCSANOW, &wanted);
     }
+    const int controlLines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd, TIOCMBIC, &controlLines);
 }
 
 // A deadline this far out is as good as none; it keeps the clock arithmetic in range.

@@ -122,6 +122,7 @@ TEST_F(ViewSettings, StoredTextsReadAsTheOriginalReaderDid) {
         {"grid count keeps its low byte", "XGrids=266\n", 0, 10, 0.0f, 100.0f},
         {"negative mode keeps its low byte", "XMode=-1\n", 255, 10, 0.0f, 100.0f},
         {"Y text that is not a number reads 0", "YLow=abc\nYHi=x1\n", 0, 10, 0.0f, 0.0f},
+        {"Y text spelling not-a-number reads 0", "YLow=nan\nYHi=-NAN(1)\n", 0, 10, 0.0f, 0.0f},
         {"Y text with a tail reads its leading number", "YLow=-2.5mm\n", 0, 10, -2.5f, 100.0f},
         {"Y text beyond 20 characters is cut", "YHi=1234567890123456789012\n", 0, 10, 0.0f,
          12345678901234567890.0f},

@@ -14,9 +14,12 @@ namespace {
 constexpr const char* kSection = "ViewDef";
 constexpr size_t kYTextBuffer = 21;  // 20 characters and the NUL
 
-// A double beyond the float range becomes an infinity, never undefined behaviour.
+// A double beyond the float range becomes an infinity, never undefined behaviour. "nan" is
+// no number and reads as 0, so no comparison with a Y bound is ever silently false.
 float ToFloat(double value) {
     constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isnan(value))
+        return 0.0f;
     if (value > kMax)
         return std::numeric_limits<float>::infinity();
     if (value < -kMax)

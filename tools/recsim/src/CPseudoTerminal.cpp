@@ -1,6 +1,7 @@
 #include "recsim/CPseudoTerminal.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -52,4 +53,10 @@ bool CPseudoTerminal::MakePortLink(const std::string& folder, const std::string&
     }
     m_linkPath = link;
     return true;
+}
+
+void CPseudoTerminal::ReleaseExclusive() {
+    if (m_slave >= 0) {
+        ioctl(m_slave, TIOCNXCL);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,7 @@ bool CSimServer::Start() {
     if (!m_terminal.Open() || pipe2(m_wake, O_CLOEXEC) != 0) {
         return false;
     }
+    WatchCloses();
     m_thread = std::thread(&CSimServer::Run, this);
     return true;
 }
@@ -34,12 +36,30 @@ void CSimServer::Stop() {
         (void)!write(m_wake[1], &stop, 1);
         m_thread.join();
     }
-    for (int& fd : m_wake) {
-        if (fd >= 0) {
-            close(fd);
-            fd = -1;
+    for (int* fd : {&m_wake[0], &m_wake[1], &m_closes}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
         }
     }
+}
+
+// Without the watch (no inotify) the line works as before; only a killed program's
+// exclusive mark then stays until the simulator restarts.
+void CSimServer::WatchCloses() {
+    m_closes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_closes >= 0 &&
+        inotify_add_watch(m_closes, SlavePath().c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+        close(m_closes);
+        m_closes = -1;
+    }
+}
+
+void CSimServer::ReleaseAfterClose() {
+    alignas(inotify_event) char events[1024];
+    while (read(m_closes, events, sizeof(events)) > 0) {
+    }
+    m_terminal.ReleaseExclusive();
 }
 
 bool CSimServer::MakePortLink(const std::string& folder, const std::string& comName) {
@@ -49,13 +69,20 @@ bool CSimServer::MakePortLink(const std::string& folder, const std::string& comN
 void CSimServer::Run() {
     std::vector<uint8_t> frame;
     for (;;) {
-        pollfd fds[2] = {{m_terminal.MasterFd(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        const int ready = poll(fds, 2, frame.empty() ? -1 : kRtuFrameGapMs);
+        pollfd fds[3] = {
+            {m_terminal.MasterFd(), POLLIN, 0}, {m_wake[0], POLLIN, 0}, {m_closes, POLLIN, 0}};
+        const int ready = poll(fds, 3, frame.empty() ? -1 : kRtuFrameGapMs);
         if (ready < 0 && errno != EINTR) {
             return;
         }
         if (fds[1].revents != 0) {
             return;
+        }
+        if (fds[2].revents != 0) {
+            ReleaseAfterClose();
+            if (fds[0].revents == 0) {
+                continue;
+            }
         }
         if (ready == 0) {
             Serve(frame);  // the line fell quiet: an RTU frame is complete

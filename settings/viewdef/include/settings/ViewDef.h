@@ -18,9 +18,14 @@ struct _tagViewDef {
 };
 
 static_assert(std::is_standard_layout_v<_tagViewDef>);
+static_assert(sizeof(_tagViewDef) == 56 && alignof(_tagViewDef) == 4);
+static_assert(offsetof(_tagViewDef, nXMode) == 0);
+static_assert(offsetof(_tagViewDef, nYMode) == 1);
 static_assert(offsetof(_tagViewDef, fYLow) == 4);
+static_assert(offsetof(_tagViewDef, fYHigh) == 8);
 static_assert(offsetof(_tagViewDef, nXGrids) == 12);
+static_assert(offsetof(_tagViewDef, nYGrids) == 13);
 static_assert(offsetof(_tagViewDef, bGridShown) == 14);
 static_assert(offsetof(_tagViewDef, clrGrid) == 16);
+static_assert(offsetof(_tagViewDef, clrBk) == 20);
 static_assert(offsetof(_tagViewDef, clrChnl) == 24);
-static_assert(sizeof(_tagViewDef) == 56);

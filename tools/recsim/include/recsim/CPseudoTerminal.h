@@ -17,6 +17,10 @@ class CPseudoTerminal {
     // Makes "ports/<comName>" in the folder (with trailing '/') a link to the slave; a link
     // left there before is replaced, anything else there fails. Removed again at destruction.
     bool MakePortLink(const std::string& folder, const std::string& comName);
+    // Takes back the exclusive mark a program put on the line: on a pseudo-terminal it
+    // outlives the program that set it, so a program killed while it held the line would
+    // lock out the next one until the simulator restarts.
+    void ReleaseExclusive();
 
   private:
     int m_master = -1;

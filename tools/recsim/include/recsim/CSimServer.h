@@ -1,7 +1,8 @@
 #pragma once
 // Puts a CRecorderSim on a pseudo-terminal: a thread gathers the frames the program under
 // test writes to the slave (ASCII up to LF, RTU up to a pause on the line) and writes the
-// simulator's answers back, late or split where a fault says so.
+// simulator's answers back, late or split where a fault says so. Whenever a program closes
+// the line (or dies holding it), the line is freed for the next one.
 #include <atomic>
 #include <functional>
 #include <string>
@@ -33,10 +34,13 @@ class CSimServer {
     void Run();
     void Serve(const std::vector<uint8_t>& frame);
     void Send(const uint8_t* bytes, size_t count);
+    void WatchCloses();
+    void ReleaseAfterClose();
 
     CRecorderSim& m_sim;
     CPseudoTerminal m_terminal;
     Observer m_observer;
     int m_wake[2] = {-1, -1};
+    int m_closes = -1;  // inotify: the line's device was closed by somebody
     std::thread m_thread;
 };
