@@ -226,6 +226,27 @@ TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
     }
 }
 
+// An identity whose text is empty (its first byte is zero) is no answer: the next probe is
+// asked, and with none left the recorder stays unidentified.
+TEST(UploadIdentification, EmptyIdentityTextAsksTheNextProbe) {
+    const struct {
+        const char* plugin;
+        std::string identity;
+    } rows[] = {{"P4HN3", std::string("\0RZP8R", 6)}, {"K4HN7", std::string("\0ZK4HN7555", 10)}};
+    for (const auto& row : rows) {
+        UploadRig rig(HistoryOf(row.plugin, 2, 10));
+        rig.Sim().EditProfile(
+            [&row](CRecorderProfile& profile) { profile.identity = row.identity; });
+        CUploadSession session;
+        EXPECT_EQ(session.Identify(rig.Param()), IdentifyResult::NoAnswer) << row.plugin;
+        EXPECT_FALSE(session.IsIdentified()) << row.plugin;
+        int probes = 0;
+        for (const SimLogEntry& entry : rig.Sim().Log())
+            probes += entry.request.function == 0x41 ? 1 : 0;
+        EXPECT_EQ(probes, 3) << row.plugin;
+    }
+}
+
 TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
     UploadRig rig(HistoryOf("K4HN3", 2, 10));
     CUploadSession session;
