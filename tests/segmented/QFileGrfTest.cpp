@@ -105,6 +105,28 @@ TEST_F(QFileGrfTest, HeaderAndChannelsComeFromTheDocument) {
     EXPECT_EQ(file->m_bScientific, 0);
 }
 
+// 0.53f x 100 is 52.99999 in single precision: the setting must still read 0.53.
+TEST_F(QFileGrfTest, SettingsWithTwoDecimalsKeepTheirLastDigit) {
+    SegmentedSample sample = Sample();
+    (*sample.meter)[0] = MeterChannel{.rangeLow = -0.53f,
+                                      .rangeHigh = 0.53f,
+                                      .name = "Small",
+                                      .decimals = 2,
+                                      .alarmHighHigh = 0.53f,
+                                      .alarmHigh = 0.29f,
+                                      .alarmLow = -0.29f,
+                                      .alarmLowLow = -0.53f};
+    WriteBytes(m_path, SegmentedFixture::Sample(sample).GetBytes());
+    const auto file = OpenBound();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FLOAT_EQ(file->GetRangeLow(0), -0.53f);
+    EXPECT_FLOAT_EQ(file->GetRangeHigh(0), 0.53f);
+    EXPECT_FLOAT_EQ(file->GetAlarmHighHigh(0), 0.53f);
+    EXPECT_FLOAT_EQ(file->GetAlarmHigh(0), 0.29f);
+    EXPECT_FLOAT_EQ(file->GetAlarmLow(0), -0.29f);
+    EXPECT_FLOAT_EQ(file->GetAlarmLowLow(0), -0.53f);
+}
+
 TEST_F(QFileGrfTest, ValuesAreReadThroughTheDataSet) {
     WriteBytes(m_path, SegmentedFixture::Sample(Sample()).GetBytes());
     const auto file = OpenBound();
