@@ -251,4 +251,21 @@ TEST_F(QFileGrfTest, DemonstrationFileOpensWithItsChannelsAndLabels) {
     EXPECT_EQ(labels->GetRecordCount(), 2u);
 }
 
+// The demonstration file's labels are UTC seconds inside the history's span, whatever the
+// zone the file is written in.
+TEST_F(QFileGrfTest, DemonstrationLabelsLieInsideTheSpanInEveryZone) {
+    for (const char* zone : {"UTC", "Asia/Shanghai", "America/New_York"}) {
+        TimeZoneGuard pinned(zone);
+        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, kStart, 2, false)).Write(m_path);
+        const auto file = OpenBound();
+        ASSERT_NE(file, nullptr) << zone;
+        const CGrfSegment* labels = file->m_pHistoryDoc->GetContainer()->FindSegment("Lable");
+        ASSERT_NE(labels, nullptr) << zone;
+        ASSERT_EQ(labels->GetRecordCount(), 2u) << zone;
+        uint8_t record[20];
+        ASSERT_EQ(labels->Read(0, 20, record), 20u) << zone;
+        EXPECT_EQ(U32At(Bytes(record, record + 20), 0), file->GetStartTime() + 330) << zone;
+    }
+}
+
 }  // namespace
