@@ -12,7 +12,7 @@ class QtApplication : public ::testing::Environment {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "settings_qt_test";
+        static char name[] = "tavlo_qt_test";
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QApplication>(argc, argv);
     }
