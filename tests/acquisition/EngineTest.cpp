@@ -211,6 +211,23 @@ TEST_F(EngineTest, AFailedSetUpLeavesTheUnsavedDataOfTheLastAcquisition) {
     EXPECT_EQ(file.GetChannelName(0), "Tag 0");
 }
 
+TEST_F(EngineTest, ATemporaryFileThatCannotBeMadeLeavesNothingToSave) {
+    ASSERT_EQ(Setup().result, SetupOutcome::Done);
+    engine.Begin();
+    engine.Stop();
+    ASSERT_FALSE(engine.IsSaved());
+
+    state.capacity = 0x7FFFFFFF;  // a file beyond the mappable size
+    const SetupOutcome outcome = Setup();
+    EXPECT_EQ(outcome.result, SetupOutcome::Failed);
+    EXPECT_EQ(outcome.message, kTextTempFileFailed);
+    ExpectReleased();
+    EXPECT_FALSE(engine.IsStarted());
+    EXPECT_FALSE(TempFileExists());
+    // The close question has nothing to offer.
+    EXPECT_TRUE(engine.IsSaved());
+}
+
 TEST_F(EngineTest, AFailedSaveKeepsTheDataUnsaved) {
     ASSERT_EQ(Setup().result, SetupOutcome::Done);
     engine.Begin();
