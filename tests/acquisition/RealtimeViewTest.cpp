@@ -89,6 +89,24 @@ TEST_F(RealtimeViewTest, StartingOverUnsavedDataAsksFirstAndCancelKeepsIt) {
     EXPECT_EQ(view.File().GetEndTime(), end);
 }
 
+TEST_F(RealtimeViewTest, ARecorderThatFallsSilentStopsAcquisitionWithTheMessage) {
+    Start();
+    const int records = view.File().GetRecordCount();
+    line.Sim().QueueFault({SimFaultKind::Silence}, 100000);
+    answers.Box(QMessageBox::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsAcquiring(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.AllUsed(); }, 2000));
+    EXPECT_EQ(answers.Texts(), QStringList({Text(61284)}));
+    EXPECT_FALSE(view.SampleTimer().isActive());
+    EXPECT_FALSE(view.Chart().IsFollowTimerActive());
+    EXPECT_FALSE(view.Engine().IsLinkOpen());
+    EXPECT_FALSE(view.Engine().IsDriverLoaded());
+    // The records of the failing reads repeat the last values; they stay for saving.
+    EXPECT_GE(view.File().GetRecordCount(), records);
+    EXPECT_FALSE(view.Engine().IsSaved());
+    EXPECT_TRUE(view.IsCommandEnabled(kStart));
+}
+
 struct CloseCase {
     const char* name;
     QMessageBox::StandardButton answer;
