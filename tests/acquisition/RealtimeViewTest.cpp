@@ -107,6 +107,21 @@ TEST_F(RealtimeViewTest, ARecorderThatFallsSilentStopsAcquisitionWithTheMessage)
     EXPECT_TRUE(view.IsCommandEnabled(kStart));
 }
 
+// A window parked in the last acquisition would keep the next one's records out of view.
+TEST_F(RealtimeViewTest, ANewAcquisitionFollowsItsNewestRecordWhereverTheLastWasParked) {
+    Start();
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    view.Chart().SetScrollPos(0.25f);
+    view.Chart().SetScrollWidth(0.25f);
+    ASSERT_FALSE(view.Chart().IsFollowing());
+
+    answers.Box(QMessageBox::No);  // the records of the last acquisition are not wanted
+    Start();
+    EXPECT_TRUE(view.Chart().IsFollowing());
+    EXPECT_EQ(view.Chart().Model().WindowEnd(), view.File().GetEndTime());
+}
+
 struct CloseCase {
     const char* name;
     QMessageBox::StandardButton answer;

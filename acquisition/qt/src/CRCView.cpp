@@ -184,6 +184,7 @@ void CRCView::BindChart() {
     m_chart.SetFile(&m_source);
     m_chart.ApplyFileDisplay();
     m_chart.LinkScrollBar(&m_scrollBar);
+    m_chart.FollowNewest();
     if (!m_strip.HasFile())
         m_strip.SetFile(&m_source);
     m_strip.SetCurve(&m_chart);
