@@ -71,6 +71,7 @@ class CMainFrame : public QMainWindow {
     void StartTool(const QString& name, const QStringList& arguments);
     void OnHelp();
     void OnAbout();
+    void OnUpload();
 
     CBkWnd* m_mdi = nullptr;
     QToolBar* m_toolBar = nullptr;
