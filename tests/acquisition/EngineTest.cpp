@@ -14,6 +14,7 @@
 #include "CTestProgress.h"
 #include "acquisition/CAcqEngine.h"
 #include "acquisition/CAcqSleeper.h"
+#include "acquisition/CRealtimeSource.h"
 #include "acquisition/CSystemClock.h"
 #include "datafile/CQFile.h"
 #include "settings/ViewSettings.h"
@@ -210,6 +211,23 @@ TEST_F(EngineTest, AFailedSetUpLeavesTheUnsavedDataOfTheLastAcquisition) {
     EXPECT_EQ(file.GetChannelName(0), "Tag 0");
 }
 
+TEST_F(EngineTest, ATemporaryFileThatCannotBeMadeLeavesNothingToSave) {
+    ASSERT_EQ(Setup().result, SetupOutcome::Done);
+    engine.Begin();
+    engine.Stop();
+    ASSERT_FALSE(engine.IsSaved());
+
+    state.capacity = 0x7FFFFFFF;  // a file beyond the mappable size
+    const SetupOutcome outcome = Setup();
+    EXPECT_EQ(outcome.result, SetupOutcome::Failed);
+    EXPECT_EQ(outcome.message, kTextTempFileFailed);
+    ExpectReleased();
+    EXPECT_FALSE(engine.IsStarted());
+    EXPECT_FALSE(TempFileExists());
+    // The close question has nothing to offer.
+    EXPECT_TRUE(engine.IsSaved());
+}
+
 TEST_F(EngineTest, AFailedSaveKeepsTheDataUnsaved) {
     ASSERT_EQ(Setup().result, SetupOutcome::Done);
     engine.Begin();
@@ -221,6 +239,30 @@ TEST_F(EngineTest, AFailedSaveKeepsTheDataUnsaved) {
     CQFile saved;
     ASSERT_TRUE(saved.Open(line.Folder() + "a.PLR"));
     EXPECT_EQ(saved.GetRecordCount(), 1);
+}
+
+// The charts write the header of the file being acquired (a channel switched on the strip, a
+// unit rewritten when read) while the poll thread stores totals into the channel records.
+TEST_F(EngineTest, ChartHeaderWritesWhileAcquiringKeepToTheValuesMutex) {
+    CRealtimeSource source(std::make_unique<CQFile>());
+    CAcqEngine acquiring(source.File(), clock, sleeper, loader);
+    source.SetEngine(&acquiring);
+    CTestProgress progress;
+    ASSERT_TRUE(acquiring.StartSetup(line.Param(), progress));
+    ASSERT_EQ(acquiring.FinishSetup(view).result, SetupOutcome::Done);
+    acquiring.Begin();
+    ASSERT_TRUE(acquiring.IsAcquiring());
+    const int totalsBefore = state.totalReads.load();
+    for (int i = 0; i < 100; ++i) {
+        source.SetChannelState(1, i % 2);
+        EXPECT_TRUE(source.WriteHeader());
+        EXPECT_EQ(source.GetUnitText(1), "U1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(state.totalReads.load(), totalsBefore);
+    acquiring.Stop();
+    EXPECT_EQ(source.File().GetChannelTotal(3), FakeDeviceState::TotalOf(3));
+    EXPECT_EQ(source.GetChannelState(1), 1);
 }
 
 struct SetupFailure {

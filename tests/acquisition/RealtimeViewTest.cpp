@@ -89,6 +89,39 @@ TEST_F(RealtimeViewTest, StartingOverUnsavedDataAsksFirstAndCancelKeepsIt) {
     EXPECT_EQ(view.File().GetEndTime(), end);
 }
 
+TEST_F(RealtimeViewTest, ARecorderThatFallsSilentStopsAcquisitionWithTheMessage) {
+    Start();
+    const int records = view.File().GetRecordCount();
+    line.Sim().QueueFault({SimFaultKind::Silence}, 100000);
+    answers.Box(QMessageBox::Ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsAcquiring(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.AllUsed(); }, 2000));
+    EXPECT_EQ(answers.Texts(), QStringList({Text(61284)}));
+    EXPECT_FALSE(view.SampleTimer().isActive());
+    EXPECT_FALSE(view.Chart().IsFollowTimerActive());
+    EXPECT_FALSE(view.Engine().IsLinkOpen());
+    EXPECT_FALSE(view.Engine().IsDriverLoaded());
+    // The records of the failing reads repeat the last values; they stay for saving.
+    EXPECT_GE(view.File().GetRecordCount(), records);
+    EXPECT_FALSE(view.Engine().IsSaved());
+    EXPECT_TRUE(view.IsCommandEnabled(kStart));
+}
+
+// A window parked in the last acquisition would keep the next one's records out of view.
+TEST_F(RealtimeViewTest, ANewAcquisitionFollowsItsNewestRecordWhereverTheLastWasParked) {
+    Start();
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    view.Chart().SetScrollPos(0.25f);
+    view.Chart().SetScrollWidth(0.25f);
+    ASSERT_FALSE(view.Chart().IsFollowing());
+
+    answers.Box(QMessageBox::No);  // the records of the last acquisition are not wanted
+    Start();
+    EXPECT_TRUE(view.Chart().IsFollowing());
+    EXPECT_EQ(view.Chart().Model().WindowEnd(), view.File().GetEndTime());
+}
+
 struct CloseCase {
     const char* name;
     QMessageBox::StandardButton answer;

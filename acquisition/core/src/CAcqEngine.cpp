@@ -124,7 +124,10 @@ SetupOutcome CAcqEngine::FinishSetup(const _tagViewDef& view) {
 
 bool CAcqEngine::CommitConfig(const _tagViewDef& view) {
     const AcqConfig& c = m_staging;
+    // The previous acquisition's records go with the old temporary file: nothing is left
+    // unsaved unless the new file is made.
     m_file.Close();
+    m_saved = true;
     std::memcpy(m_file.m_szModel, c.model, sizeof c.model);
     std::memcpy(m_file.m_szDevice, c.device, sizeof c.device);
     m_file.m_nCapacity = c.capacity;

@@ -112,6 +112,7 @@ CRCView::CRCView(QWidget* parent)
       m_strip(this),
       m_chart(this),
       m_scrollBar(this) {
+    m_source.SetEngine(&m_engine);
     m_scrollBar.setGeometry(2, 2, 100, kBarHeight);
     m_chart.setGeometry(2, 2 + kBarHeight + 2, 100, 100);
     m_strip.setGeometry(0, 0, CStripModel::kWidth, 100);
@@ -183,6 +184,7 @@ void CRCView::BindChart() {
     m_chart.SetFile(&m_source);
     m_chart.ApplyFileDisplay();
     m_chart.LinkScrollBar(&m_scrollBar);
+    m_chart.FollowNewest();
     if (!m_strip.HasFile())
         m_strip.SetFile(&m_source);
     m_strip.SetCurve(&m_chart);
@@ -380,14 +382,12 @@ std::vector<int> CRCView::States() {
     return states;
 }
 
-// The poll thread stores totals in the channel records, so the header is written under the
-// values mutex.
+// The source writes the header under the values mutex: the poll thread stores totals in the
+// channel records.
 bool CRCView::SaveStates(const std::vector<int>& states) {
     for (size_t i = 0; i < states.size(); ++i)
         m_source.SetChannelState(static_cast<int>(i), states[i]);
-    bool written = false;
-    m_engine.WithValuesLocked([&] { written = m_source.WriteHeader(); });
-    if (written)
+    if (m_source.WriteHeader())
         return true;
     QMessageBox::critical(this, ResString(kCaptionNotice), ResString(kHeaderSaveFailed));
     return false;

@@ -11,11 +11,11 @@
 #include "acquisition/CAcqEngine.h"
 #include "acquisition/CPluginLoader.h"
 #include "acquisition/CRCurve.h"
+#include "acquisition/CRealtimeSource.h"
 #include "acquisition/CSystemClock.h"
 #include "acquisition/CSystemSleeper.h"
 #include "charts/CBarScrl.h"
 #include "charts/CChannelPager.h"
-#include "charts/CQFileSource.h"
 #include "charts/CSelChnl.h"
 
 class QMenu;
@@ -70,7 +70,7 @@ class CRCView : public QWidget, public CFrameView {
     void OnRButtonUp();
 
     // The file and the clocks outlive the engine that borrows them.
-    CQFileSource m_source;
+    CRealtimeSource m_source;
     CPluginLoader m_loader;
     CSystemClock m_clock;
     CSystemSleeper m_sleeper;

@@ -23,6 +23,8 @@ class CRCurve : public CCurveCtrl {
     void SyncScrollBar();
     // A new record was written.
     void OnNewRecord();
+    // A new acquisition starts at its newest record, wherever the last one was parked.
+    void FollowNewest() { m_follow = 1; }
 
     bool IsFollowing() const { return m_follow == 1; }
     bool IsFollowTimerActive() const { return m_followTimer.isActive(); }
