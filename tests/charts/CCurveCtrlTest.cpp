@@ -56,6 +56,25 @@ TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
     EXPECT_EQ(At(shot, plot.left + 200, plot.top + 2), Rgb(kBack));
 }
 
+TEST_F(ChartFixture, LabelTextAndTimeLookTheSameWhateverTheNumberOfChannels) {
+    file.labels = {{file.start + 500, "Label"}};
+    chart.Refresh();
+    const ChartRect& plot = chart.Model().Plot();
+    const int x = plot.left + chart.Model().TimeToPixel(file.start + 500, plot.Width());
+    // the label's text and time stand above the channels' values (which lie below row 60)
+    const QRect top(x + 1, plot.top, 150, 32);
+    QImage one = Shot().copy(top);
+    file.channels[1].state = 1;
+    chart.Refresh();
+    QImage two = Shot().copy(top);
+    int written = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int i = 0; i < one.width(); ++i)
+            written += At(one, i, y) != Rgb(kBack) ? 1 : 0;
+    EXPECT_GT(written, 20);
+    EXPECT_EQ(one, two);
+}
+
 TEST_F(ChartFixture, CursorInMergeColourWithReadoutOnTheFarSide) {
     Press(&chart, PlotPoint(60, 100));
     Release(&chart, PlotPoint(60, 100));

@@ -272,8 +272,11 @@ void CCurveCtrl::DrawLabels(CGdiPainter& p) {
     const QFont font = CGdiPainter::Font(ChartFace(), kLabelFont);
     for (const TimeLabelMark& mark : m_model.TimeLabels()) {
         p.Line(mark.x, 0, mark.x, m_model.PlotHeight(), complement, 1, CGdiPainter::MergePenNot);
-        for (const LabelValue& v : mark.values) {
+        for (const LabelValue& v : mark.values)
             p.TextAt(v.at.x, v.at.y, ValueText(v.value, v.unit), complement, font);
+        // Smoothed glyphs drawn once per channel would thicken, so the label's text and time
+        // are drawn once, when at least one channel has a value at its time.
+        if (!mark.values.empty()) {
             p.TextAt(mark.x + 2, 2, Stored(mark.text), complement, font);
             p.TextAt(mark.x + 2, 16, QString::fromStdString(mark.timeText), complement, font);
         }
