@@ -279,6 +279,28 @@ TEST(CurveModelWindowEnds, SetStartAndEndKeepTheOtherEnd) {
     EXPECT_EQ(c.model.WindowEnd(), c.file.start + 700);
 }
 
+// The cursor may lie outside a window that was scrolled away from it.
+TEST(CurveModelWindowEnds, AnEndMovedPastTheOtherNeverTurnsTheWindowOver) {
+    struct Row {
+        const char* why;
+        bool setStart;
+        int64_t at;  // seconds after the file start
+    } rows[] = {{"start after the end", true, 900}, {"end before the start", false, 100}};
+    for (const Row& r : rows) {
+        Chart c;
+        c.model.SetWindowStart(c.file.start + 300);
+        c.model.SetWindowEnd(c.file.start + 600);
+        if (r.setStart)
+            c.model.SetWindowStart(c.file.start + r.at);
+        else
+            c.model.SetWindowEnd(c.file.start + r.at);
+        EXPECT_GE(c.model.GetScrollWidth(), 0.0f) << r.why;
+        EXPECT_EQ(c.model.WindowStart(), c.file.start + r.at) << r.why;
+        EXPECT_EQ(c.model.WindowEnd(), c.file.start + r.at) << r.why;
+        EXPECT_EQ(c.model.PixelToTime(200, 399), c.file.start + r.at) << r.why;
+    }
+}
+
 TEST(CurveModelWindowEnds, GoToNearTheEndKeepsTheLength) {
     Chart c;
     c.model.SetWindowStart(c.file.start + 100);

@@ -109,7 +109,8 @@ void CCurveModel::SetWindowStart(int64_t t) {
     if (t == 0)
         t = m_cursorTime;
     float p = Fraction(t);
-    m_width = (m_position + m_width) - p;
+    // A start beyond the window's end takes the end along: the window never turns over.
+    m_width = std::max((m_position + m_width) - p, 0.0f);
     m_position = p;
     ComputeTimeWindow();
 }
@@ -119,6 +120,11 @@ void CCurveModel::SetWindowEnd(int64_t t) {
         t = m_cursorTime;
     float e = Fraction(t);
     m_width = m_width - ((m_position + m_width) - e);
+    // An end before the window's start takes the start along: the window never turns over.
+    if (m_width < 0.0f) {
+        m_position = e;
+        m_width = 0.0f;
+    }
     ComputeTimeWindow();
 }
 
