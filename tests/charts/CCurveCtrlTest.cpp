@@ -125,6 +125,25 @@ TEST_F(ChartFixture, SelectionBandIsXoredAndPutInOrderOnRelease) {
     EXPECT_EQ(At(shot, PlotPoint(350, 2).x(), PlotPoint(350, 2).y()), Rgb(kBack));
 }
 
+TEST_F(ChartFixture, ANewSelectionErasesTheOldBandWithoutDrawingTheCurves) {
+    chart.SetMode(1);
+    Press(&chart, PlotPoint(100, 100));
+    Drag(&chart, PlotPoint(200, 100));
+    Release(&chart, PlotPoint(200, 100));
+    const int draws = chart.CurveDrawCount();
+    const long reads = file.reads;
+    Press(&chart, PlotPoint(300, 100));
+    QImage pressed = Shot();
+    EXPECT_EQ(At(pressed, PlotPoint(150, 2).x(), PlotPoint(150, 2).y()), Rgb(kBack));
+    EXPECT_EQ(QColor(pressed.pixel(PlotPoint(100, 0).x(), chart.Model().MarkerStrip().bottom - 3)),
+              CGdiPainter::Face());  // the old marker is gone
+    Drag(&chart, PlotPoint(350, 100));
+    Release(&chart, PlotPoint(350, 100));
+    EXPECT_EQ(At(Shot(), PlotPoint(320, 2).x(), PlotPoint(320, 2).y()), Rgb(kBack) ^ 0x005050u);
+    EXPECT_EQ(chart.CurveDrawCount(), draws);
+    EXPECT_EQ(file.reads, reads);
+}
+
 TEST_F(ChartFixture, DoubleClickSwitchesMode) {
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, PlotPoint(120, 50));
     EXPECT_EQ(chart.GetMode(), 1);

@@ -388,8 +388,11 @@ void CCurveCtrl::mousePressEvent(QMouseEvent* e) {
             DrawCursor();
             Present();
         } else if (m_model.InPlot(x, y)) {
+            // The old band and its markers go; the prepared layers hold everything else.
             m_model.ClearSelectionStart();
-            RedrawAll();
+            CopyPlotToBase();
+            DrawMarkers({});
+            Present();
             m_model.BeginSelection(x);
         }
     } else if (e->button() == Qt::RightButton && m_model.InValueStrip(x, y)) {
