@@ -360,7 +360,9 @@ TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
     }
     for (const ChartPoint& p : points)
         EXPECT_LE(p.y, std::max(m.PlotHeight(), 0));
-    m.ValueAxisTicks();
+    const bool scale = d.yHigh != d.yLow && d.yGrids > 0;
+    for (const ValueTick& t : m.ValueAxisTicks())
+        EXPECT_TRUE(scale || !t.labelled) << "no scale, no labels";
     m.TimeAxisTicks();
     m.Readout(100);
     m.BeginPan(0, 0);

@@ -264,8 +264,8 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
         ValueTick t;
         t.y = y;
         t.value = m_topGridValue - static_cast<float>(i) * s;
-        int n = s != 0.0f ? Trunc((t.value - m_yMin) / s) : 0;
-        t.labelled = n % k == 0;
+        // Without a value step (equal limits, no divisions) there is no scale to label.
+        t.labelled = s != 0.0f && Trunc((t.value - m_yMin) / s) % k == 0;
         if (t.labelled) {
             t.textRect = {0, y - 10, w - 6, y + 10};
             t.text = FormatChartValue("%.2f", t.value);
