@@ -241,6 +241,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ChartOddFiles,
                                          OddFile{"equal_y_limits", 50, 10, 5, 20, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ChartInAView, RefreshAfterTheViewWasResizedDrawsTheCurvesOnce) {
+    FakeSource file(2, 100, 10);
+    QWidget view;
+    view.resize(600, 400);
+    CCurveCtrl chart(&view);
+    chart.setGeometry(2, 24, 100, 100);
+    chart.SetFile(&file);
+    chart.ApplyFileDisplay();
+    view.show();
+    chart.Refresh();
+    view.resize(700, 500);
+    const int draws = chart.CurveDrawCount();
+    chart.Refresh();
+    EXPECT_EQ(chart.CurveDrawCount(), draws + 1);
+    EXPECT_EQ(chart.width(), 700 - 2 - 2);
+    EXPECT_EQ(chart.Model().Client().Width(), chart.width());
+    chart.resize(500, 300);  // a resize from elsewhere draws the chart anew
+    EXPECT_EQ(chart.CurveDrawCount(), draws + 2);
+    EXPECT_EQ(chart.Model().Client().Width(), 500);
+}
+
 TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
     CCurveCtrl chart;
     chart.resize(300, 200);

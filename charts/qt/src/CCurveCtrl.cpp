@@ -114,7 +114,9 @@ void CCurveCtrl::Layout() {
     if (QWidget* parent = parentWidget()) {
         ChartRect r = CCurveModel::PlaceInParent(parent->width(), parent->height(), x(), y(),
                                                  m_model.GetStripShown());
+        m_placing = true;
         setGeometry(r.left, r.top, r.Width(), r.Height());
+        m_placing = false;
         show();
         raise();
     }
@@ -133,6 +135,8 @@ void CCurveCtrl::CreateLayers() {
 }
 
 void CCurveCtrl::resizeEvent(QResizeEvent*) {
+    if (m_placing)
+        return;
     if (m_base && m_base->Rect() == m_model.Client() && m_model.Client().Width() == width() &&
         m_model.Client().Height() == height())
         return;
