@@ -26,8 +26,14 @@ int CQFileSource::GetChannelState(int ch) const {
 }
 
 void CQFileSource::SetChannelState(int ch, int state) {
-    if (ch >= 0 && ch < m_file->GetChannelCount() && ch < CQFile::kMaxChannels)
-        m_file->m_Chnl[ch].nState = static_cast<uint8_t>(state);
+    if (ch < 0 || ch >= m_file->GetChannelCount() || ch >= CQFile::kMaxChannels)
+        return;
+    m_file->m_Chnl[ch].nState = static_cast<uint8_t>(state);
+    // A file bound to a segmented document takes its channel records from the document's
+    // channel table at every WriteHeader, so the state is kept there.
+    const CHistoryDoc* document = m_file->m_pHistoryDoc;
+    if (CMeterDataSet* data = document ? document->GetDataSet() : nullptr)
+        data->GetMeterInfo().chnl[ch].nState = static_cast<uint8_t>(state);
 }
 
 uint32_t CQFileSource::GetChannelColour(int ch) const {
