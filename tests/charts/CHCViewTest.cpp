@@ -192,8 +192,10 @@ TEST_F(ViewFixture, SegmentedFileKeepsTheStatesItsChannelsAreSwitchedTo) {
     for (int ch = 0; ch < file->GetChannelCount(); ++ch)
         EXPECT_EQ(file->GetChannelState(ch), kChannelShown) << ch;
     EXPECT_TRUE(view->RunCommand(32841));  // hide all
-    for (int ch = 0; ch < file->GetChannelCount(); ++ch)
+    for (int ch = 0; ch < file->GetChannelCount(); ++ch) {
         EXPECT_EQ(file->GetChannelState(ch), kChannelHidden) << ch;
+        EXPECT_FALSE(view->Strip().CheckBox(ch)->isChecked()) << "the strip follows " << ch;
+    }
     SetProgramFolder("");
 }
 
