@@ -370,9 +370,10 @@ std::vector<TimeLabelMark> CCurveModel::TimeLabels() const {
         mark.x = TimeToPixel(label.time, m_plotWidth);
         for (int ch = 0; ch < m_channelCount; ++ch) {
             float value = 0.0f;
-            if (!ChannelShown(ch) || !m_file->GetValue(ch, label.time, &value, nullptr))
+            float percent = 0.0f;
+            if (!ChannelShown(ch) || !m_file->GetValue(ch, label.time, &value, &percent))
                 continue;
-            int y = *ChannelRow(ch, label.time);
+            int y = ValueToRow(m_valueMode == 1 ? value : percent);
             ChartPoint at{mark.x + 2, y + 2 > h - 20 ? y - 18 : y + 2};
             mark.values.push_back(
                 {at, FormatChartValue(m_file->GetValueFormat(ch), value), m_file->GetUnitText(ch)});
