@@ -18,6 +18,7 @@
 #include "CAboutDlg.h"
 #include "CBkWnd.h"
 #include "CChildFrame.h"
+#include "CComUpDlg.h"
 #include "LangText.h"
 #include "MenuBuilder.h"
 #include "app/CommandIds.h"
@@ -97,6 +98,7 @@ void CMainFrame::AddFrameCommands() {
                                               {}};
     m_frameCommands[cmd::kDeviceTool] = {[this] { StartTool("Crate", {}); }, {}};
     m_frameCommands[cmd::kHelp] = {[this] { OnHelp(); }, {}};
+    m_frameCommands[cmd::kUpload] = {[this] { OnUpload(); }, {}};
     const uint32_t languages[] = {cmd::kLanguageSimplified, cmd::kLanguageEnglish,
                                   cmd::kLanguageTraditional};
     for (int language = 0; language < 3; ++language)
@@ -243,6 +245,10 @@ void CMainFrame::OpenFile(const QString& path) {
     WriteLastDir(file);
 }
 
+void CMainFrame::SetFrameCommand(uint32_t id, std::function<void()> run) {
+    m_frameCommands[id] = {std::move(run), {}};
+}
+
 void CMainFrame::SetStatusText(int pane, const QString& text) {
     if (pane >= 0 && pane < static_cast<int>(m_panes.size()))
         m_panes[pane]->setText(text);
@@ -283,6 +289,12 @@ void CMainFrame::StartTool(const QString& name, const QStringList& arguments) {
 void CMainFrame::OnHelp() {
     const QString file = GetInterfaceLanguage() == 0 ? "Chelp.chm" : "Ehelp.chm";
     StartTool("hh", {ProgramFolder() + file});
+}
+
+void CMainFrame::OnUpload() {
+    CComUpDlg dialog(this);
+    dialog.SetOwner(this, [this](const QString& path) { OpenFile(path); });
+    dialog.exec();
 }
 
 void CMainFrame::OnAbout() {

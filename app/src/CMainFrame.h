@@ -35,6 +35,8 @@ class CMainFrame : public QMainWindow {
     void SetFileLoader(FileKind kind, FileLoader loader);
     // Sets a status-bar pane's text (0 the prompt pane, 1 to 5 the information panes).
     void SetStatusText(int pane, const QString& text);
+    // A command of another area that the frame runs whatever view is active.
+    void SetFrameCommand(uint32_t id, std::function<void()> run);
     // The action of a command id, for the toolbars of child frames.
     QAction* Command(uint32_t id);
 
@@ -69,6 +71,7 @@ class CMainFrame : public QMainWindow {
     void StartTool(const QString& name, const QStringList& arguments);
     void OnHelp();
     void OnAbout();
+    void OnUpload();
 
     CBkWnd* m_mdi = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -1,9 +1,13 @@
 #include "CKroApp.h"
+#include "acquisition/RegisterRealtimeView.h"
 #include "charts/RegisterHistoryView.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
-    if (!app.InitInstance(RegisterHistoryView))
+    if (!app.InitInstance([](CMainFrame& frame) {
+            RegisterHistoryView(frame);
+            RegisterRealtimeView(frame);
+        }))
         return 0;
     return app.exec();
 }

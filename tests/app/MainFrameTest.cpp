@@ -154,9 +154,9 @@ TEST_F(MainFrame, WindowAreaIsPaintedWithTheEmbossedApplicationTitle) {
 
 TEST_F(MainFrame, CommandsWithoutHandlerAreDisabledAndTheActiveViewComesFirst) {
     m_frame->UpdateCommands();
-    for (uint32_t id : {32801u, 32838u, 32773u, 57602u, 32923u})
+    for (uint32_t id : {32801u, 32773u, 57602u, 32923u})
         EXPECT_FALSE(m_frame->Command(id)->isEnabled()) << id;
-    for (uint32_t id : {57601u, 57664u, 52930u, 57650u, 32789u, 32803u})
+    for (uint32_t id : {57601u, 57664u, 52930u, 57650u, 32789u, 32803u, 32838u})
         EXPECT_TRUE(m_frame->Command(id)->isEnabled()) << id;
     EXPECT_TRUE(m_frame->Command(52929)->isChecked());
     EXPECT_FALSE(m_frame->Command(52930)->isChecked());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
 
@@ -160,6 +161,14 @@ TEST_P(PluginEndToEndTest, HostCallingOrderGivesTheRecordersContent) {
         EXPECT_EQ(setup.channels[ch].value, ExpectedValue(c, stored.value)) << "channel " << ch;
         EXPECT_EQ(setup.channels[ch].total, ExpectedTotal(c, stored.total)) << "channel " << ch;
     }
+
+    // The host keeps count x 2 bytes of a buffer that may be no longer than that.
+    std::array<uint8_t, 512> raw;
+    raw.fill(0xAB);
+    ASSERT_EQ(device->ReadValues(static_cast<int16_t>(c.channels), raw.data()), 1);
+    EXPECT_TRUE(std::all_of(raw.begin() + 2 * c.channels, raw.end(), [](uint8_t b) {
+        return b == 0xAB;
+    })) << "wrote beyond the count values";
 
     char text[kDeviceTextSize] = {};
     EXPECT_EQ(device->GetModelName(text), 1);

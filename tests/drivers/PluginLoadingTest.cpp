@@ -58,16 +58,19 @@ TEST(PluginLoading, FreeUnloadsAndReloadStartsWithFreshState) {
 
 TEST(PluginLoading, EveryPluginUnloads) {
     CProgramFolder folder;
-    for (const char* name : {"P4HN3", "K6HN7", "K77U3", "D7HY3"}) {
+    int plugins = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TAVLO_PLUGIN_FOLDER)) {
+        const std::string name = entry.path().filename();
         CDriverModule module;
-        ASSERT_NE(module.LoadDevice(name), nullptr) << name;
+        if (name == "Tallybus")
+            ASSERT_NE(module.LoadStation(), nullptr);
+        else
+            ASSERT_NE(module.LoadDevice(name), nullptr) << name;
         module.Free();
         EXPECT_FALSE(IsInProcess(DriverLibraryPath(name))) << name;
+        ++plugins;
     }
-    CDriverModule station;
-    ASSERT_NE(station.LoadStation(), nullptr);
-    station.Free();
-    EXPECT_FALSE(IsInProcess(DriverLibraryPath("Tallybus")));
+    EXPECT_EQ(plugins, 14);
 }
 
 TEST(PluginLoading, RefusesWhatIsNoDriverOfThisInterface) {

@@ -2,9 +2,11 @@
 // leaves, and the limits of channel counts and indexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "CLoadedPlugin.h"
@@ -63,6 +65,7 @@ const OperationCase kReadingOperations[] = {
     {"SignalType", [](CDevice& d, uint8_t* out) { return d.ReadSignalType(1, out); }},
     {"Total", [](CDevice& d,
                  uint8_t* out) { return d.ReadChannelTotal(0, reinterpret_cast<int64_t*>(out)); }},
+    {"State", [](CDevice& d, uint8_t* out) { return d.ReadChannelState(1, out); }},
 };
 
 class NoReplyTest : public testing::TestWithParam<const char*> {};
@@ -295,6 +298,24 @@ TEST(PluginRules, BlockConfigurationAttachFailingAtBlockFive) {
     std::array<int16_t, 4> values{};
     EXPECT_EQ(plugin.Device().ReadValues(4, reinterpret_cast<uint8_t*>(values.data())), 1)
         << "values do not depend on the configuration";
+}
+
+TEST(PluginRules, BlockConfigurationRecorderReadsFailWithoutReplyAndLeaveTheirOutput) {
+    CLoadedPlugin plugin("K77U3");
+    ASSERT_TRUE(plugin.IsReady());
+    ASSERT_EQ(plugin.Device().Attach(plugin.Bench().Link()), 1);
+    plugin.Sim().QueueFault(kSilence, 100);
+    // The configuration answers from the image; values, totals and states ask the recorder.
+    for (const OperationCase& op : kReadingOperations) {
+        const std::string_view name = op.name;
+        if (name != "Values" && name != "Total" && name != "State")
+            continue;
+        std::array<uint8_t, 512> out;
+        out.fill(0xAB);
+        EXPECT_EQ(op.call(plugin.Device(), out.data()), 0) << op.name;
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0xAB; }))
+            << op.name << " wrote to its output";
+    }
 }
 
 TEST(PluginRules, BlockConfigurationChannelStatesAndChannelsBeyondItsFour) {

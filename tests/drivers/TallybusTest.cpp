@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "CRecorderBench.h"
@@ -100,6 +101,44 @@ TEST(Tallybus, ThreeMetersOfDifferentModesInOnePollCycle) {
     EXPECT_EQ(RequestsTo(line, 1), mode0) << "a meter that answers in ASCII is read in mode 0";
     EXPECT_EQ(RequestsTo(line, 2), mode1);
     EXPECT_EQ(RequestsTo(line, 3), mode4);
+}
+
+TEST(Tallybus, EveryModeFoundFromItsMeterAndItsTotalsFromAFirstChannel) {
+    struct Case {
+        int mode;
+        std::vector<Request> expected;  // after the identity queries
+    };
+    const Case cases[] = {
+        {0, {{false, 3, 192, 6}, {false, 3, 322, 4}}}, {1, {{false, 3, 0, 6}, {false, 3, 38, 4}}},
+        {2, {{false, 3, 0, 6}, {false, 3, 40, 8}}},    {3, {{false, 3, 0, 6}, {false, 3, 12, 4}}},
+        {4, {{false, 3, 0, 6}, {false, 3, 14, 8}}},
+    };
+    std::vector<SimMeter> meters;
+    for (const Case& c : cases)
+        meters.push_back({static_cast<uint8_t>(10 + c.mode),
+                          c.mode,
+                          {1.5f, -2.5f, 3.25f},
+                          {4294967295.0 * 0.1, 12.3, -7.5}});
+    meters[1].totals[2] = 7.5;  // unsigned in modes 1 and 3
+    meters[3].totals[2] = 7.5;
+    Tallybus tallybus(meters);
+    ASSERT_TRUE(tallybus.IsReady());
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        const SimMeter& meter = meters[c.mode];
+        std::array<uint32_t, 3> words{};
+        ASSERT_EQ(tallybus.Device().ReadInstantValues(meter.station, 3, words.data()), 1);
+        std::array<double, 2> totals{};
+        ASSERT_EQ(tallybus.Device().ReadTotals(meter.station, 1, 2, totals.data()), 1);
+        tallybus.Device().SetReadMode(10);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<float>(words[i]), meter.values[i]);
+        EXPECT_DOUBLE_EQ(totals[0], StoredTotal(c.mode, meter.totals[1]));
+        EXPECT_DOUBLE_EQ(totals[1], StoredTotal(c.mode, meter.totals[2]));
+        std::vector<Request> requests = RequestsTo(tallybus.Bench().Sim(), meter.station);
+        std::erase_if(requests, [](const Request& r) { return r.function == 0x41; });
+        EXPECT_EQ(requests, c.expected);
+    }
 }
 
 TEST(Tallybus, StoredModeIsItsLowByte) {

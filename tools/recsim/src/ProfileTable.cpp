@@ -1,6 +1,9 @@
 #include "recsim/ProfileTable.h"
 
+#include <ctime>
+
 #include "recsim/DriverProfiles.h"
+#include "recsim/HistoryProfiles.h"
 
 namespace {
 
@@ -50,6 +53,22 @@ const ProfileEntry kProfiles[] = {
     {"demo-rtu8", &DemoRtu8},
 };
 
+// "<plug-in>+history": the plug-in's recorder holding four channels of history at 10 s,
+// the newest record at the last whole ten seconds before now.
+const std::string kHistorySuffix = "+history";
+
+bool FindHistoryProfile(const std::string& plugin, CRecorderProfile* profile) {
+    SimHistory history;
+    history.plugin = plugin;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    history.last = now - now % history.interval;
+    if (!MakeHistoryProfile(history, profile))
+        return false;
+    profile->name = plugin + kHistorySuffix;
+    profile->description = "recorder of the " + plugin + " driver with a history to upload";
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> RecorderProfileNames() {
@@ -59,6 +78,8 @@ std::vector<std::string> RecorderProfileNames() {
     }
     for (const std::string& name : DriverProfileNames())
         names.push_back(name);
+    for (const std::string& name : DriverProfileNames())
+        names.push_back(name + kHistorySuffix);
     return names;
 }
 
@@ -69,5 +90,9 @@ bool FindRecorderProfile(const std::string& name, CRecorderProfile* profile) {
             return true;
         }
     }
+    const size_t suffix =
+        name.size() > kHistorySuffix.size() ? name.size() - kHistorySuffix.size() : 0;
+    if (suffix > 0 && name.compare(suffix, std::string::npos, kHistorySuffix) == 0)
+        return FindHistoryProfile(name.substr(0, suffix), profile);
     return FindDriverProfile(name, profile);
 }

@@ -19,6 +19,7 @@ constexpr uint32_t kSerialSettings = 32789;
 constexpr uint32_t kDisplaySettings = 32803;
 constexpr uint32_t kDeviceTool = 32805;
 constexpr uint32_t kHelp = 32912;
+constexpr uint32_t kUpload = 32838;
 constexpr uint32_t kLanguageSimplified = 52929;
 constexpr uint32_t kLanguageEnglish = 52930;
 constexpr uint32_t kLanguageTraditional = 32997;

@@ -1,0 +1,86 @@
+#pragma once
+// The real-time view: channel strip, zoom bar and real-time trend chart over the temporary
+// file of the acquisition it owns; the commands around acquisition, the save question when
+// its frame or the program closes, and the acquisition's status panes.
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "CFrameView.h"
+#include "acquisition/CAcqEngine.h"
+#include "acquisition/CPluginLoader.h"
+#include "acquisition/CRCurve.h"
+#include "acquisition/CSystemClock.h"
+#include "acquisition/CSystemSleeper.h"
+#include "charts/CBarScrl.h"
+#include "charts/CChannelPager.h"
+#include "charts/CQFileSource.h"
+#include "charts/CSelChnl.h"
+
+class QMenu;
+
+class CRCView : public QWidget, public CFrameView {
+    Q_OBJECT
+  public:
+    explicit CRCView(QWidget* parent = nullptr);
+    ~CRCView() override;
+
+    // Commands of the menus, the toolbar, the accelerators and the context menu.
+    bool OnCommand(uint32_t id) override;
+    bool OnUpdateCommand(uint32_t id, CommandState& state) override;
+    bool QuerySaveOnClose() override;
+    bool IsCommandEnabled(int id) const;
+    // Runs the command when it is enabled; false otherwise.
+    bool RunCommand(int id);
+
+    void StartAcquisition();
+    void StopAcquisition();
+    bool SaveRealtimeFile();
+    void UpdateInfoPanes();
+
+    CAcqEngine& Engine() { return m_engine; }
+    CQFile& File() { return m_source.File(); }
+    CRCurve& Chart() { return m_chart; }
+    const QTimer& SampleTimer() const { return m_sampleTimer; }
+    QMenu* BuildContextMenu();
+
+  signals:
+    void StatusText(int pane, const QString& text);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void Execute(int id);
+    bool AskSaveFirst();
+    void BindChart();
+    void OnSampleTimer();
+    void AfterRecord();
+    void OnStopCommand();
+    bool SaveWithDialog();
+    bool IsContextEnabled(int id) const;
+    std::vector<int> States();
+    bool SaveStates(const std::vector<int>& states);
+    void OnShowAll(int state);
+    void OnFourCurves(bool next);
+    void OnChannel(int id);
+    void OnChannelStrip();
+    void OnRButtonUp();
+
+    // The file and the clocks outlive the engine that borrows them.
+    CQFileSource m_source;
+    CPluginLoader m_loader;
+    CSystemClock m_clock;
+    CSystemSleeper m_sleeper;
+    CAcqEngine m_engine;
+    CSelChnl m_strip;
+    CRCurve m_chart;
+    CBarScrl m_scrollBar;
+    CChannelPager m_pager;
+    QTimer m_sampleTimer;
+    int m_stripShown = 0;
+    bool m_closeConfirmed = false;
+    QMenu* m_contextMenu = nullptr;
+};

@@ -1,0 +1,502 @@
+#include "acquisition/CRCView.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <algorithm>
+#include <iterator>
+
+#include "LangText.h"
+#include "acquisition/CProgDlg.h"
+#include "app/FileDialogFilter.h"
+#include "charts/CHistoryPanes.h"
+#include "lang/Resources.h"
+#include "platform/ProgramSettings.h"
+#include "platform/qt/StoredText.h"
+#include "settings/ComSettings.h"
+#include "settings/ViewSettings.h"
+
+namespace {
+
+enum Command {
+    kStart = 32790,
+    kStop = 32791,
+    kSave = 57603,
+    kDataList = 32800,
+    kBarChart = 32993,
+    kRoundChart = 32992,
+    kTotals = 32843,
+    kFileInfo = 32804,
+    kPrint = 32836,
+    kPrintPreview = 32837,
+    kSelectAll = 32833,
+    kCopy = 57634,
+    kShowAll = 32840,
+    kHideAll = 32841,
+    kNextFour = 32844,
+    kPrevFour = 32845,
+    kLabelMode = 32921,
+    kSelectMode = 32922,
+    kChannelStrip = 32923,
+    kFirstChannel = 32846,
+    kLastChannel = 32909,
+};
+
+enum Text : uint32_t {
+    kCaptionNotice = 61236,  // "提示..."
+    kCaptionQuestion = 61218,
+    kStopQuestion = 61263,
+    kSaveWhileAcquiring = 61226,
+    kCloseQuestion = 61222,
+    kSaveFilter = 61253,
+    kNativeExtension = 61275,
+    kHeaderSaveFailed = 61260,
+    kSaveFailed = 61420,
+    kDurationPattern = 61307,
+    kDeviceCaption = 59143,
+    kChannelsCaption = 59144,
+    kPeriodCaption = 59145,
+    kIntervalCaption = 59146,
+    kDurationCaption = 59147,
+};
+
+constexpr int kBarHeight = 20;
+constexpr uint32_t kContextMenus = 158;
+constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
+
+// The windows and dialogs that open from this view come with later versions: the live data
+// list, bar and round charts, the totals dialog, the file information dialog and printing.
+constexpr int kLaterCommands[] = {kDataList, kBarChart, kRoundChart,  kTotals,
+                                  kFileInfo, kPrint,    kPrintPreview};
+
+constexpr int kRealtimeCommands[] = {kStart,    kStop,      kSave,       kSelectAll,
+                                     kCopy,     kShowAll,   kHideAll,    kNextFour,
+                                     kPrevFour, kLabelMode, kSelectMode, kChannelStrip};
+
+bool Contains(const int* begin, const int* end, int id) {
+    return std::find(begin, end, id) != end;
+}
+
+bool IsLaterCommand(int id) {
+    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id);
+}
+
+bool IsRealtimeCommand(int id) {
+    return IsLaterCommand(id) ||
+           Contains(std::begin(kRealtimeCommands), std::end(kRealtimeCommands), id) ||
+           (id >= kFirstChannel && id <= kLastChannel);
+}
+
+int Ask(QWidget* parent, QMessageBox::Icon icon, uint32_t caption, uint32_t text,
+        QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, ResString(caption), ResString(text), buttons, parent);
+    return box.exec();
+}
+
+// The channel command: a switched-off channel stays so, a hidden one is shown, any other
+// state is hidden.
+int SwitchedState(int state) {
+    if (state == 2)
+        return 2;
+    return state == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+CRCView::CRCView(QWidget* parent)
+    : QWidget(parent),
+      m_source(std::make_unique<CQFile>()),
+      m_engine(m_source.File(), m_clock, m_sleeper, m_loader),
+      m_strip(this),
+      m_chart(this),
+      m_scrollBar(this) {
+    m_scrollBar.setGeometry(2, 2, 100, kBarHeight);
+    m_chart.setGeometry(2, 2 + kBarHeight + 2, 100, 100);
+    m_strip.setGeometry(0, 0, CStripModel::kWidth, 100);
+    m_scrollBar.SetStripShown(m_stripShown);
+    m_chart.SetStripShown(m_stripShown);
+    m_strip.SetShown(m_stripShown);
+    m_strip.hide();
+    connect(&m_chart, &CCurveCtrl::RightButtonReleased, this, &CRCView::OnRButtonUp);
+    connect(&m_sampleTimer, &QTimer::timeout, this, &CRCView::OnSampleTimer);
+}
+
+// The engine stops and releases what it holds; the data file deletes "temp.tmp".
+CRCView::~CRCView() = default;
+
+void CRCView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scrollBar.UpdateLayout(1);
+    m_chart.Refresh();
+    m_strip.Refresh(1);
+}
+
+void CRCView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    UpdateInfoPanes();
+}
+
+// Starting over unsaved data: Yes saves first (and a save not done keeps it), No discards.
+bool CRCView::AskSaveFirst() {
+    if (m_engine.IsSaved())
+        return true;
+    const int answer = Ask(this, QMessageBox::Information, kCaptionQuestion, kCloseQuestion,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer == QMessageBox::No || SaveRealtimeFile();
+}
+
+void CRCView::StartAcquisition() {
+    if (m_engine.IsLinkOpen() || m_engine.IsSettingUp() || !AskSaveFirst())
+        return;
+    // The serial parameters and display defaults as the settings libraries keep them.
+    _tagComParam param{};
+    ReadComSettings(ComIniPath(), param);
+    CProgDlg progress;
+    progress.SetCancelHandler([this] { m_engine.RequestCancel(); });
+    if (!m_engine.StartSetup(param, progress))
+        return;
+    progress.exec();
+    _tagViewDef view{};
+    ReadViewSettings(ViewIniPath(), view);
+    const SetupOutcome outcome = m_engine.FinishSetup(view);
+    if (outcome.result == SetupOutcome::Failed)
+        QMessageBox::critical(this, ResString(kCaptionNotice), ResString(outcome.message));
+    if (outcome.result != SetupOutcome::Done)
+        return;
+    BindChart();
+    m_engine.Begin();
+    AfterRecord();
+    if (!m_engine.IsAcquiring()) {
+        QMessageBox::information(this, ResString(kCaptionNotice), ResString(kTextFileFull));
+        return;
+    }
+    m_sampleTimer.start(m_engine.TimerPeriodMs());
+    UpdateInfoPanes();
+    m_chart.StartFollowTimer();
+}
+
+void CRCView::BindChart() {
+    m_chart.SetFile(&m_source);
+    m_chart.ApplyFileDisplay();
+    m_chart.LinkScrollBar(&m_scrollBar);
+    if (!m_strip.HasFile())
+        m_strip.SetFile(&m_source);
+    m_strip.SetCurve(&m_chart);
+    m_strip.RebuildControls();
+    m_chart.Refresh();
+}
+
+void CRCView::OnSampleTimer() {
+    switch (m_engine.OnTick()) {
+        case CAcqEngine::Tick::Recorded:
+            AfterRecord();
+            break;
+        case CAcqEngine::Tick::FileFull:
+            StopAcquisition();
+            AfterRecord();
+            QMessageBox::information(this, ResString(kCaptionNotice), ResString(kTextFileFull));
+            break;
+        case CAcqEngine::Tick::CommunicationLost:
+            StopAcquisition();
+            QMessageBox::critical(this, ResString(kCaptionNotice), ResString(kTextCommLostStopped));
+            break;
+        case CAcqEngine::Tick::Idle:
+            break;
+    }
+}
+
+// The chart follows the new record; the panes show the file's new end.
+void CRCView::AfterRecord() {
+    const CQFile& file = m_source.File();
+    m_chart.Model().SetFullRange(file.GetStartTime(), file.GetEndTime());
+    m_chart.OnNewRecord();
+    UpdateInfoPanes();
+}
+
+void CRCView::StopAcquisition() {
+    m_chart.StopFollowTimer();
+    m_sampleTimer.stop();
+    m_engine.Stop();
+}
+
+void CRCView::OnStopCommand() {
+    if (Ask(this, QMessageBox::Information, kCaptionNotice, kStopQuestion,
+            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        StopAcquisition();
+}
+
+bool CRCView::SaveRealtimeFile() {
+    if (m_engine.IsAcquiring()) {
+        if (Ask(this, QMessageBox::Information, kCaptionQuestion, kSaveWhileAcquiring,
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return false;
+        StopAcquisition();
+    }
+    return SaveWithDialog();
+}
+
+bool CRCView::SaveWithDialog() {
+    const std::string extension = LoadResString(kNativeExtension);
+    const QString filter = QString::fromStdString(
+        FileDialogFilter(LoadResString(kSaveFilter), {extension, extension}));
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDir()));
+    QFileDialog dialog(nullptr, QStringLiteral("Save as"),
+                       folder + "/*." + QString::fromStdString(extension), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString::fromStdString(extension));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    WriteLastDir(path);
+    if (m_engine.SaveAs(path))
+        return true;
+    QMessageBox::critical(this, ResString(kCaptionNotice), ResString(kSaveFailed));
+    return false;
+}
+
+bool CRCView::QuerySaveOnClose() {
+    if (m_engine.IsSaved() || m_closeConfirmed)
+        return true;
+    const int answer = Ask(this, QMessageBox::Information, kCaptionQuestion, kCloseQuestion,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    StopAcquisition();
+    if (answer == QMessageBox::Yes)
+        return SaveWithDialog();
+    m_closeConfirmed = true;
+    return true;
+}
+
+void CRCView::UpdateInfoPanes() {
+    if (!m_engine.IsAcquiring())
+        return;
+    const CQFile& file = m_source.File();
+    const HistoryPaneValues v = CHistoryPanes::Values(
+        m_source, file.GetStartTime(), file.GetEndTime(), LoadResString(kDurationPattern));
+    emit StatusText(1, ResString(kDeviceCaption) + StoredToQString(v.deviceName));
+    emit StatusText(2, ResString(kChannelsCaption) + QString::fromStdString(v.channelCount));
+    emit StatusText(3, ResString(kPeriodCaption) + QString::fromStdString(v.period));
+    emit StatusText(4, ResString(kIntervalCaption) + QString::fromStdString(v.interval));
+    emit StatusText(5, ResString(kDurationCaption) + QString::fromStdString(v.duration));
+}
+
+bool CRCView::IsCommandEnabled(int id) const {
+    const bool acquiring = m_engine.IsAcquiring();
+    int64_t a = 0;
+    int64_t b = 0;
+    m_chart.GetCursorRange(&a, &b);
+    switch (id) {
+        case kStart:
+            return !acquiring;
+        case kStop:
+            return acquiring;
+        case kSave:
+            return !m_engine.IsSaved();
+        case kSelectAll:
+            return m_chart.GetMode() == 1;
+        case kCopy:
+            return m_chart.GetMode() == 1 && a != b && a != 0;
+        default:
+            return !IsLaterCommand(id);
+    }
+}
+
+bool CRCView::OnCommand(uint32_t id) {
+    if (!IsRealtimeCommand(static_cast<int>(id)))
+        return false;
+    RunCommand(static_cast<int>(id));
+    return true;
+}
+
+bool CRCView::OnUpdateCommand(uint32_t id, CommandState& state) {
+    const int c = static_cast<int>(id);
+    if (!IsRealtimeCommand(c))
+        return false;
+    state.enabled = IsCommandEnabled(c);
+    if (c == kLabelMode || c == kSelectMode)
+        state.checked = m_chart.GetMode() == (c == kSelectMode ? 1 : 0);
+    else if (c == kChannelStrip)
+        state.checked = m_stripShown == 1;
+    else if (c >= kFirstChannel && c <= kLastChannel)
+        state.checked = m_engine.IsAcquiring() && m_source.GetChannelState(c - kFirstChannel) != 0;
+    return true;
+}
+
+bool CRCView::RunCommand(int id) {
+    if (!IsCommandEnabled(id))
+        return false;
+    Execute(id);
+    return true;
+}
+
+void CRCView::Execute(int id) {
+    switch (id) {
+        case kStart:
+            StartAcquisition();
+            break;
+        case kStop:
+            OnStopCommand();
+            break;
+        case kSave:
+            SaveRealtimeFile();
+            break;
+        case kShowAll:
+        case kHideAll:
+            OnShowAll(id == kShowAll ? 1 : 0);
+            break;
+        case kNextFour:
+        case kPrevFour:
+            OnFourCurves(id == kNextFour);
+            break;
+        case kLabelMode:
+        case kSelectMode:
+            m_chart.SetMode(id == kSelectMode ? 1 : 0);
+            break;
+        case kChannelStrip:
+            OnChannelStrip();
+            break;
+        case kCopy:
+            m_chart.CopySelection();
+            break;
+        case kSelectAll:
+            m_chart.SelectAll();
+            break;
+        default:
+            OnChannel(id);
+            break;
+    }
+}
+
+std::vector<int> CRCView::States() {
+    std::vector<int> states;
+    for (int i = 0; i < std::min(m_source.GetChannelCount(), 64); ++i)
+        states.push_back(m_source.GetChannelState(i));
+    return states;
+}
+
+// The poll thread stores totals in the channel records, so the header is written under the
+// values mutex.
+bool CRCView::SaveStates(const std::vector<int>& states) {
+    for (size_t i = 0; i < states.size(); ++i)
+        m_source.SetChannelState(static_cast<int>(i), states[i]);
+    bool written = false;
+    m_engine.WithValuesLocked([&] { written = m_source.WriteHeader(); });
+    if (written)
+        return true;
+    QMessageBox::critical(this, ResString(kCaptionNotice), ResString(kHeaderSaveFailed));
+    return false;
+}
+
+void CRCView::OnShowAll(int state) {
+    std::vector<int> states = States();
+    CChannelPager::SetAll(states, state);
+    if (!SaveStates(states))
+        return;
+    m_pager.ResetIndex();
+    m_chart.Refresh();
+}
+
+void CRCView::OnFourCurves(bool next) {
+    std::vector<int> states = States();
+    if (next)
+        m_pager.Next(states);
+    else
+        m_pager.Previous(states);
+    if (SaveStates(states))
+        m_chart.Refresh();
+}
+
+void CRCView::OnChannel(int id) {
+    const int ch = id - kFirstChannel;
+    if (!m_engine.IsAcquiring() || ch < 0 || ch >= m_source.GetChannelCount())
+        return;
+    std::vector<int> states = States();
+    states[static_cast<size_t>(ch)] = SwitchedState(states[static_cast<size_t>(ch)]);
+    if (SaveStates(states))
+        m_chart.Refresh();
+}
+
+void CRCView::OnChannelStrip() {
+    m_stripShown = m_stripShown ? 0 : 1;
+    m_scrollBar.SetStripShown(m_stripShown);
+    m_chart.SetStripShown(m_stripShown);
+    m_strip.SetShown(m_stripShown);
+    m_strip.SetCurve(&m_chart);
+    if (!m_strip.HasFile())
+        m_strip.SetFile(&m_source);
+    m_strip.Refresh(1);
+    m_scrollBar.UpdateLayout(1);
+    m_chart.Refresh();
+}
+
+// The context menu greys by its own rules, apart from the commands' enabling.
+bool CRCView::IsContextEnabled(int id) const {
+    if (IsLaterCommand(id))
+        return false;
+    const bool acquiring = m_engine.IsAcquiring();
+    int64_t a = 0;
+    int64_t b = 0;
+    m_chart.GetCursorRange(&a, &b);
+    switch (id) {
+        case kStart:
+            return !acquiring;
+        case kStop:
+        case kShowAll:
+        case kHideAll:
+        case kNextFour:
+        case kPrevFour:
+            return acquiring;
+        case kSave:
+            return m_engine.IsStarted();
+        case kCopy:
+            return m_chart.GetMode() == 1 && a != b && a != 0;
+        case kSelectAll:
+            return m_chart.GetMode() == 1;
+        default:
+            return true;
+    }
+}
+
+QMenu* CRCView::BuildContextMenu() {
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(this);
+    int depth = 0;
+    int popups = 0;
+    for (const LangMenuEntry& e : LoadResMenu(kContextMenus)) {
+        if (e.kind == LangMenuEntry::Popup) {
+            popups += depth == 0 ? 1 : 0;
+            ++depth;
+            continue;
+        }
+        if (e.kind == LangMenuEntry::End) {
+            --depth;
+            continue;
+        }
+        if (popups != kRealtimePopup || depth != 1)
+            continue;
+        if (e.kind == LangMenuEntry::Separator) {
+            m_contextMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_contextMenu->addAction(QString::fromStdString(e.text));
+        const int id = static_cast<int>(e.id);
+        action->setData(id);
+        action->setEnabled(IsContextEnabled(id));
+        if (id == kLabelMode || id == kSelectMode) {
+            action->setCheckable(true);
+            action->setChecked(m_chart.GetMode() == (id == kSelectMode ? 1 : 0));
+        }
+        connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    }
+    return m_contextMenu;
+}
+
+void CRCView::OnRButtonUp() {
+    BuildContextMenu()->popup(QCursor::pos());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The upload worker: runs the session's transfer on a thread of its own with an immutable
+// copy of the job and passes every report on as a queued signal to the dialog's thread.
+// The thread is owned here and joined, never detached.
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <thread>
+
+#include "upload/UploadJob.h"
+
+class CUploadSession;
+
+Q_DECLARE_METATYPE(UploadOutcome)
+
+class CUploadWorker : public QObject, public IUploadProgress {
+    Q_OBJECT
+  public:
+    explicit CUploadWorker(QObject* parent = nullptr);
+    ~CUploadWorker() override;
+
+    // Starts the transfer; the session must not be touched by anyone else until Finished.
+    void Start(CUploadSession& session, const UploadJob& job);
+    bool IsRunning() const { return m_thread.joinable(); }
+    // Waits for the thread (after Finished, or after a cancel request).
+    void Join();
+
+    void OnProgressRange(int maximum) override { emit ProgressRange(maximum); }
+    void OnProgress(int position) override { emit Progress(position); }
+    void OnRemainingTime(const std::string& text) override {
+        emit RemainingTime(QString::fromStdString(text));
+    }
+
+  signals:
+    void ProgressRange(int maximum);
+    void Progress(int position);
+    void RemainingTime(const QString& text);
+    void Finished(const UploadOutcome& outcome);
+
+  private:
+    std::thread m_thread;
+};

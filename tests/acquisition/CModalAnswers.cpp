@@ -1,0 +1,33 @@
+#include "CModalAnswers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+CModalAnswers::CModalAnswers() {
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+    m_timer.start();
+}
+
+void CModalAnswers::Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || m_answers.empty())
+        return;
+    const Answer answer = m_answers.front();
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && answer.kind == kBox) {
+        m_answers.pop_front();
+        m_texts << box->text();
+        box->button(static_cast<QMessageBox::StandardButton>(answer.button))->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal);
+               dialog && answer.kind == kFileDialog) {
+        m_answers.pop_front();
+        if (answer.path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(answer.path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Answers the modal dialogs a command opens, in order: a message box with one of its
+// buttons, a file dialog with a path or with Cancel. Records the texts of the boxes.
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+
+class CModalAnswers {
+  public:
+    static constexpr int kBox = 0;
+    static constexpr int kFileDialog = 1;
+
+    CModalAnswers();
+
+    // A message box answered with the button (QMessageBox::StandardButton).
+    void Box(int button) { m_answers.push_back({kBox, button, {}}); }
+    // A file dialog: the path, or Cancel when it is empty.
+    void File(const QString& path) { m_answers.push_back({kFileDialog, 0, path}); }
+
+    bool AllUsed() const { return m_answers.empty(); }
+    const QStringList& Texts() const { return m_texts; }
+
+  private:
+    struct Answer {
+        int kind;
+        int button;
+        QString path;
+    };
+
+    void Poll();
+
+    std::deque<Answer> m_answers;
+    QStringList m_texts;
+    QTimer m_timer;
+};

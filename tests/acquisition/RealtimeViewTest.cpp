@@ -1,0 +1,176 @@
+// The real-time view offscreen against the recorder simulator and the real plug-in: the
+// sampling timer, the stop and save questions, the single frame and the context menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <filesystem>
+#include <map>
+
+#include "CModalAnswers.h"
+#include "CSimLine.h"
+#include "acquisition/CRCView.h"
+#include "acquisition/CRealtimeOpener.h"
+#include "lang/Resources.h"
+#include "recsim/DriverProfiles.h"
+#include "settings/ComSettings.h"
+
+namespace {
+
+enum : int { kStart = 32790, kStop = 32791, kSave = 57603, kShowAll = 32840, kDataList = 32800 };
+
+CRecorderProfile Recorder() {
+    CRecorderProfile profile;
+    FindDriverProfile("P4HN3", &profile);
+    return profile;
+}
+
+QString Text(uint32_t id) {
+    return QString::fromStdString(LoadResString(id));
+}
+
+class RealtimeViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(line.IsReady());
+        ASSERT_TRUE(WriteComSettings(ComIniPath(), line.Param(3)));
+        view.resize(900, 600);
+        QObject::connect(&view, &CRCView::StatusText,
+                         [this](int pane, const QString& text) { panes[pane] = text; });
+        view.show();
+    }
+
+    void Start() {
+        ASSERT_TRUE(view.RunCommand(kStart));
+        ASSERT_TRUE(view.Engine().IsAcquiring());
+    }
+
+    CSimLine line{Recorder(), true};
+    CRCView view;
+    CModalAnswers answers;
+    std::map<int, QString> panes;
+};
+
+TEST_F(RealtimeViewTest, StartRunsTheSamplingTimerAtTheRecordIntervalUntilTheStop) {
+    Start();
+    EXPECT_TRUE(view.SampleTimer().isActive());
+    EXPECT_EQ(view.SampleTimer().interval(), 3 * 1000);
+    EXPECT_TRUE(view.Chart().IsFollowTimerActive());
+    EXPECT_EQ(panes[2], Text(59144) + "14");
+    EXPECT_EQ(panes[4], Text(59146) + "3S");
+    EXPECT_FALSE(view.IsCommandEnabled(kStart));
+    EXPECT_TRUE(view.IsCommandEnabled(kSave));
+
+    answers.Box(QMessageBox::No);
+    view.RunCommand(kStop);
+    EXPECT_TRUE(view.Engine().IsAcquiring());
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    EXPECT_EQ(answers.Texts(), QStringList({Text(61263), Text(61263)}));
+    EXPECT_FALSE(view.Engine().IsAcquiring());
+    EXPECT_FALSE(view.SampleTimer().isActive());
+    EXPECT_FALSE(view.Chart().IsFollowTimerActive());
+    EXPECT_TRUE(view.IsCommandEnabled(kStart));
+}
+
+TEST_F(RealtimeViewTest, StartingOverUnsavedDataAsksFirstAndCancelKeepsIt) {
+    Start();
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    const int64_t end = view.File().GetEndTime();
+    answers.Box(QMessageBox::Cancel);
+    view.RunCommand(kStart);
+    EXPECT_EQ(answers.Texts(), QStringList({Text(61263), Text(61222)}));
+    EXPECT_FALSE(view.Engine().IsAcquiring());
+    EXPECT_FALSE(view.Engine().IsSaved());
+    EXPECT_EQ(view.File().GetEndTime(), end);
+}
+
+struct CloseCase {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    const char* savedName;  // the save dialog's answer; empty: Cancel; null: no dialog
+    bool mayClose;
+    bool acquiring;
+    bool saved;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloseQuestionTest : public RealtimeViewTest,
+                          public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseQuestionTest, AnswersDecideBetweenSavingStoppingAndStaying) {
+    const CloseCase& c = GetParam();
+    Start();
+    answers.Box(c.answer);
+    if (c.savedName)
+        answers.File(*c.savedName ? QString::fromStdString(line.Folder() + c.savedName)
+                                  : QString());
+    EXPECT_EQ(view.QuerySaveOnClose(), c.mayClose);
+    EXPECT_TRUE(answers.AllUsed());
+    EXPECT_EQ(answers.Texts().value(0), Text(61222));
+    EXPECT_EQ(view.Engine().IsAcquiring(), c.acquiring);
+    EXPECT_EQ(view.Engine().IsSaved(), c.saved);
+    if (c.saved) {
+        EXPECT_TRUE(std::filesystem::exists(line.Folder() + c.savedName));
+    }
+    // Once the question is settled, a close does not ask again.
+    if (c.mayClose) {
+        EXPECT_TRUE(view.QuerySaveOnClose());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CloseQuestionTest,
+    ::testing::Values(
+        CloseCase{"YesSavesAndCloses", QMessageBox::Yes, "live.PLR", true, false, true},
+        CloseCase{"YesWithTheSaveCancelledStays", QMessageBox::Yes, "", false, false, false},
+        CloseCase{"NoStopsAndCloses", QMessageBox::No, nullptr, true, false, false},
+        CloseCase{"CancelStaysAndKeepsAcquiring", QMessageBox::Cancel, nullptr, false, true,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RealtimeViewTest, AFreshViewGreysWhatNeedsAnAcquisition) {
+    EXPECT_TRUE(view.QuerySaveOnClose());
+    EXPECT_FALSE(view.IsCommandEnabled(kSave));
+    EXPECT_FALSE(view.IsCommandEnabled(kStop));
+    EXPECT_FALSE(view.IsCommandEnabled(kDataList));
+    std::map<int, bool> enabled;
+    for (QAction* action : view.BuildContextMenu()->actions())
+        if (!action->isSeparator())
+            enabled[action->data().toInt()] = action->isEnabled();
+    EXPECT_TRUE(enabled.at(kStart));
+    EXPECT_FALSE(enabled.at(kStop));
+    EXPECT_FALSE(enabled.at(kSave));
+    EXPECT_FALSE(enabled.at(kShowAll));
+    EXPECT_FALSE(enabled.at(kDataList));
+    // Without a file the channel commands cannot store the states.
+    answers.Box(QMessageBox::Ok);
+    view.RunCommand(kShowAll);
+    EXPECT_EQ(answers.Texts(), QStringList({Text(61260)}));
+}
+
+TEST(RealtimeFrameTest, OnlyOneRealtimeFrameExists) {
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    CRealtimeOpener opener(&area, nullptr);
+    CChildFrame* first = opener.Open();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(opener.Open(), first);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.activeSubWindow(), first);
+
+    first->close();  // nothing unsaved: no question
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener.Frame() == nullptr; }, 2000));
+    EXPECT_NE(opener.Open(), nullptr);
+    EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The upload dialog offscreen, against a simulated recorder on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "CComUpDlg.h"
+#include "UploadRig.h"
+#include "datafile/CQFile.h"
+#include "lang/Resources.h"
+#include "settings/CQCom.h"
+#include "upload/UploadTexts.h"
+
+namespace {
+
+constexpr int kWaitMs = 8000;
+
+int IdentityRequests(CRecorderSim& sim) {
+    int count = 0;
+    for (const SimLogEntry& entry : sim.Log())
+        count += entry.request.function == 0x41 ? 1 : 0;
+    return count;
+}
+
+class UploadDialog : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
+    }
+
+    UploadDialog() : rig(HistoryOf("P4HN3", 2, 10, 500)) {
+        _tagComParam param = rig.Param();
+        CQCom().SetComm(&param);
+        dialog = std::make_unique<CComUpDlg>();
+        dialog->SetMessageShower(
+            [this](const QString& text, QMessageBox::Icon) { messages << text; });
+        dialog->SetFileNameAsker([this](const QString& proposed) {
+            proposals << proposed;
+            return QString::fromStdString(rig.File(proposed.toStdString()));
+        });
+        dialog->SetOwner(&owner, [this](const QString& path) { opened << path; });
+    }
+
+    QPushButton* Button(const char* name) { return dialog->findChild<QPushButton*>(name); }
+
+    void ShowIdentified() {
+        dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->IsIdentified(), kWaitMs);
+    }
+
+    UploadRig rig;
+    QWidget owner;
+    std::unique_ptr<CComUpDlg> dialog;
+    QStringList messages;
+    QStringList proposals;
+    QStringList opened;
+};
+
+TEST_F(UploadDialog, IdentifiesOnceAfterItsTimer) {
+    QElapsedTimer clock;
+    clock.start();
+    dialog->show();
+    auto* range = dialog->findChild<QLabel*>("rangeText");
+    EXPECT_EQ(range->text().toStdString(), LoadResString(61252));
+    QTest::qWait(500);
+    EXPECT_EQ(IdentityRequests(rig.Sim()), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsIdentified(), kWaitMs);
+    EXPECT_GE(clock.elapsed(), 800);
+    EXPECT_EQ(IdentityRequests(rig.Sim()), 1);
+    EXPECT_EQ(range->text().toStdString(),
+              RecordRangeText(SimHistoryFirst(rig.History()), kNewestRecord));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(UploadDialog, RefusesOkRefreshAndCloseWhileBusy) {
+    ShowIdentified();
+    dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);  // a long upload
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsBusy());
+    ASSERT_EQ(proposals.size(), 1);
+    auto* progress = dialog->findChild<QProgressBar*>("progress");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, kWaitMs);
+
+    const int identities = IdentityRequests(rig.Sim());
+    dialog->accept();
+    dialog->OnRefresh();
+    dialog->close();
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(proposals.size(), 1);
+    EXPECT_EQ(IdentityRequests(rig.Sim()), identities);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(Button("ok")->isEnabled());
+    EXPECT_TRUE(Button("cancelUpload")->isEnabled());
+
+    QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(Button("ok")->isEnabled());
+    EXPECT_FALSE(Button("cancelUpload")->isEnabled());
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(UploadDialog, FinishedFileIsOpenedByTheOwner) {
+    ShowIdentified();
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("文件上传完成!"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(proposals.front(), "008@2024-03-05 12_00_00.PLR");
+    CQFile file;
+    ASSERT_TRUE(file.Open(opened.front().toStdString()));
+    EXPECT_EQ(file.GetRecordCount(), 361);
+    EXPECT_EQ(file.GetEndTime(), kNewestRecord);
+}
+
+TEST_F(UploadDialog, RangeErrorKeepsTheLinkForTheNextOk) {
+    ShowIdentified();
+    dialog->findChild<QCheckBox*>("uploadAll")->setChecked(false);
+    // End before start.
+    auto* start = dialog->findChild<QDateEdit*>();
+    ASSERT_NE(start, nullptr);
+    start->setDate(start->date().addDays(1));
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front().toStdString(), LoadResString(61249));
+    start->setDate(start->date().addDays(-1));
+    const int identities = IdentityRequests(rig.Sim());
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    EXPECT_EQ(IdentityRequests(rig.Sim()), identities);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.back().startsWith("文件上传完成!"));
+}
+
+TEST_F(UploadDialog, OkBeforeAnyIdentificationIdentifiesAndSaysSoFirst) {
+    dialog->show();
+    dialog->OnRefresh();  // not waiting for the timer
+    ASSERT_TRUE(dialog->IsIdentified());
+    rig.Sim().QueueFault({SimFaultKind::Silence}, 3);  // the three probes of the next try
+    dialog->OnRefresh();
+    ASSERT_FALSE(dialog->IsIdentified());
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_TRUE(dialog->IsIdentified());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front().toStdString(), LoadResString(61219));
+    EXPECT_TRUE(proposals.isEmpty());
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    EXPECT_EQ(proposals.size(), 1);
+}
+
+TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
+    ShowIdentified();
+    dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsBusy());
+    auto* progress = dialog->findChild<QProgressBar*>("progress");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, kWaitMs);
+    dialog.reset();
+    EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// Uploads from simulated recorders of all four designs over a pseudo-terminal, read back
+// from the file they leave.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+#include "UploadRig.h"
+#include "datafile/CQFile.h"
+#include "lang/Resources.h"
+#include "recsim/DriverProfiles.h"
+#include "upload/CUploadSession.h"
+
+namespace {
+
+_tagViewDef ViewDefaults() {
+    _tagViewDef view{};
+    view.nXMode = 1;
+    view.nYMode = 1;
+    view.fYLow = -10.0f;
+    view.fYHigh = 90.0f;
+    view.nXGrids = 6;
+    view.nYGrids = 5;
+    view.clrGrid = 0x00808080;
+    view.clrBk = 0x00102030;
+    for (uint32_t i = 0; i < 8; ++i)
+        view.clrChnl[i] = 0x00010101 * (i + 1);
+    return view;
+}
+
+struct Packed {
+    int16_t value;
+    uint8_t decimals;
+};
+
+// The seven settings the file should carry, in its slot order (range low, range high,
+// low-low, high-high, low, high, hysteresis).
+std::array<Packed, 7> ExpectedSettings(const std::string& plugin, const SimChannel& c) {
+    const auto& s = c.settings;
+    std::array<Packed, 7> out{};
+    const int order[7] = {0, 1, 2, 5, 3, 4, 6};
+    for (int k = 0; k < 7; ++k)
+        out[k] = {s[order[k]].value, s[order[k]].decimals};
+    if (plugin == "K77U3") {
+        out[1].decimals = s[0].decimals;  // one decimal count for both range ends
+    } else if (plugin[0] == 'K' && plugin != "K6HN7" && c.signalType != 0 && c.signalType != 'P') {
+        out[0].decimals = c.alternateDecimals[0];
+        out[1].decimals = c.alternateDecimals[1];
+    }
+    return out;
+}
+
+struct UploadCase {
+    const char* name;
+    const char* plugin;
+    int channels;
+    int interval;
+    uint32_t ringPointer;
+    int64_t startBack;  // chosen start and end, seconds before the newest record
+    int64_t endBack;
+    int64_t records;  // records the aligned range holds
+    int requests;     // history and block requests of the transfer
+};
+
+void PrintTo(const UploadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UploadTransfer : public ::testing::TestWithParam<UploadCase> {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
+    }
+};
+
+// Identifies, plans, prepares and transfers; returns the prepared range.
+UploadRange Upload(CUploadSession& session, UploadRig& rig, int64_t startBack, int64_t endBack,
+                   const std::string& path, UploadOutcome* outcome,
+                   RecordingProgress* transferProgress = nullptr) {
+    const int64_t last = rig.History().last;
+    UploadRange range{};
+    EXPECT_EQ(session.PlanRange(false, last - startBack, last - endBack, &range),
+              UploadRangeCheck::Ok);
+    EXPECT_TRUE(session.ReadStation());
+    RecordingProgress progress;
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
+    session.ClearCancel();
+    rig.Sim().ClearLog();
+    RecordingProgress transfer;
+    *outcome = session.Transfer(session.Job(), transferProgress ? *transferProgress : transfer);
+    return range;
+}
+
+int HistoryRequests(CRecorderSim& sim) {
+    int count = 0;
+    for (const SimLogEntry& entry : sim.Log())
+        count += entry.request.function == 0x13 ? 1 : 0;
+    return count;
+}
+
+uint16_t Little16(const std::vector<uint8_t>& bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
+    const UploadCase& c = GetParam();
+    UploadRig rig(HistoryOf(c.plugin, c.channels, c.interval, c.ringPointer));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    EXPECT_EQ(session.LastRecordTime(), kNewestRecord);
+    EXPECT_EQ(session.FirstRecordTime(), SimHistoryFirst(rig.History()));
+    const std::string path = rig.File("up.PLR");
+    UploadOutcome outcome;
+    RecordingProgress progress;
+    const UploadRange range =
+        Upload(session, rig, c.startBack, c.endBack, path, &outcome, &progress);
+    ASSERT_EQ(outcome.end, UploadEnd::Done);
+    EXPECT_TRUE(session.IsLinkOpen());
+    EXPECT_EQ(HistoryRequests(rig.Sim()), c.requests);
+    ASSERT_FALSE(progress.ranges.empty());
+    EXPECT_EQ(progress.positions.back(), progress.ranges.back());
+    // The history designs clear the estimate at the end; the block design keeps its last.
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_EQ(progress.texts.back().empty(),
+              c.plugin[0] == 'K' && std::string(c.plugin) != "K6HN7");
+
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.GetStartTime(), range.start);
+    EXPECT_EQ(file.GetEndTime(), range.end);
+    EXPECT_EQ(file.GetRecordCount(), c.records);
+    EXPECT_EQ(file.GetInterval(), c.interval);
+    EXPECT_EQ(file.GetChannelCount(), c.channels);
+    EXPECT_EQ(file.GetDeviceAddress(), rig.History().station);
+    const SimRecorderContent content = StandardRecorderContent(c.channels);
+    const bool block = std::string(c.plugin) == "K77U3";
+    EXPECT_EQ(file.GetDeviceName(), block ? "BOILER-HOUSE-000" : "BOILER-HOUSE-0003");
+    for (int ch = 0; ch < c.channels; ++ch) {
+        const SimChannel& sim = content.channels[ch];
+        const _tagChnlInfo& info = file.m_Chnl[ch];
+        const bool pLayout = c.plugin[0] == 'P' || std::string(c.plugin) == "K6HN7";
+        const size_t tagWidth = pLayout ? 12 : 16;
+        EXPECT_EQ(file.GetChannelName(ch), sim.tag.substr(0, tagWidth)) << ch;
+        const auto expected = ExpectedSettings(c.plugin, sim);
+        for (int k = 0; k < 7; ++k) {
+            const auto value =
+                static_cast<int16_t>(info.bfSetting[k].nLow | info.bfSetting[k].nHigh << 8);
+            EXPECT_EQ(value, expected[k].value) << "channel " << ch << " setting " << k;
+            EXPECT_EQ(info.bfSetting[k].nDecimals, expected[k].decimals)
+                << "channel " << ch << " setting " << k;
+        }
+        EXPECT_EQ(info.nTotal & 0xFFFFFFFF, static_cast<uint64_t>(sim.total) & 0xFFFFFFFF) << ch;
+        EXPECT_EQ(info.clrChnl, ViewDefaults().clrChnl[ch % 8]);
+    }
+
+    // Every value, at the place the file's own layout gives it.
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const size_t values = 256 + 160 * static_cast<size_t>(c.channels);
+    const bool recordMajor = file.m_szModel[2] == 'K';
+    for (int64_t r = 0; r < c.records; ++r) {
+        for (int ch = 0; ch < c.channels; ++ch) {
+            const size_t slot = recordMajor ? r * c.channels + ch : ch * c.records + r;
+            ASSERT_EQ(Little16(bytes, values + 2 * slot),
+                      HistoryValue(ch, range.start + r * c.interval))
+                << "record " << r << " channel " << ch;
+        }
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(FourDesigns, UploadTransfer, ::testing::Values(
+    // ASCII P family, family list 0: unaligned ends move onto the record grid.
+    UploadCase{"BlocksOfTheAsciiFamily", "P4HN3", 3, 10, 1000, 2997, 3, 299, 3 * 3},
+    // K6 across the ring's end: the first block is 116 records of the tail and 12 of the
+    // head, the second 72 more.
+    UploadCase{"BlocksAcrossTheRingEnd", "K6HN7", 2, 5, 83, 199 * 5, 0, 200, 2 * 2 + 2},
+    // K family by calendar time: 5 channels make 24 records a request, the last 4.
+    UploadCase{"HistoryByTime", "K4HN7", 5, 2, 0, 99 * 2, 0, 100, 5},
+    // Four-channel model by record time: 65 records are 30, 30 and 5.
+    UploadCase{"HistoryByIndexNotAMultipleOf30", "K77U3", 3, 30, 0, 64 * 30, 0, 65, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(UploadTransferEnds, StartEqualToEndWritesOneRecordPerChannel) {
+    UploadRig rig(HistoryOf("P6HN7", 2, 60, 5));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadOutcome outcome;
+    const std::string path = rig.File("one.PLR");
+    Upload(session, rig, 600, 600, path, &outcome);
+    ASSERT_EQ(outcome.end, UploadEnd::Done);
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.GetRecordCount(), 1);
+    EXPECT_EQ(file.m_nCapacity, 1u);
+    EXPECT_EQ(file.m_nRequested, 0u);
+}
+
+// Replies that lack their last records, in both history forms, are asked again.
+TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
+    for (const char* plugin : {"K4HN7", "K77U3"}) {
+        UploadRig rig(HistoryOf(plugin, 2, 30));
+        CUploadSession session;
+        ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified) << plugin;
+        UploadRange range{};
+        ASSERT_EQ(session.PlanRange(false, kNewestRecord - 40 * 30, kNewestRecord, &range),
+                  UploadRangeCheck::Ok);
+        ASSERT_TRUE(session.ReadStation());
+        RecordingProgress progress;
+        const std::string path = rig.File("up.PLR");
+        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
+                  PrepareResult::Prepared);
+        rig.Sim().QueueFault({SimFaultKind::ShortReply, 4}, 3);
+        session.ClearCancel();
+        ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done) << plugin;
+        const std::vector<uint8_t> bytes = ReadFileBytes(path);
+        const size_t values = 256 + 160 * 2;
+        for (int r = 0; r < 41; ++r) {
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ(Little16(bytes, values + 2 * (2 * r + ch)),
+                          HistoryValue(ch, range.start + r * 30))
+                    << plugin << " record " << r;
+        }
+    }
+}
+
+TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
+    UploadRig rig(HistoryOf("K4HN3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    ASSERT_TRUE(session.ReadStation());
+    RecordingProgress progress;
+    EXPECT_EQ(session.Prepare(rig.File("missing/up.PLR"), range, ViewDefaults(), 0, progress),
+              PrepareResult::CreateFailed);
+    EXPECT_TRUE(session.IsLinkOpen());
+    EXPECT_TRUE(session.IsIdentified());
+}
+
+// A K-family model whose totals width the upload does not know.
+TEST(UploadPreparation, ConfigurationFailureDeletesTheFileAndAsksForIdentification) {
+    UploadRig rig(HistoryOf("K4HN3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN5555"; });
+    RecordingProgress progress;
+    const std::string path = rig.File("up.PLR");
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
+              PrepareResult::ConfigFailed);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(session.IsLinkOpen());
+    EXPECT_FALSE(session.IsIdentified());
+    rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN3555"; });
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
+}
+
+// A recorder answering like the K family under a model text of another family would get a
+// file laid out channel by channel for records that come record by record: refused.
+TEST(UploadPreparation, HistoryByTimeNeedsAKModelText) {
+    UploadRig rig(HistoryOf("D7HY3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    RecordingProgress progress;
+    const std::string path = rig.File("up.PLR");
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
+              PrepareResult::ConfigFailed);
+    EXPECT_FALSE(FileExists(path));
+}
+
+TEST(UploadPreparation, TraditionalInterfaceRewritesUnitsOfTheC040Layout) {
+    UploadRig rig(HistoryOf("K7HN7", 3, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
+              UploadRangeCheck::Ok);
+    RecordingProgress progress;
+    const std::string path = rig.File("up.PLR");
+    ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 2, progress), PrepareResult::Prepared);
+    session.ClearCancel();
+    ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done);
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    // Channel 2 holds the degree-Celsius sign A1 E6.
+    EXPECT_EQ(std::string(file.m_Chnl[2].szUnit, 3),
+              "\xA2\x58"
+              "C");
+    EXPECT_EQ(file.m_Chnl[0].nState, kChannelShown);
+}
+
+// Cancelling and four failed reads end the same way: no file, the link still open, and the
+// next upload needs no new identification.
+class UploadTransferFailure : public ::testing::Test {
+  protected:
+    UploadTransferFailure() : rig(HistoryOf("K6HN7", 2, 10, 400)) {}
+
+    void SetUp() override {
+        ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+        UploadRange range{};
+        ASSERT_EQ(session.PlanRange(false, kNewestRecord - 3000, kNewestRecord, &range),
+                  UploadRangeCheck::Ok);
+        RecordingProgress prepare;
+        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 0, prepare),
+                  PrepareResult::Prepared);
+        session.ClearCancel();
+    }
+
+    void ExpectNextUploadWorks() {
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(session.IsLinkOpen());
+        UploadOutcome again;
+        Upload(session, rig, 100, 0, rig.File("again.PLR"), &again);
+        EXPECT_EQ(again.end, UploadEnd::Done);
+    }
+
+    UploadRig rig;
+    CUploadSession session;
+    const std::string path = rig.File("partial.PLR");
+};
+
+TEST_F(UploadTransferFailure, CancelInTheMiddleDeletesTheFile) {
+    RecordingProgress progress;
+    progress.cancelAt = 3;  // the second channel of the second block
+    progress.onCancel = [this] { session.RequestCancel(); };
+    const UploadOutcome outcome = session.Transfer(session.Job(), progress);
+    EXPECT_EQ(outcome.end, UploadEnd::Cancelled);
+    EXPECT_EQ(progress.positions.back(), 0);
+    ExpectNextUploadWorks();
+}
+
+TEST_F(UploadTransferFailure, CancelFromAnotherThreadStopsTheWorker) {
+    RecordingProgress progress;
+    std::thread worker([&] {
+        const UploadOutcome outcome = session.Transfer(session.Job(), progress);
+        EXPECT_EQ(outcome.end, UploadEnd::Cancelled);
+    });
+    session.RequestCancel();
+    worker.join();
+    ExpectNextUploadWorks();
+}
+
+TEST_F(UploadTransferFailure, FourFailedAttemptsDeleteTheFile) {
+    rig.Sim().QueueFault({SimFaultKind::Silence}, 4);
+    rig.Sim().ClearLog();
+    RecordingProgress progress;
+    const UploadOutcome outcome = session.Transfer(session.Job(), progress);
+    EXPECT_EQ(outcome.end, UploadEnd::CommFailed);
+    const auto log = rig.Sim().Log();
+    ASSERT_EQ(log.size(), 4u);
+    for (const SimLogEntry& entry : log)
+        EXPECT_EQ(entry.request.data, log.front().request.data);
+    ExpectNextUploadWorks();
+}
+
+TEST_F(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
+    rig.Sim().QueueFault({SimFaultKind::ShortReply, 2}, 3);
+    RecordingProgress progress;
+    ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done);
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const size_t values = 256 + 160 * 2;
+    for (int64_t r = 0; r < file.GetRecordCount(); ++r)
+        ASSERT_EQ(Little16(bytes, values + 2 * r), HistoryValue(0, file.GetStartTime() + r * 10));
+}
+
+// A disk that fills up: the file may not grow beyond its header.
+TEST_F(UploadTransferFailure, WriteFailureDeletesTheFile) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 256 + 160 * 2 + 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    RecordingProgress progress;
+    const UploadOutcome outcome = session.Transfer(session.Job(), progress);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(outcome.end, UploadEnd::WriteFailed);
+    ExpectNextUploadWorks();
+}
+
+}  // namespace
