@@ -1,6 +1,7 @@
 // The data file object bound to a segmented history document: header and channel records
 // come from the document, values from its data set, labels go into its "Lable" segment.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -17,8 +18,10 @@ constexpr uint8_t kSegmentedSource = 4;
 constexpr uint8_t kAlarmDecimals = 2;
 constexpr uint8_t kDefaultRingCount = 10;
 
+// Rounded, not cut: a float such as 0.53 times 100 comes out as 52.99999, which a cut would
+// store as 52 and show as 0.52.
 _tagByteFloat Packed(float value, float scale, uint8_t decimals) {
-    const auto number = static_cast<uint16_t>(SaturatingCast<int16_t>(value * scale));
+    const auto number = static_cast<uint16_t>(SaturatingCast<int16_t>(std::round(value * scale)));
     return {static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>(number >> 8), decimals};
 }
 

@@ -17,5 +17,8 @@ double GetUtcOffsetHours(int64_t t) {
 void LocalToUtc(int64_t* t) {
     if (t == nullptr)
         return;
-    *t -= GetUtcOffsetSeconds(*t);
+    // The offset in force when the clock showed the reading: the offset at the reading taken
+    // as UTC is only a first guess, wrong for an hour or two around each change of offset.
+    const int64_t guess = *t - GetUtcOffsetSeconds(*t);
+    *t -= GetUtcOffsetSeconds(guess);
 }

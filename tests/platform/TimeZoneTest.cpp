@@ -58,4 +58,28 @@ TEST(TimeZone, LocalSecondsBecomeUtc) {
     LocalToUtc(nullptr);
 }
 
+// The offset is the one in force when the clock showed the reading; it differs from the
+// offset at the instant the reading names in UTC for an hour or two around each change.
+TEST(TimeZone, LocalSecondsNearAChangeOfOffset) {
+    const struct {
+        const char* zone;
+        int64_t local;
+        int64_t utc;
+    } cases[] = {
+        {"Europe/Berlin", 1711848600, 1711845000},     // 2024-03-31 01:30, still winter time
+        {"Europe/Berlin", 1711854000, 1711846800},     // 03:00, summer time
+        {"Europe/Berlin", 1729992600, 1729985400},     // 2024-10-27 01:30, still summer time
+        {"Europe/Berlin", 1730003400, 1729999800},     // 04:30, winter time
+        {"America/New_York", 1710041400, 1710055800},  // 2024-03-10 03:30, summer time
+        {"America/New_York", 1710034200, 1710052200},  // 01:30, still winter time
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.local));
+        ZoneScope zone(c.zone);
+        int64_t t = c.local;
+        LocalToUtc(&t);
+        EXPECT_EQ(t, c.utc);
+    }
+}
+
 }  // namespace

@@ -253,6 +253,11 @@ TEST_F(HistoryDocTest, HistoryTimesAreLocalSecondsTurnedIntoUtc) {
         {"Asia/Shanghai", kStart, kStart - 8 * 3600},
         {"Europe/Berlin", 1720000000, 1720000000 - 2 * 3600},  // July: summer time
         {"Europe/Berlin", 1705000000, 1705000000 - 3600},      // January
+        // Within hours of a change the offset in force at the local reading counts, not
+        // the one at the instant the reading would name in UTC.
+        {"Europe/Berlin", 1711848600, 1711845000},     // 2024-03-31 01:30 winter time
+        {"Europe/Berlin", 1729992600, 1729985400},     // 2024-10-27 01:30 summer time
+        {"America/New_York", 1710041400, 1710055800},  // 2024-03-10 03:30 summer time
         {"UTC", kStart, kStart},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// The chart reads the labels of a segmented file from its "Lable" segment.
+// The chart's view of a segmented file: labels from its "Lable" segment, channel states
+// through the document's channel table.
 #include <gtest/gtest.h>
 
 #include "SegTestSupport.h"
@@ -44,6 +45,24 @@ TEST(SegmentedLabelSource, LabelsComeFromTheSegmentAndFollowNewOnes) {
     source = OpenBoundSource(path);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->GetLabelCount(), 2) << "after reopening";
+}
+
+TEST(SegmentedLabelSource, ChannelStatesGoIntoTheDocumentsChannelTable) {
+    TimeZoneGuard zone{"UTC"};
+    TempFolder folder;
+    ProgramGuard program{folder};
+    const std::string path = folder.File("states.rdz");
+    ASSERT_TRUE(
+        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, kStart, 0, false)).Write(path));
+    auto source = OpenBoundSource(path);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->GetChannelState(1), 1);
+    source->SetChannelState(1, 0);
+    EXPECT_TRUE(source->WriteHeader()) << "reloads from the document";
+    EXPECT_EQ(source->GetChannelState(1), 0) << "a hidden channel stays hidden";
+    source->SetChannelState(1, 1);
+    EXPECT_TRUE(source->WriteHeader());
+    EXPECT_EQ(source->GetChannelState(1), 1);
 }
 
 }  // namespace

@@ -105,6 +105,28 @@ TEST_F(QFileGrfTest, HeaderAndChannelsComeFromTheDocument) {
     EXPECT_EQ(file->m_bScientific, 0);
 }
 
+// 0.53f x 100 is 52.99999 in single precision: the setting must still read 0.53.
+TEST_F(QFileGrfTest, SettingsWithTwoDecimalsKeepTheirLastDigit) {
+    SegmentedSample sample = Sample();
+    (*sample.meter)[0] = MeterChannel{.rangeLow = -0.53f,
+                                      .rangeHigh = 0.53f,
+                                      .name = "Small",
+                                      .decimals = 2,
+                                      .alarmHighHigh = 0.53f,
+                                      .alarmHigh = 0.29f,
+                                      .alarmLow = -0.29f,
+                                      .alarmLowLow = -0.53f};
+    WriteBytes(m_path, SegmentedFixture::Sample(sample).GetBytes());
+    const auto file = OpenBound();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FLOAT_EQ(file->GetRangeLow(0), -0.53f);
+    EXPECT_FLOAT_EQ(file->GetRangeHigh(0), 0.53f);
+    EXPECT_FLOAT_EQ(file->GetAlarmHighHigh(0), 0.53f);
+    EXPECT_FLOAT_EQ(file->GetAlarmHigh(0), 0.29f);
+    EXPECT_FLOAT_EQ(file->GetAlarmLow(0), -0.29f);
+    EXPECT_FLOAT_EQ(file->GetAlarmLowLow(0), -0.53f);
+}
+
 TEST_F(QFileGrfTest, ValuesAreReadThroughTheDataSet) {
     WriteBytes(m_path, SegmentedFixture::Sample(Sample()).GetBytes());
     const auto file = OpenBound();
@@ -227,6 +249,23 @@ TEST_F(QFileGrfTest, DemonstrationFileOpensWithItsChannelsAndLabels) {
     const CGrfSegment* labels = file->m_pHistoryDoc->GetContainer()->FindSegment("Lable");
     ASSERT_NE(labels, nullptr);
     EXPECT_EQ(labels->GetRecordCount(), 2u);
+}
+
+// The demonstration file's labels are UTC seconds inside the history's span, whatever the
+// zone the file is written in.
+TEST_F(QFileGrfTest, DemonstrationLabelsLieInsideTheSpanInEveryZone) {
+    for (const char* zone : {"UTC", "Asia/Shanghai", "America/New_York"}) {
+        TimeZoneGuard pinned(zone);
+        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, kStart, 2, false)).Write(m_path);
+        const auto file = OpenBound();
+        ASSERT_NE(file, nullptr) << zone;
+        const CGrfSegment* labels = file->m_pHistoryDoc->GetContainer()->FindSegment("Lable");
+        ASSERT_NE(labels, nullptr) << zone;
+        ASSERT_EQ(labels->GetRecordCount(), 2u) << zone;
+        uint8_t record[20];
+        ASSERT_EQ(labels->Read(0, 20, record), 20u) << zone;
+        EXPECT_EQ(U32At(Bytes(record, record + 20), 0), file->GetStartTime() + 330) << zone;
+    }
 }
 
 }  // namespace

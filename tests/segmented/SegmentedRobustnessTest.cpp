@@ -5,6 +5,7 @@
 #include "SegTestSupport.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CHistoryDoc.h"
+#include "datafile/CQFile.h"
 
 namespace {
 
@@ -18,12 +19,36 @@ SegmentedSample SmallSample() {
     return sample;
 }
 
+// What a chart asks of the data file object bound to the document, for every channel.
+void ReadThroughDataFile(CQFile& file) {
+    char format[16];
+    for (int ch = -1; ch <= file.GetChannelCount(); ++ch) {
+        float value = 0, percent = 0;
+        file.GetValue(ch, file.GetStartTime(), &value, &percent);
+        file.GetValue(ch, file.GetEndTime(), &value, &percent);
+        file.GetValueFormat(ch, format);
+        file.GetUnitText(ch);
+        file.GetChannelName(ch);
+        file.GetRangeLow(ch);
+        file.GetRangeHigh(ch);
+        file.GetAlarmHigh(ch);
+        file.GetAlarmLowLow(ch);
+    }
+    file.AddLabel(file.GetStartTime(), "label");
+    file.WriteHeader();
+}
+
 // Opens the file and, when accepted, reads every value of the span, adds and deletes a
 // label: everything a viewer of the file would do. True when the file was accepted.
 bool Exercise(const std::string& path) {
-    CHistoryDoc doc;
-    if (!doc.Open(path))
+    auto* document = new CHistoryDoc;
+    CQFile file;
+    file.LoadFromGrf(document);  // owned by the file object from here on
+    if (!document->Open(path))
         return false;
+    file.LoadFromGrf(document);
+    ReadThroughDataFile(file);
+    CHistoryDoc& doc = *document;
     const CMeterDataSet& data = *doc.GetDataSet();
     const CHisDataSegment& history = *data.GetHisData();
     const int64_t step = history.GetInterval() == 0 ? 1 : history.GetInterval();

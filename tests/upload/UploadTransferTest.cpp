@@ -45,7 +45,9 @@ std::array<Packed, 7> ExpectedSettings(const std::string& plugin, const SimChann
         out[k] = {s[order[k]].value, s[order[k]].decimals};
     if (plugin == "K77U3") {
         out[1].decimals = s[0].decimals;  // one decimal count for both range ends
-    } else if (plugin[0] == 'K' && plugin != "K6HN7" && c.signalType != 0 && c.signalType != 'P') {
+    } else if (plugin[0] == 'K' && plugin != "K6HN7" && plugin[2] != 'J' && c.signalType != 0 &&
+               c.signalType != 'P') {
+        // The K layout's range rule; the K layout with P settings keeps them as stored.
         out[0].decimals = c.alternateDecimals[0];
         out[1].decimals = c.alternateDecimals[1];
     }
@@ -176,8 +178,14 @@ INSTANTIATE_TEST_SUITE_P(FourDesigns, UploadTransfer, ::testing::Values(
     // K6 across the ring's end: the first block is 116 records of the tail and 12 of the
     // head, the second 72 more.
     UploadCase{"BlocksAcrossTheRingEnd", "K6HN7", 2, 5, 83, 199 * 5, 0, 200, 2 * 2 + 2},
+    // Family list 1, the ring's end inside the second block: 128 records, then 71 of the
+    // tail and 57 of the head, then the last 44.
+    UploadCase{"BlocksWrapInALaterBlock", "P6HN7", 2, 5, 100, 299 * 5, 0, 300, 2 * 4},
     // K family by calendar time: 5 channels make 24 records a request, the last 4.
     UploadCase{"HistoryByTime", "K4HN7", 5, 2, 0, 99 * 2, 0, 100, 5},
+    // Descriptors at 0xC046 with the settings where the P layout keeps them: 40 records a
+    // request for 3 channels.
+    UploadCase{"HistoryByTimeWithPSettings", "K4JN7", 3, 10, 0, 59 * 10, 0, 60, 2},
     // Four-channel model by record time: 65 records are 30, 30 and 5.
     UploadCase{"HistoryByIndexNotAMultipleOf30", "K77U3", 3, 30, 0, 64 * 30, 0, 65, 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -223,6 +231,27 @@ TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
                           HistoryValue(ch, range.start + r * 30))
                     << plugin << " record " << r;
         }
+    }
+}
+
+// An identity whose text is empty (its first byte is zero) is no answer: the next probe is
+// asked, and with none left the recorder stays unidentified.
+TEST(UploadIdentification, EmptyIdentityTextAsksTheNextProbe) {
+    const struct {
+        const char* plugin;
+        std::string identity;
+    } rows[] = {{"P4HN3", std::string("\0RZP8R", 6)}, {"K4HN7", std::string("\0ZK4HN7555", 10)}};
+    for (const auto& row : rows) {
+        UploadRig rig(HistoryOf(row.plugin, 2, 10));
+        rig.Sim().EditProfile(
+            [&row](CRecorderProfile& profile) { profile.identity = row.identity; });
+        CUploadSession session;
+        EXPECT_EQ(session.Identify(rig.Param()), IdentifyResult::NoAnswer) << row.plugin;
+        EXPECT_FALSE(session.IsIdentified()) << row.plugin;
+        int probes = 0;
+        for (const SimLogEntry& entry : rig.Sim().Log())
+            probes += entry.request.function == 0x41 ? 1 : 0;
+        EXPECT_EQ(probes, 3) << row.plugin;
     }
 }
 

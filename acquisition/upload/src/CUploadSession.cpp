@@ -68,15 +68,17 @@ IdentifyResult CUploadSession::Identify(const _tagComParam& param) {
     if (m_link.IsOpen() == 0 && m_link.Open(&m_param) == 0)
         return IdentifyResult::PortFailed;
 
+    // Each probe's answer counts as given only when its text is not empty; an empty one
+    // (no answer, or a zero first byte) passes on to the next probe.
     uint8_t answer[kIdentityBuffer] = {};
-    int count = m_link.IdentifyAscii(answer);
     IdentifyResult result = IdentifyResult::NoAnswer;
-    if (count > 0) {
-        result = IdentifyAscii(IdentityText(answer, count));
-    } else if ((count = m_link.Identify(answer)) > 0) {
-        result = IdentifyRtu(IdentityText(answer, count));
-    } else if ((count = m_link.IdentifyShort(answer)) > 0) {
-        result = IdentifyShort(IdentityText(answer, count));
+    std::string text = IdentityText(answer, m_link.IdentifyAscii(answer));
+    if (!text.empty()) {
+        result = IdentifyAscii(text);
+    } else if (!(text = IdentityText(answer, m_link.Identify(answer))).empty()) {
+        result = IdentifyRtu(text);
+    } else if (!(text = IdentityText(answer, m_link.IdentifyShort(answer))).empty()) {
+        result = IdentifyShort(text);
     }
     m_bIdentified = result == IdentifyResult::Identified;
     return result;
@@ -111,8 +113,6 @@ IdentifyResult CUploadSession::IdentifyRtu(const std::string& answer) {
 
 IdentifyResult CUploadSession::IdentifyShort(const std::string& answer) {
     m_szModel = ShortIdentityModel(answer).substr(0, kModelWidth);
-    if (answer.empty())
-        return IdentifyResult::NoAnswer;
     uint8_t times[8] = {};
     if (m_link.ReadHoldingRegisters(kBlock0Register, kBlock0Bytes, m_image) == 0)
         return IdentifyResult::NoAnswer;

@@ -5,6 +5,7 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CHistoryDoc.h"
+#include "datafile/CMeterDataSet.h"
 
 namespace {
 
@@ -29,11 +30,15 @@ void CQFileSource::SetChannelState(int ch, int state) {
     if (ch < 0 || ch >= m_file->GetChannelCount() || ch >= CQFile::kMaxChannels)
         return;
     m_file->m_Chnl[ch].nState = static_cast<uint8_t>(state);
-    // A file bound to a segmented document takes its channel records from the document's
-    // channel table at every WriteHeader, so the state is kept there.
-    const CHistoryDoc* document = m_file->m_pHistoryDoc;
-    if (CMeterDataSet* data = document ? document->GetDataSet() : nullptr)
-        data->GetMeterInfo().chnl[ch].nState = static_cast<uint8_t>(state);
+    // A file bound to a segmented document is reloaded from the document's channel table
+    // whenever its header is written, so the state goes into that table too.
+    CHistoryDoc* document = m_file->m_pHistoryDoc;
+    CMeterDataSet* dataSet = document ? document->GetDataSet() : nullptr;
+    if (dataSet == nullptr)
+        return;
+    _tagMeterInfo& table = dataSet->GetMeterInfo();
+    if (ch < table.nChannels && ch < _tagMeterInfo::kMaxChannels)
+        table.chnl[ch].nState = static_cast<uint8_t>(state);
 }
 
 uint32_t CQFileSource::GetChannelColour(int ch) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 
 namespace mkfixture {
@@ -31,6 +32,16 @@ void PutText(Bytes& bytes, size_t at, const std::string& text, size_t width) {
 
 void SealHeader(Bytes& file, size_t at) {
     Put16(file, at + 30, SegmentedFixture::Crc16(file.data() + at, 30));
+}
+
+// Labels carry seconds since 1970 UTC while the history counts local seconds: the local
+// clock reading of startLocal, taken back to UTC through the time-zone database.
+int64_t UtcOfLocalSeconds(uint32_t local) {
+    const time_t asUtc = local;
+    struct tm clock {};
+    gmtime_r(&asUtc, &clock);
+    clock.tm_isdst = -1;
+    return mktime(&clock);
 }
 }  // namespace
 
@@ -251,9 +262,11 @@ SegmentedSample DemoSample(uint32_t records, uint16_t interval, uint32_t startLo
     }
     sample.history = history;
     sample.labels.clear();
+    const int64_t startUtc = UtcOfLocalSeconds(startLocal);
     for (int k = 0; k < labels && records > 1; ++k) {
         const uint32_t at = (records - 1) * static_cast<uint32_t>(k + 1) / (labels + 1);
-        sample.labels.push_back({startLocal + at * interval, "Label " + std::to_string(k + 1)});
+        sample.labels.push_back({static_cast<uint32_t>(startUtc + int64_t{at} * interval),
+                                 "Label " + std::to_string(k + 1)});
     }
     if (withTable) {
         std::vector<MeterChannel> table(4);
