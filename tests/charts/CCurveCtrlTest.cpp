@@ -56,6 +56,25 @@ TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
     EXPECT_EQ(At(shot, plot.left + 200, plot.top + 2), Rgb(kBack));
 }
 
+TEST_F(ChartFixture, LabelTextAndTimeLookTheSameWhateverTheNumberOfChannels) {
+    file.labels = {{file.start + 500, "Label"}};
+    chart.Refresh();
+    const ChartRect& plot = chart.Model().Plot();
+    const int x = plot.left + chart.Model().TimeToPixel(file.start + 500, plot.Width());
+    // the label's text and time stand above the channels' values (which lie below row 60)
+    const QRect top(x + 1, plot.top, 150, 32);
+    QImage one = Shot().copy(top);
+    file.channels[1].state = 1;
+    chart.Refresh();
+    QImage two = Shot().copy(top);
+    int written = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int i = 0; i < one.width(); ++i)
+            written += At(one, i, y) != Rgb(kBack) ? 1 : 0;
+    EXPECT_GT(written, 20);
+    EXPECT_EQ(one, two);
+}
+
 TEST_F(ChartFixture, CursorInMergeColourWithReadoutOnTheFarSide) {
     Press(&chart, PlotPoint(60, 100));
     Release(&chart, PlotPoint(60, 100));
@@ -104,6 +123,25 @@ TEST_F(ChartFixture, SelectionBandIsXoredAndPutInOrderOnRelease) {
     QImage shot = Shot();
     EXPECT_EQ(At(shot, PlotPoint(200, 2).x(), PlotPoint(200, 2).y()), Rgb(kBack) ^ 0x005050u);
     EXPECT_EQ(At(shot, PlotPoint(350, 2).x(), PlotPoint(350, 2).y()), Rgb(kBack));
+}
+
+TEST_F(ChartFixture, ANewSelectionErasesTheOldBandWithoutDrawingTheCurves) {
+    chart.SetMode(1);
+    Press(&chart, PlotPoint(100, 100));
+    Drag(&chart, PlotPoint(200, 100));
+    Release(&chart, PlotPoint(200, 100));
+    const int draws = chart.CurveDrawCount();
+    const long reads = file.reads;
+    Press(&chart, PlotPoint(300, 100));
+    QImage pressed = Shot();
+    EXPECT_EQ(At(pressed, PlotPoint(150, 2).x(), PlotPoint(150, 2).y()), Rgb(kBack));
+    EXPECT_EQ(QColor(pressed.pixel(PlotPoint(100, 0).x(), chart.Model().MarkerStrip().bottom - 3)),
+              CGdiPainter::Face());  // the old marker is gone
+    Drag(&chart, PlotPoint(350, 100));
+    Release(&chart, PlotPoint(350, 100));
+    EXPECT_EQ(At(Shot(), PlotPoint(320, 2).x(), PlotPoint(320, 2).y()), Rgb(kBack) ^ 0x005050u);
+    EXPECT_EQ(chart.CurveDrawCount(), draws);
+    EXPECT_EQ(file.reads, reads);
 }
 
 TEST_F(ChartFixture, DoubleClickSwitchesMode) {
@@ -202,6 +240,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ChartOddFiles,
                                          OddFile{"no_value_divisions", 50, 10, 0, 0, 100},
                                          OddFile{"equal_y_limits", 50, 10, 5, 20, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartInAView, RefreshAfterTheViewWasResizedDrawsTheCurvesOnce) {
+    FakeSource file(2, 100, 10);
+    QWidget view;
+    view.resize(600, 400);
+    CCurveCtrl chart(&view);
+    chart.setGeometry(2, 24, 100, 100);
+    chart.SetFile(&file);
+    chart.ApplyFileDisplay();
+    view.show();
+    chart.Refresh();
+    view.resize(700, 500);
+    const int draws = chart.CurveDrawCount();
+    chart.Refresh();
+    EXPECT_EQ(chart.CurveDrawCount(), draws + 1);
+    EXPECT_EQ(chart.width(), 700 - 2 - 2);
+    EXPECT_EQ(chart.Model().Client().Width(), chart.width());
+    chart.resize(500, 300);  // a resize from elsewhere draws the chart anew
+    EXPECT_EQ(chart.CurveDrawCount(), draws + 2);
+    EXPECT_EQ(chart.Model().Client().Width(), 500);
+}
 
 TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
     CCurveCtrl chart;

@@ -188,6 +188,52 @@ TEST(CurveModelCurves, OneVertexPerRecordWhenZoomedIn) {
     EXPECT_EQ(c.model.CurvePoints(0).size(), 48u);  // the gap is bridged by the next segment
 }
 
+TEST(CurveModelLabels, PlacedAtTheirTimeWithTheValuesOfTheShownChannels) {
+    Chart c;  // channel i reads r at record r; 0 .. 100 over 200 rows: row 200 - 2 r
+    c.file.channels[1].state = 0;
+    c.file.missing = {30};
+    c.file.labels = {{c.file.start + 500, "mid"},
+                     {c.file.start + 50, "low"},
+                     {c.file.start + 300, "gap"},
+                     {c.file.start + 5000, "beyond"}};
+    auto marks = c.model.TimeLabels();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].x, c.model.TimeToPixel(c.file.start + 500, 399));
+    ASSERT_EQ(marks[0].values.size(), 1u);  // the hidden channel has none
+    EXPECT_EQ(marks[0].values[0].at, (ChartPoint{marks[0].x + 2, 100 + 2}));
+    EXPECT_EQ(marks[0].values[0].value, "50.0");
+    EXPECT_EQ(marks[0].values[0].unit, "C");
+    EXPECT_EQ(marks[0].text, "mid");
+    EXPECT_EQ(marks[0].timeText.size(), 19u);  // X mode 0: with the date
+    ASSERT_EQ(marks[1].values.size(), 1u);
+    EXPECT_EQ(marks[1].values[0].at.y, 190 - 18);  // near the bottom: above the point
+    EXPECT_TRUE(marks[2].values.empty());          // no value there: the line only
+    EXPECT_EQ(marks[2].text, "");
+    EXPECT_EQ(marks[2].timeText, "");
+}
+
+TEST(CurveModelReferenceLines, ValueOrPercentOfTheFirstChannelsRange) {
+    Chart c;  // value mode 1, 0 .. 100 over 200 rows
+    c.file.channels[0].high = 200.0f;
+    c.file.display.lines[0] = {true, 50.0f, "Hi"};
+    c.file.display.lines[1] = {false, 10.0f, "Off"};
+    auto marks = c.model.ReferenceLines();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].y, 100);
+    EXPECT_EQ(marks[0].text, "Hi50.00");
+    EXPECT_EQ(marks[0].textOrigin, (ChartPoint{2, 102}));
+    c.model.SetValueMode(0);  // 50 is 25 % of 0 .. 200
+    marks = c.model.ReferenceLines();
+    EXPECT_EQ(marks[0].y, 150);
+    EXPECT_EQ(marks[0].textOrigin, (ChartPoint{2, 152}));
+    c.file.display.lines[0].value = 10.0f;  // 5 %: near the bottom, the caption above
+    marks = c.model.ReferenceLines();
+    EXPECT_EQ(marks[0].y, 190);
+    EXPECT_EQ(marks[0].textOrigin, (ChartPoint{2, 190 - 18}));
+    c.file.channels[0].high = 0.0f;  // no range: 0 %
+    EXPECT_EQ(c.model.ReferenceLines()[0].y, 200);
+}
+
 TEST(CurveModelCursor, LastColumnIsTheWindowEnd) {
     Chart c;
     c.model.PlaceCursor(c.model.Plot().right - 1, 50);
@@ -279,6 +325,28 @@ TEST(CurveModelWindowEnds, SetStartAndEndKeepTheOtherEnd) {
     EXPECT_EQ(c.model.WindowEnd(), c.file.start + 700);
 }
 
+// The cursor may lie outside a window that was scrolled away from it.
+TEST(CurveModelWindowEnds, AnEndMovedPastTheOtherNeverTurnsTheWindowOver) {
+    struct Row {
+        const char* why;
+        bool setStart;
+        int64_t at;  // seconds after the file start
+    } rows[] = {{"start after the end", true, 900}, {"end before the start", false, 100}};
+    for (const Row& r : rows) {
+        Chart c;
+        c.model.SetWindowStart(c.file.start + 300);
+        c.model.SetWindowEnd(c.file.start + 600);
+        if (r.setStart)
+            c.model.SetWindowStart(c.file.start + r.at);
+        else
+            c.model.SetWindowEnd(c.file.start + r.at);
+        EXPECT_GE(c.model.GetScrollWidth(), 0.0f) << r.why;
+        EXPECT_EQ(c.model.WindowStart(), c.file.start + r.at) << r.why;
+        EXPECT_EQ(c.model.WindowEnd(), c.file.start + r.at) << r.why;
+        EXPECT_EQ(c.model.PixelToTime(200, 399), c.file.start + r.at) << r.why;
+    }
+}
+
 TEST(CurveModelWindowEnds, GoToNearTheEndKeepsTheLength) {
     Chart c;
     c.model.SetWindowStart(c.file.start + 100);
@@ -338,7 +406,9 @@ TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
     }
     for (const ChartPoint& p : points)
         EXPECT_LE(p.y, std::max(m.PlotHeight(), 0));
-    m.ValueAxisTicks();
+    const bool scale = d.yHigh != d.yLow && d.yGrids > 0;
+    for (const ValueTick& t : m.ValueAxisTicks())
+        EXPECT_TRUE(scale || !t.labelled) << "no scale, no labels";
     m.TimeAxisTicks();
     m.Readout(100);
     m.BeginPan(0, 0);

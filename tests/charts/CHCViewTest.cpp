@@ -19,6 +19,7 @@
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "mkfixture/Fixture.h"
+#include "mkfixture/SegmentedFixture.h"
 #include "platform/ProgramSettings.h"
 
 namespace {
@@ -163,6 +164,39 @@ TEST_F(ViewFixture, ToggleInTheStripIsSavedAndASwitchedOffChannelHasNoRow) {
     EXPECT_EQ(strip.CheckBox(5)->y(), top - 30);
     strip.OnVScroll(CStripModel::PageUp);  // from 1: refused
     EXPECT_EQ(strip.ScrollPos(), 1);
+}
+
+// Its channel records are reloaded from the document's channel table at every save.
+TEST_F(ViewFixture, SegmentedFileKeepsTheStatesItsChannelsAreSwitchedTo) {
+    SetProgramFolder(dir.path().toStdString() + "/");
+    const QString rdz = dir.filePath("line.rdz");
+    ASSERT_TRUE(
+        mkfixture::SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 0, false))
+            .Write(rdz.toStdString()));
+    auto view = CHCView::OpenSegmentedFile(rdz);
+    ASSERT_TRUE(view);
+    view->resize(900, 500);
+    view->show();
+    CChartSource* file = view->GetFile();
+    ASSERT_EQ(file->GetChannelState(1), kChannelShown);
+
+    EXPECT_TRUE(view->RunCommand(32846 + 1));  // the channel command
+    EXPECT_EQ(file->GetChannelState(1), kChannelHidden);
+    ASSERT_TRUE(view->RunCommand(32923));  // the strip
+    ASSERT_NE(view->Strip().CheckBox(1), nullptr);
+    EXPECT_FALSE(view->Strip().CheckBox(1)->isChecked());
+    QTest::mouseClick(view->Strip().CheckBox(1), Qt::LeftButton, {}, QPoint(8, 15));
+    EXPECT_EQ(file->GetChannelState(1), kChannelShown);
+    EXPECT_TRUE(view->RunCommand(32844));  // next four: channels 0 to 3
+    EXPECT_TRUE(view->RunCommand(32844));  // and again from 0, as there are only four
+    for (int ch = 0; ch < file->GetChannelCount(); ++ch)
+        EXPECT_EQ(file->GetChannelState(ch), kChannelShown) << ch;
+    EXPECT_TRUE(view->RunCommand(32841));  // hide all
+    for (int ch = 0; ch < file->GetChannelCount(); ++ch) {
+        EXPECT_EQ(file->GetChannelState(ch), kChannelHidden) << ch;
+        EXPECT_FALSE(view->Strip().CheckBox(ch)->isChecked()) << "the strip follows " << ch;
+    }
+    SetProgramFolder("");
 }
 
 TEST_F(ViewFixture, CommandsOfLaterDialogsAndCursorCommandsStayDisabled) {

@@ -1,7 +1,9 @@
 #include "charts/CSelChnl.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include "FakeSource.h"
@@ -28,14 +30,25 @@ TEST(SelChnl, FailedSaveShowsTheMessageAndLeavesTheCurve) {
     ASSERT_NE(strip.CheckBox(1), nullptr);
     const int draws = chart.CurveDrawCount();
     QString message;
-    QTimer::singleShot(0, [&] {
+    bool clickOver = false;
+    bool shownAfterTheClick = false;
+    // While the message is up the view is resized, which rebuilds the rows: the check box
+    // that was clicked goes.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             message = box->text();
+            shownAfterTheClick = clickOver;
+            strip.Refresh(1);
             box->close();
         }
     });
-    strip.OnChannelToggle(CStripModel::kCheckBoxId + 1);
+    closer.start(5);
+    QTest::mouseClick(strip.CheckBox(1), Qt::LeftButton, {}, QPoint(8, 15));
+    clickOver = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000));
     EXPECT_EQ(message, QStringLiteral("保存文件信息失败！"));
+    EXPECT_TRUE(shownAfterTheClick);
     EXPECT_EQ(file.channels[1].state, 0);  // the new state stays in memory
     EXPECT_EQ(chart.CurveDrawCount(), draws);
 }

@@ -109,7 +109,8 @@ void CCurveModel::SetWindowStart(int64_t t) {
     if (t == 0)
         t = m_cursorTime;
     float p = Fraction(t);
-    m_width = (m_position + m_width) - p;
+    // A start beyond the window's end takes the end along: the window never turns over.
+    m_width = std::max((m_position + m_width) - p, 0.0f);
     m_position = p;
     ComputeTimeWindow();
 }
@@ -119,6 +120,11 @@ void CCurveModel::SetWindowEnd(int64_t t) {
         t = m_cursorTime;
     float e = Fraction(t);
     m_width = m_width - ((m_position + m_width) - e);
+    // An end before the window's start takes the start along: the window never turns over.
+    if (m_width < 0.0f) {
+        m_position = e;
+        m_width = 0.0f;
+    }
     ComputeTimeWindow();
 }
 
@@ -258,8 +264,8 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
         ValueTick t;
         t.y = y;
         t.value = m_topGridValue - static_cast<float>(i) * s;
-        int n = s != 0.0f ? Trunc((t.value - m_yMin) / s) : 0;
-        t.labelled = n % k == 0;
+        // Without a value step (equal limits, no divisions) there is no scale to label.
+        t.labelled = s != 0.0f && Trunc((t.value - m_yMin) / s) % k == 0;
         if (t.labelled) {
             t.textRect = {0, y - 10, w - 6, y + 10};
             t.text = FormatChartValue("%.2f", t.value);
@@ -364,9 +370,10 @@ std::vector<TimeLabelMark> CCurveModel::TimeLabels() const {
         mark.x = TimeToPixel(label.time, m_plotWidth);
         for (int ch = 0; ch < m_channelCount; ++ch) {
             float value = 0.0f;
-            if (!ChannelShown(ch) || !m_file->GetValue(ch, label.time, &value, nullptr))
+            float percent = 0.0f;
+            if (!ChannelShown(ch) || !m_file->GetValue(ch, label.time, &value, &percent))
                 continue;
-            int y = *ChannelRow(ch, label.time);
+            int y = ValueToRow(m_valueMode == 1 ? value : percent);
             ChartPoint at{mark.x + 2, y + 2 > h - 20 ? y - 18 : y + 2};
             mark.values.push_back(
                 {at, FormatChartValue(m_file->GetValueFormat(ch), value), m_file->GetUnitText(ch)});

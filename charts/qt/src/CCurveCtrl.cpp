@@ -114,7 +114,9 @@ void CCurveCtrl::Layout() {
     if (QWidget* parent = parentWidget()) {
         ChartRect r = CCurveModel::PlaceInParent(parent->width(), parent->height(), x(), y(),
                                                  m_model.GetStripShown());
+        m_placing = true;
         setGeometry(r.left, r.top, r.Width(), r.Height());
+        m_placing = false;
         show();
         raise();
     }
@@ -133,6 +135,8 @@ void CCurveCtrl::CreateLayers() {
 }
 
 void CCurveCtrl::resizeEvent(QResizeEvent*) {
+    if (m_placing)
+        return;
     if (m_base && m_base->Rect() == m_model.Client() && m_model.Client().Width() == width() &&
         m_model.Client().Height() == height())
         return;
@@ -272,8 +276,11 @@ void CCurveCtrl::DrawLabels(CGdiPainter& p) {
     const QFont font = CGdiPainter::Font(ChartFace(), kLabelFont);
     for (const TimeLabelMark& mark : m_model.TimeLabels()) {
         p.Line(mark.x, 0, mark.x, m_model.PlotHeight(), complement, 1, CGdiPainter::MergePenNot);
-        for (const LabelValue& v : mark.values) {
+        for (const LabelValue& v : mark.values)
             p.TextAt(v.at.x, v.at.y, ValueText(v.value, v.unit), complement, font);
+        // Smoothed glyphs drawn once per channel would thicken, so the label's text and time
+        // are drawn once, when at least one channel has a value at its time.
+        if (!mark.values.empty()) {
             p.TextAt(mark.x + 2, 2, Stored(mark.text), complement, font);
             p.TextAt(mark.x + 2, 16, QString::fromStdString(mark.timeText), complement, font);
         }
@@ -385,8 +392,11 @@ void CCurveCtrl::mousePressEvent(QMouseEvent* e) {
             DrawCursor();
             Present();
         } else if (m_model.InPlot(x, y)) {
+            // The old band and its markers go; the prepared layers hold everything else.
             m_model.ClearSelectionStart();
-            RedrawAll();
+            CopyPlotToBase();
+            DrawMarkers({});
+            Present();
             m_model.BeginSelection(x);
         }
     } else if (e->button() == Qt::RightButton && m_model.InValueStrip(x, y)) {

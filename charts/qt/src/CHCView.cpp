@@ -295,7 +295,7 @@ void CHCView::OnShowAll(int state) {
     if (!SaveStates(states))
         return;
     m_pager.ResetIndex();
-    m_chart.Refresh();
+    ShowNewStates();
 }
 
 void CHCView::OnFourCurves(bool next) {
@@ -307,7 +307,7 @@ void CHCView::OnFourCurves(bool next) {
     else
         m_pager.Previous(states);
     if (SaveStates(states))
-        m_chart.Refresh();
+        ShowNewStates();
 }
 
 void CHCView::OnChannel(int id) {
@@ -319,7 +319,13 @@ void CHCView::OnChannel(int id) {
     std::vector<int> states = States();
     states[static_cast<size_t>(ch)] = CChannelPager::Switched(states[static_cast<size_t>(ch)]);
     if (SaveStates(states))
-        m_chart.Refresh();
+        ShowNewStates();
+}
+
+// The strip's check marks follow the saved states, then the chart draws them.
+void CHCView::ShowNewStates() {
+    m_strip.Layout();
+    m_chart.Refresh();
 }
 
 void CHCView::OnChannelStrip() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "charts/CCurveCtrl.h"
 #include "charts/CGdiPainter.h"
@@ -146,6 +147,10 @@ void CSelChnl::OnChannelToggle(int id) {
             m_chart->Recompute();
         return;
     }
-    QMessageBox::critical(this, QString::fromStdString(LoadResString(61236)),
-                          QString::fromStdString(LoadResString(61260)));
+    // Shown once the click is over: anything that rebuilds the rows while the message is up
+    // (a resize of the view) must not delete the check box whose click is still running.
+    QTimer::singleShot(0, this, [this] {
+        QMessageBox::critical(this, QString::fromStdString(LoadResString(61236)),
+                              QString::fromStdString(LoadResString(61260)));
+    });
 }

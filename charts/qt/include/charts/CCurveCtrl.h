@@ -94,4 +94,5 @@ class CCurveCtrl : public QWidget {
     std::unique_ptr<CMemDC> m_stripLayer;
     std::unique_ptr<CMemDC> m_frameLayer;
     int m_curveDraws = 0;
+    bool m_placing = false;  // Layout is moving the window; its caller draws
 };

@@ -67,6 +67,7 @@ class CHCView : public QWidget, public CFrameView {
     void OnShowAll(int state);
     void OnFourCurves(bool next);
     void OnChannel(int id);
+    void ShowNewStates();
     void OnChannelStrip();
     void OnWindowCommand(int id);
 
