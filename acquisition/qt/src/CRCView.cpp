@@ -52,7 +52,6 @@ enum Text : uint32_t {
     kCloseQuestion = 61222,
     kSaveFilter = 61253,
     kNativeExtension = 61275,
-    kHeaderSaveFailed = 61260,
     kSaveFailed = 61420,
     kDurationPattern = 61307,
     kDeviceCaption = 59143,
@@ -111,15 +110,13 @@ CRCView::CRCView(QWidget* parent)
       m_engine(m_source.File(), m_clock, m_sleeper, m_loader),
       m_strip(this),
       m_chart(this),
-      m_scrollBar(this) {
+      m_scrollBar(this),
+      m_channels(this, m_strip, m_chart, m_scrollBar) {
     m_source.SetEngine(&m_engine);
+    m_channels.SetSource(&m_source);
     m_scrollBar.setGeometry(2, 2, 100, kBarHeight);
     m_chart.setGeometry(2, 2 + kBarHeight + 2, 100, 100);
     m_strip.setGeometry(0, 0, CStripModel::kWidth, 100);
-    m_scrollBar.SetStripShown(m_stripShown);
-    m_chart.SetStripShown(m_stripShown);
-    m_strip.SetShown(m_stripShown);
-    m_strip.hide();
     connect(&m_chart, &CCurveCtrl::RightButtonReleased, this, &CRCView::OnRButtonUp);
     connect(&m_sampleTimer, &QTimer::timeout, this, &CRCView::OnSampleTimer);
 }
@@ -324,7 +321,7 @@ bool CRCView::OnUpdateCommand(uint32_t id, CommandState& state) {
     if (c == kLabelMode || c == kSelectMode)
         state.checked = m_chart.GetMode() == (c == kSelectMode ? 1 : 0);
     else if (c == kChannelStrip)
-        state.checked = m_stripShown == 1;
+        state.checked = m_channels.StripShown() == 1;
     else if (c >= kFirstChannel && c <= kLastChannel)
         state.checked = m_engine.IsAcquiring() && m_source.GetChannelState(c - kFirstChannel) != 0;
     return true;
@@ -361,7 +358,7 @@ void CRCView::Execute(int id) {
             m_chart.SetMode(id == kSelectMode ? 1 : 0);
             break;
         case kChannelStrip:
-            OnChannelStrip();
+            m_channels.ToggleStrip();
             break;
         case kCopy:
             m_chart.CopySelection();
@@ -375,64 +372,19 @@ void CRCView::Execute(int id) {
     }
 }
 
-std::vector<int> CRCView::States() {
-    std::vector<int> states;
-    for (int i = 0; i < std::min(m_source.GetChannelCount(), 64); ++i)
-        states.push_back(m_source.GetChannelState(i));
-    return states;
-}
-
-// The source writes the header under the values mutex: the poll thread stores totals in the
-// channel records.
-bool CRCView::SaveStates(const std::vector<int>& states) {
-    for (size_t i = 0; i < states.size(); ++i)
-        m_source.SetChannelState(static_cast<int>(i), states[i]);
-    if (m_source.WriteHeader())
-        return true;
-    QMessageBox::critical(this, ResString(kCaptionNotice), ResString(kHeaderSaveFailed));
-    return false;
-}
-
 void CRCView::OnShowAll(int state) {
-    std::vector<int> states = States();
-    CChannelPager::SetAll(states, state);
-    if (!SaveStates(states))
-        return;
-    m_pager.ResetIndex();
-    m_chart.Refresh();
+    if (m_channels.ShowAll(state))
+        m_chart.Refresh();
 }
 
 void CRCView::OnFourCurves(bool next) {
-    std::vector<int> states = States();
-    if (next)
-        m_pager.Next(states);
-    else
-        m_pager.Previous(states);
-    if (SaveStates(states))
+    if (m_channels.FourCurves(next))
         m_chart.Refresh();
 }
 
 void CRCView::OnChannel(int id) {
-    const int ch = id - kFirstChannel;
-    if (!m_engine.IsAcquiring() || ch < 0 || ch >= m_source.GetChannelCount())
-        return;
-    std::vector<int> states = States();
-    states[static_cast<size_t>(ch)] = SwitchedState(states[static_cast<size_t>(ch)]);
-    if (SaveStates(states))
+    if (m_engine.IsAcquiring() && m_channels.SwitchChannel(id - kFirstChannel, SwitchedState))
         m_chart.Refresh();
-}
-
-void CRCView::OnChannelStrip() {
-    m_stripShown = m_stripShown ? 0 : 1;
-    m_scrollBar.SetStripShown(m_stripShown);
-    m_chart.SetStripShown(m_stripShown);
-    m_strip.SetShown(m_stripShown);
-    m_strip.SetCurve(&m_chart);
-    if (!m_strip.HasFile())
-        m_strip.SetFile(&m_source);
-    m_strip.Refresh(1);
-    m_scrollBar.UpdateLayout(1);
-    m_chart.Refresh();
 }
 
 // The context menu greys by its own rules, apart from the commands' enabling.

@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QFile>
 #include <QMenu>
-#include <QMessageBox>
 
 #include "charts/CHistoryPanes.h"
 #include "charts/CQFileSource.h"
@@ -61,14 +60,14 @@ QString MenuText(const std::string& text) {
 }  // namespace
 
 CHCView::CHCView(QWidget* parent)
-    : QWidget(parent), m_strip(this), m_chart(this), m_scrollBar(this) {
+    : QWidget(parent),
+      m_strip(this),
+      m_chart(this),
+      m_scrollBar(this),
+      m_channels(this, m_strip, m_chart, m_scrollBar) {
     m_scrollBar.setGeometry(2, 2, 100, kBarHeight);
     m_chart.setGeometry(2, 2 + kBarHeight + 2, 100, 100);
     m_strip.setGeometry(0, 0, CStripModel::kWidth, 100);
-    m_scrollBar.SetStripShown(m_stripShown);
-    m_chart.SetStripShown(m_stripShown);
-    m_strip.SetShown(m_stripShown);
-    m_strip.hide();
     connect(&m_chart, &CCurveCtrl::RightButtonReleased, this, &CHCView::OnRButtonUp);
 }
 
@@ -101,6 +100,7 @@ QString CHCView::FrameTitle(const QString& path) {
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {
     m_file = std::move(file);
     CChartSource* f = m_file.get();
+    m_channels.SetSource(f);
     if (!f)
         return;
     m_scrollBar.SetTarget(&m_chart);
@@ -192,7 +192,7 @@ bool CHCView::IsCommandChecked(int id) const {
         case kSelectMode:
             return m_chart.GetMode() == 1;
         case kChannelStrip:
-            return m_stripShown == 1;
+            return m_channels.StripShown() == 1;
         default:
             return false;
     }
@@ -234,7 +234,7 @@ bool CHCView::RunCommand(int id) {
             m_chart.SetMode(id == kSelectMode ? 1 : 0);
             break;
         case kChannelStrip:
-            OnChannelStrip();
+            m_channels.ToggleStrip();
             break;
         case kCopy:
             m_chart.CopySelection();
@@ -264,77 +264,24 @@ void CHCView::OnWindowCommand(int id) {
     UpdateInfoPanes();
 }
 
-std::vector<int> CHCView::States() const {
-    std::vector<int> states;
-    if (!m_file)
-        return states;
-    for (int i = 0; i < std::min(m_file->GetChannelCount(), 64); ++i)
-        states.push_back(m_file->GetChannelState(i));
-    return states;
-}
-
-bool CHCView::SaveStates(const std::vector<int>& states) {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (m_file->GetChannelState(static_cast<int>(i)) != states[i])
-            m_file->SetChannelState(static_cast<int>(i), states[i]);
-    if (m_file->WriteHeader())
-        return true;
-    ShowSaveFailure();
-    return false;
-}
-
-void CHCView::ShowSaveFailure() {
-    QMessageBox::critical(this, ResText(61236), ResText(61260));
-}
-
 void CHCView::OnShowAll(int state) {
-    if (!m_file)
-        return;
-    std::vector<int> states = States();
-    CChannelPager::SetAll(states, state);
-    if (!SaveStates(states))
-        return;
-    m_pager.ResetIndex();
-    ShowNewStates();
+    if (m_channels.ShowAll(state))
+        ShowNewStates();
 }
 
 void CHCView::OnFourCurves(bool next) {
-    if (!m_file)
-        return;
-    std::vector<int> states = States();
-    if (next)
-        m_pager.Next(states);
-    else
-        m_pager.Previous(states);
-    if (SaveStates(states))
+    if (m_channels.FourCurves(next))
         ShowNewStates();
 }
 
 void CHCView::OnChannel(int id) {
-    if (!m_file)
-        return;
-    const int ch = id - kFirstChannel;
-    if (ch < 0 || ch >= m_file->GetChannelCount())
-        return;
-    std::vector<int> states = States();
-    states[static_cast<size_t>(ch)] = CChannelPager::Switched(states[static_cast<size_t>(ch)]);
-    if (SaveStates(states))
+    if (m_channels.SwitchChannel(id - kFirstChannel, CChannelPager::Switched))
         ShowNewStates();
 }
 
 // The strip's check marks follow the saved states, then the chart draws them.
 void CHCView::ShowNewStates() {
     m_strip.Layout();
-    m_chart.Refresh();
-}
-
-void CHCView::OnChannelStrip() {
-    m_stripShown = m_stripShown ? 0 : 1;
-    m_scrollBar.SetStripShown(m_stripShown);
-    m_chart.SetStripShown(m_stripShown);
-    m_strip.SetShown(m_stripShown);
-    m_strip.Refresh(1);
-    m_scrollBar.UpdateLayout(1);
     m_chart.Refresh();
 }
 

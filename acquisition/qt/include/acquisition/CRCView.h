@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 #include "CFrameView.h"
 #include "acquisition/CAcqEngine.h"
@@ -15,7 +14,7 @@
 #include "acquisition/CSystemClock.h"
 #include "acquisition/CSystemSleeper.h"
 #include "charts/CBarScrl.h"
-#include "charts/CChannelPager.h"
+#include "charts/CChannelCommands.h"
 #include "charts/CSelChnl.h"
 
 class QMenu;
@@ -61,12 +60,9 @@ class CRCView : public QWidget, public CFrameView {
     void OnStopCommand();
     bool SaveWithDialog();
     bool IsContextEnabled(int id) const;
-    std::vector<int> States();
-    bool SaveStates(const std::vector<int>& states);
     void OnShowAll(int state);
     void OnFourCurves(bool next);
     void OnChannel(int id);
-    void OnChannelStrip();
     void OnRButtonUp();
 
     // The file and the clocks outlive the engine that borrows them.
@@ -78,9 +74,8 @@ class CRCView : public QWidget, public CFrameView {
     CSelChnl m_strip;
     CRCurve m_chart;
     CBarScrl m_scrollBar;
-    CChannelPager m_pager;
+    CChannelCommands m_channels;
     QTimer m_sampleTimer;
-    int m_stripShown = 0;
     bool m_closeConfirmed = false;
     QMenu* m_contextMenu = nullptr;
 };

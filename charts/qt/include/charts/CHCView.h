@@ -5,11 +5,10 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 #include "CFrameView.h"
 #include "charts/CBarScrl.h"
-#include "charts/CChannelPager.h"
+#include "charts/CChannelCommands.h"
 #include "charts/CChartSource.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
@@ -49,7 +48,7 @@ class CHCView : public QWidget, public CFrameView {
     CCurveCtrl& Chart() { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
     CSelChnl& Strip() { return m_strip; }
-    int FourChannelIndex() const { return m_pager.Index(); }
+    int FourChannelIndex() const { return m_channels.FourChannelIndex(); }
 
   signals:
     void StatusText(int pane, const QString& text);
@@ -61,21 +60,16 @@ class CHCView : public QWidget, public CFrameView {
   private:
     void OnRButtonUp();
     bool HasCursorSelection() const;
-    std::vector<int> States() const;
-    bool SaveStates(const std::vector<int>& states);
-    void ShowSaveFailure();
     void OnShowAll(int state);
     void OnFourCurves(bool next);
     void OnChannel(int id);
     void ShowNewStates();
-    void OnChannelStrip();
     void OnWindowCommand(int id);
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;
     CBarScrl m_scrollBar;
-    CChannelPager m_pager;
+    CChannelCommands m_channels;
     std::unique_ptr<CChartSource> m_file;
-    int m_stripShown = 0;
     QMenu* m_contextMenu = nullptr;
 };
