@@ -1,8 +1,6 @@
 // livesim: plays the recorder of a driver model on a pseudo-terminal, its channel values
 // moving along slow waves and its totals counting up, until interrupted.
 //   livesim [--model <plug-in name>] [--link COMn] [--station n]
-#include <signal.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "recsim/CRecorderSim.h"
 #include "recsim/CSimServer.h"
 #include "recsim/DriverProfiles.h"
+#include "recsim/StopSignals.h"
 
 namespace {
 
@@ -78,11 +77,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "livesim: \"%s\" is no COM name\n", options.link.c_str());
         return 2;
     }
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const sigset_t signals = BlockStopSignals();
 
     CRecorderSim sim(profile);
     CSimServer server(sim);

@@ -1,8 +1,6 @@
 // recsim: plays a recorder on a pseudo-terminal until interrupted.
 //   recsim --profile <name> [--link COMn] [--station n]
 //   recsim --list
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "recsim/CRecorderSim.h"
 #include "recsim/CSimServer.h"
 #include "recsim/ProfileTable.h"
+#include "recsim/StopSignals.h"
 
 namespace {
 
@@ -113,11 +112,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The signals are taken by sigwait below, so the server thread must not see them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const sigset_t signals = BlockStopSignals();
 
     CRecorderSim sim(profile);
     CSimServer server(sim);
