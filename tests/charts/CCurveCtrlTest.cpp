@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "FakeSource.h"
-#include "QtTestEnv.h"
+#include "MouseEvents.h"
 #include "charts/CGdiPainter.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <fstream>
 
 #include "CMainFrame.h"
-#include "QtTestEnv.h"
+#include "MouseEvents.h"
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "mkfixture/Fixture.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "FakeSource.h"
-#include "QtTestEnv.h"
+#include "MouseEvents.h"
 #include "charts/CCurveCtrl.h"
 
 namespace {
