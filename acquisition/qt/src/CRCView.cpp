@@ -335,6 +335,8 @@ bool CRCView::RunCommand(int id) {
 }
 
 void CRCView::Execute(int id) {
+    if (m_channels.RunChartCommand(id))
+        return;
     switch (id) {
         case kStart:
             StartAcquisition();
@@ -352,19 +354,6 @@ void CRCView::Execute(int id) {
         case kNextFour:
         case kPrevFour:
             OnFourCurves(id == kNextFour);
-            break;
-        case kLabelMode:
-        case kSelectMode:
-            m_chart.SetMode(id == kSelectMode ? 1 : 0);
-            break;
-        case kChannelStrip:
-            m_channels.ToggleStrip();
-            break;
-        case kCopy:
-            m_chart.CopySelection();
-            break;
-        case kSelectAll:
-            m_chart.SelectAll();
             break;
         default:
             OnChannel(id);

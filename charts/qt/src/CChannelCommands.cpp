@@ -14,6 +14,14 @@ namespace {
 constexpr uint32_t kCaptionNotice = 61236;
 constexpr uint32_t kHeaderSaveFailed = 61260;
 
+enum Command {
+    kCopy = 57634,
+    kSelectAll = 32833,
+    kLabelMode = 32921,
+    kSelectMode = 32922,
+    kChannelStrip = 32923,
+};
+
 }  // namespace
 
 CChannelCommands::CChannelCommands(QWidget* owner, CSelChnl& strip, CCurveCtrl& chart,
@@ -64,6 +72,26 @@ void CChannelCommands::ToggleStrip() {
     m_strip.Refresh(1);
     m_scrollBar.UpdateLayout(1);
     m_chart.Refresh();
+}
+
+bool CChannelCommands::RunChartCommand(int id) {
+    switch (id) {
+        case kLabelMode:
+        case kSelectMode:
+            m_chart.SetMode(id == kSelectMode ? 1 : 0);
+            return true;
+        case kChannelStrip:
+            ToggleStrip();
+            return true;
+        case kCopy:
+            m_chart.CopySelection();
+            return true;
+        case kSelectAll:
+            m_chart.SelectAll();
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::vector<int> CChannelCommands::States() const {

@@ -218,6 +218,8 @@ bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
 bool CHCView::RunCommand(int id) {
     if (!IsCommandEnabled(id))
         return false;
+    if (m_channels.RunChartCommand(id))
+        return true;
     switch (id) {
         case kShowAll:
             OnShowAll(1);
@@ -228,19 +230,6 @@ bool CHCView::RunCommand(int id) {
         case kNextFour:
         case kPrevFour:
             OnFourCurves(id == kNextFour);
-            break;
-        case kLabelMode:
-        case kSelectMode:
-            m_chart.SetMode(id == kSelectMode ? 1 : 0);
-            break;
-        case kChannelStrip:
-            m_channels.ToggleStrip();
-            break;
-        case kCopy:
-            m_chart.CopySelection();
-            break;
-        case kSelectAll:
-            m_chart.SelectAll();
             break;
         case kSetStart:
         case kSetEnd:

@@ -1,8 +1,9 @@
 #pragma once
 // The channel commands both trend views share, over the channels' states of a chart source:
 // show or hide all, the next or previous four channels, one channel's switch and the channel
-// strip on or off. A command that changes states writes the source's header (a failure is
-// shown to the user) and reports whether the new states were saved; the view redraws.
+// strip on or off, and the chart's own commands. A command that changes states writes the
+// source's header (a failure is shown to the user) and reports whether the new states were
+// saved; the view redraws.
 #include <vector>
 
 #include "charts/CChannelPager.h"
@@ -31,6 +32,9 @@ class CChannelCommands {
     // Channels outside the source are left alone.
     bool SwitchChannel(int ch, SwitchRule rule);
     void ToggleStrip();
+    // The chart's own commands of both views: label or select mode, the channel strip,
+    // copying and selecting all. False for any other command.
+    bool RunChartCommand(int id);
 
   private:
     std::vector<int> States() const;
