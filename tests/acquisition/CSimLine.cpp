@@ -1,31 +1,20 @@
 #include "CSimLine.h"
 
-#include <stdlib.h>
-
 #include <cstring>
 #include <filesystem>
 
 #include "platform/ProgramSettings.h"
 
-namespace {
-std::string MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavlo-acq-XXXXXX");
-    return std::string(mkdtemp(pattern.data())) + "/";
-}
-}  // namespace
-
 CSimLine::CSimLine(const CRecorderProfile& profile, bool withPlugins)
-    : m_folder(MakeFolder()), m_station(profile.station), m_sim(profile), m_server(m_sim) {
+    : m_station(profile.station), m_sim(profile), m_server(m_sim) {
     if (withPlugins)
-        std::filesystem::create_directory_symlink(TAVLO_PLUGIN_FOLDER, m_folder + "IO_Device");
-    SetProgramFolder(m_folder);
-    m_ready = m_server.Start() && m_server.MakePortLink(m_folder, "COM7");
+        std::filesystem::create_directory_symlink(TAVLO_PLUGIN_FOLDER, Folder() + "IO_Device");
+    SetProgramFolder(Folder());
+    m_ready = m_server.Start() && m_server.MakePortLink(Folder(), "COM7");
 }
 
 CSimLine::~CSimLine() {
     m_server.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 _tagComParam CSimLine::Param(int interval) const {

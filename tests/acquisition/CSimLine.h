@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "recsim/CRecorderSim.h"
 #include "recsim/CSimServer.h"
 #include "settings/ComParam.h"
@@ -16,13 +17,13 @@ class CSimLine {
     CSimLine& operator=(const CSimLine&) = delete;
 
     bool IsReady() const { return m_ready; }
-    const std::string& Folder() const { return m_folder; }  // with a trailing '/'
+    const std::string& Folder() const { return m_folder.Path(); }  // with a trailing '/'
     CRecorderSim& Sim() { return m_sim; }
     // Serial parameters for "COM7" and the recorder's station.
     _tagComParam Param(int interval = 1) const;
 
   private:
-    std::string m_folder;
+    TempFolder m_folder;  // removed after the server lets go of its port link
     uint8_t m_station;
     CRecorderSim m_sim;
     CSimServer m_server;
