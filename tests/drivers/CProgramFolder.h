@@ -3,15 +3,14 @@
 // folder of the build, made the process's program folder, removed again at the end.
 #include <string>
 
+#include "TempFolder.h"
+
 class CProgramFolder {
   public:
     CProgramFolder();
-    ~CProgramFolder();
-    CProgramFolder(const CProgramFolder&) = delete;
-    CProgramFolder& operator=(const CProgramFolder&) = delete;
 
-    const std::string& Path() const { return m_path; }  // with a trailing '/'
+    const std::string& Path() const { return m_folder.Path(); }  // with a trailing '/'
 
   private:
-    std::string m_path;
+    TempFolder m_folder;  // removes the IO_Device link, not what it names
 };
