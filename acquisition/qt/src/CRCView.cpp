@@ -12,6 +12,7 @@
 #include "acquisition/CProgDlg.h"
 #include "app/FileDialogFilter.h"
 #include "charts/CHistoryPanes.h"
+#include "charts/ContextMenuEntries.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
 #include "platform/qt/StoredText.h"
@@ -62,7 +63,6 @@ enum Text : uint32_t {
 };
 
 constexpr int kBarHeight = 20;
-constexpr uint32_t kContextMenus = 158;
 constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
@@ -407,20 +407,7 @@ bool CRCView::IsContextEnabled(int id) const {
 QMenu* CRCView::BuildContextMenu() {
     delete m_contextMenu;
     m_contextMenu = new QMenu(this);
-    int depth = 0;
-    int popups = 0;
-    for (const LangMenuEntry& e : LoadResMenu(kContextMenus)) {
-        if (e.kind == LangMenuEntry::Popup) {
-            popups += depth == 0 ? 1 : 0;
-            ++depth;
-            continue;
-        }
-        if (e.kind == LangMenuEntry::End) {
-            --depth;
-            continue;
-        }
-        if (popups != kRealtimePopup || depth != 1)
-            continue;
+    for (const LangMenuEntry& e : ContextMenuEntries(kRealtimePopup)) {
         if (e.kind == LangMenuEntry::Separator) {
             m_contextMenu->addSeparator();
             continue;

@@ -6,6 +6,7 @@
 
 #include "charts/CHistoryPanes.h"
 #include "charts/CQFileSource.h"
+#include "charts/ContextMenuEntries.h"
 #include "datafile/CHistoryDoc.h"
 #include "lang/Resources.h"
 #include "platform/qt/StoredText.h"
@@ -28,7 +29,6 @@ enum Command {
     kFirstChannel = 32846,
     kLastChannel = 32909,
     kFirstRoundChart = 32928,
-    kContextMenus = 158,
 };
 
 constexpr int kBarHeight = 20;
@@ -278,20 +278,7 @@ void CHCView::OnRButtonUp() {
     delete m_contextMenu;
     m_contextMenu = new QMenu(this);
     // The first popup of the menu ("HC") is this view's.
-    int depth = 0;
-    int popups = 0;
-    for (const LangMenuEntry& e : LoadResMenu(kContextMenus)) {
-        if (e.kind == LangMenuEntry::Popup) {
-            popups += depth == 0 ? 1 : 0;
-            ++depth;
-            continue;
-        }
-        if (e.kind == LangMenuEntry::End) {
-            --depth;
-            continue;
-        }
-        if (popups != 1 || depth != 1)
-            continue;
+    for (const LangMenuEntry& e : ContextMenuEntries(1)) {
         if (e.kind == LangMenuEntry::Separator) {
             m_contextMenu->addSeparator();
             continue;
