@@ -11,11 +11,10 @@
 #include "LangText.h"
 #include "acquisition/CProgDlg.h"
 #include "app/FileDialogFilter.h"
-#include "charts/CHistoryPanes.h"
 #include "charts/ContextMenuEntries.h"
+#include "charts/HistoryPaneTexts.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
-#include "platform/qt/StoredText.h"
 #include "settings/ComSettings.h"
 #include "settings/ViewSettings.h"
 
@@ -54,12 +53,6 @@ enum Text : uint32_t {
     kSaveFilter = 61253,
     kNativeExtension = 61275,
     kSaveFailed = 61420,
-    kDurationPattern = 61307,
-    kDeviceCaption = 59143,
-    kChannelsCaption = 59144,
-    kPeriodCaption = 59145,
-    kIntervalCaption = 59146,
-    kDurationCaption = 59147,
 };
 
 constexpr int kBarHeight = 20;
@@ -276,13 +269,9 @@ void CRCView::UpdateInfoPanes() {
     if (!m_engine.IsAcquiring())
         return;
     const CQFile& file = m_source.File();
-    const HistoryPaneValues v = CHistoryPanes::Values(
-        m_source, file.GetStartTime(), file.GetEndTime(), LoadResString(kDurationPattern));
-    emit StatusText(1, ResString(kDeviceCaption) + StoredToQString(v.deviceName));
-    emit StatusText(2, ResString(kChannelsCaption) + QString::fromStdString(v.channelCount));
-    emit StatusText(3, ResString(kPeriodCaption) + QString::fromStdString(v.period));
-    emit StatusText(4, ResString(kIntervalCaption) + QString::fromStdString(v.interval));
-    emit StatusText(5, ResString(kDurationCaption) + QString::fromStdString(v.duration));
+    const QStringList texts = HistoryPaneTexts(m_source, file.GetStartTime(), file.GetEndTime());
+    for (int pane = 0; pane < texts.size(); ++pane)
+        emit StatusText(pane + 1, texts[pane]);
 }
 
 bool CRCView::IsCommandEnabled(int id) const {

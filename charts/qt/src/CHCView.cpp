@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QMenu>
 
-#include "charts/CHistoryPanes.h"
 #include "charts/CQFileSource.h"
 #include "charts/ContextMenuEntries.h"
+#include "charts/HistoryPaneTexts.h"
 #include "datafile/CHistoryDoc.h"
 #include "lang/Resources.h"
 #include "platform/qt/StoredText.h"
@@ -122,12 +122,9 @@ void CHCView::UpdateInfoPanes() {
     int64_t start = 0;
     int64_t end = 0;
     m_chart.GetTimeRange(&start, &end);
-    HistoryPaneValues v = CHistoryPanes::Values(*m_file, start, end, LoadResString(61307));
-    emit StatusText(1, ResText(59143) + StoredToQString(v.deviceName));
-    emit StatusText(2, ResText(59144) + QString::fromStdString(v.channelCount));
-    emit StatusText(3, ResText(59145) + QString::fromStdString(v.period));
-    emit StatusText(4, ResText(59146) + QString::fromStdString(v.interval));
-    emit StatusText(5, ResText(59147) + QString::fromStdString(v.duration));
+    const QStringList texts = HistoryPaneTexts(*m_file, start, end);
+    for (int pane = 0; pane < texts.size(); ++pane)
+        emit StatusText(pane + 1, texts[pane]);
 }
 
 void CHCView::BuildRoundChartMenu(QMenu* popup) const {
