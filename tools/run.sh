@@ -13,6 +13,10 @@ if [ -n "${DISPLAY:-}" ]; then
     exec "$dist/tavlo" ${file:+"$file"}
 fi
 shot="$dist/screenshot.png"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+fi
 Xvfb :77 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
