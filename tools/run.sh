@@ -13,9 +13,14 @@ if [ -n "${DISPLAY:-}" ]; then
     exec "$dist/tavlo" ${file:+"$file"}
 fi
 shot="$dist/screenshot.png"
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    runtime=$(mktemp -d)
+    export XDG_RUNTIME_DIR="$runtime"
+fi
 Xvfb :77 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
+trap 'kill $xvfb 2>/dev/null; [ -n "$runtime" ] && rm -rf "$runtime"' EXIT
 sleep 1
 DISPLAY=:77 "$dist/tavlo" ${file:+"$file"} &
 app=$!
