@@ -255,13 +255,18 @@ TEST(UploadIdentification, EmptyIdentityTextAsksTheNextProbe) {
     }
 }
 
+// Identifies the rig's recorder and plans the records of its last 100 seconds.
+void IdentifyAndPlanLastRecords(UploadRig& rig, CUploadSession& session, UploadRange* range) {
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, range),
+              UploadRangeCheck::Ok);
+}
+
 TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
     UploadRig rig(HistoryOf("K4HN3", 2, 10));
     CUploadSession session;
-    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
     UploadRange range{};
-    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
-              UploadRangeCheck::Ok);
+    ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
     ASSERT_TRUE(session.ReadStation());
     RecordingProgress progress;
     EXPECT_EQ(session.Prepare(rig.File("missing/up.PLR"), range, ViewDefaults(), 0, progress),
@@ -274,10 +279,8 @@ TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
 TEST(UploadPreparation, ConfigurationFailureDeletesTheFileAndAsksForIdentification) {
     UploadRig rig(HistoryOf("K4HN3", 2, 10));
     CUploadSession session;
-    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
     UploadRange range{};
-    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
-              UploadRangeCheck::Ok);
+    ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
     rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN5555"; });
     RecordingProgress progress;
     const std::string path = rig.File("up.PLR");
@@ -296,10 +299,8 @@ TEST(UploadPreparation, ConfigurationFailureDeletesTheFileAndAsksForIdentificati
 TEST(UploadPreparation, HistoryByTimeNeedsAKModelText) {
     UploadRig rig(HistoryOf("D7HY3", 2, 10));
     CUploadSession session;
-    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
     UploadRange range{};
-    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
-              UploadRangeCheck::Ok);
+    ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
     RecordingProgress progress;
     const std::string path = rig.File("up.PLR");
     EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
@@ -310,10 +311,8 @@ TEST(UploadPreparation, HistoryByTimeNeedsAKModelText) {
 TEST(UploadPreparation, TraditionalInterfaceRewritesUnitsOfTheC040Layout) {
     UploadRig rig(HistoryOf("K7HN7", 3, 10));
     CUploadSession session;
-    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
     UploadRange range{};
-    ASSERT_EQ(session.PlanRange(false, kNewestRecord - 100, kNewestRecord, &range),
-              UploadRangeCheck::Ok);
+    ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
     RecordingProgress progress;
     const std::string path = rig.File("up.PLR");
     ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 2, progress), PrepareResult::Prepared);
