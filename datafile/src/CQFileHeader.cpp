@@ -109,6 +109,11 @@ void CQFile::HeaderToMemory(const uint8_t* h) {
     std::memcpy(m_szRefLine[1], h + 125, 11);
 }
 
+int CQFile::LongestInterval(std::string_view model) {
+    const bool kFamily = model.size() > 2 && model[2] == 'K';
+    return kFamily ? UINT16_MAX : UINT8_MAX;
+}
+
 void CQFile::MemoryToHeader(uint8_t* h) const {
     std::memcpy(h, m_szModel, 16);
     std::memcpy(h + 16, m_szDevice, 32);

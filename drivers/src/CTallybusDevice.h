@@ -28,8 +28,6 @@ class CTallybusDevice final : public CStationDevice {
     // Function 3 in RTU framing at the caller's station, in pages, each retried.
     bool ReadStationBytes(uint8_t station, uint16_t firstRegister, uint16_t length,
                           uint8_t* destination);
-    bool RequestStationPage(uint8_t station, uint16_t firstRegister, uint16_t length,
-                            uint8_t* destination);
 
     CModbusMaster* m_link = nullptr;
     int32_t m_readMode = -1;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "link/CLinkSleeper.h"
 #include "link/LinkLayout.h"
 #include "link/ModbusFrames.h"
+#include "link/PageLoop.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr uint32_t kAsciiReplyWait = 200;      // any ASCII request
 constexpr uint32_t kAfterGoodBlock = 10;
 constexpr uint32_t kAfterSilentBlock = 100;
 constexpr uint32_t kAfterGoodIdentity = 30;  // also after a good ASCII reply
-constexpr uint32_t kAfterPagedRead = 50;
+constexpr uint32_t kAfterTimeInfo = 50;      // twice after a good time information reply
 constexpr uint32_t kRegisterPageRetryPause = 200;
 constexpr uint32_t kBytePagePause = 50;
 
@@ -38,6 +38,26 @@ constexpr int32_t kAsciiOverhead = 11;
 
 uint16_t ToU16(int32_t value) {
     return static_cast<uint16_t>(value & 0xFFFF);
+}
+
+// Pages of 256 bytes: 128 registers a page, 200 ms after a failed attempt; byte-addressed
+// pages 50 ms after each good one. A full page is stated by a count byte 0.
+PagePlan RegisterPages(int32_t (CModbusMaster::*request)(uint8_t*)) {
+    return {request,
+            CModbusMaster::kPageSize,
+            CModbusMaster::kPageSize / 2,
+            CModbusMaster::kPageSize,
+            kRegisterPageRetryPause,
+            0};
+}
+
+PagePlan BytePages(int32_t (CModbusMaster::*request)(uint8_t*)) {
+    return {request,
+            CModbusMaster::kPageSize,
+            CModbusMaster::kPageSize,
+            CModbusMaster::kPageSize,
+            0,
+            kBytePagePause};
 }
 
 }  // namespace
@@ -110,44 +130,45 @@ char CModbusMaster::ValueToHexChar(uint8_t value) {
     return HexDigitChar(value);
 }
 
-int32_t CModbusMaster::TransactRtu(uint8_t function, const uint8_t* data, int32_t count,
-                                   uint32_t pauseMs, uint8_t* reply) {
+int32_t CModbusMaster::TransactRtu(uint8_t station, uint8_t function, const uint8_t* data,
+                                   int32_t count, uint32_t pauseMs, uint8_t* reply) {
     uint8_t frame[16];
-    frame[0] = Station();
+    frame[0] = station;
     frame[1] = function;
     memcpy(frame + 2, data, static_cast<size_t>(count));
     CalcCrc16(frame, count + 2);
     frame[count + 2] = m_nCheckLow;
     frame[count + 3] = m_nCheckHigh;
     m_SerialPort.Write(frame, count + 4);
-    CLinkSleeper::Sleep(pauseMs);
+    Pause(pauseMs);
     return m_SerialPort.Read(reply, CSerialPort::kReplyCapacity);
 }
 
-bool CModbusMaster::IsRtuReplyIntact(const uint8_t* reply, int32_t received, uint8_t function) {
-    if (received < 4 || reply[0] != Station() || reply[1] != function) {
+bool CModbusMaster::IsRtuReplyIntact(const uint8_t* reply, int32_t received, uint8_t station,
+                                     uint8_t function) {
+    if (received < 4 || reply[0] != station || reply[1] != function) {
         return false;
     }
     CalcCrc16(reply, received - 2);
     return reply[received - 2] == m_nCheckLow && reply[received - 1] == m_nCheckHigh;
 }
 
-int32_t CModbusMaster::RequestRegisters(uint8_t function, uint16_t count, uint8_t* destination) {
+int32_t CModbusMaster::RequestRegistersAt(uint8_t station, uint8_t function, uint16_t count,
+                                          uint8_t* destination) {
     const uint8_t data[4] = {static_cast<uint8_t>(m_nRequestAddress >> 8),
                              static_cast<uint8_t>(m_nRequestAddress & 0xFF),
                              static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count & 0xFF)};
     uint8_t reply[CSerialPort::kReplyCapacity];
-    const int32_t received = TransactRtu(function, data, 4, kRtuReplyWait, reply);
-    if (!IsRtuReplyIntact(reply, received, function)) {
+    const int32_t received = TransactRtu(station, function, data, 4, kRtuReplyWait, reply);
+    if (!IsRtuReplyIntact(reply, received, station, function)) {
         return 0;
     }
     const int32_t length = m_nRequestLength;
     // The count byte cannot state a full page of 256 bytes; such a page is taken when its
     // count byte is 0 and the reply has exactly the length of a full page.
     const bool counted = reply[2] == length;
-    const bool fullPage =
-        length == kPageSize && reply[2] == 0 && received == kPageSize + kRtuOverhead;
-    if (!(counted || fullPage) || received < length + kRtuOverhead) {
+    const bool fullPage = length == kPageSize && reply[2] == 0;
+    if (!(counted || fullPage) || received != length + kRtuOverhead) {
         return 0;
     }
     memcpy(destination, reply + 3, static_cast<size_t>(length));
@@ -155,15 +176,15 @@ int32_t CModbusMaster::RequestRegisters(uint8_t function, uint16_t count, uint8_
 }
 
 int32_t CModbusMaster::RequestHoldingRegisters(uint8_t* destination) {
-    return RequestRegisters(kReadHolding, ToU16(m_nRequestLength / 2), destination);
+    return RequestRegistersAt(Station(), kReadHolding, ToU16(m_nRequestLength / 2), destination);
 }
 
 int32_t CModbusMaster::RequestInputRegisters(uint8_t* destination) {
-    return RequestRegisters(kReadInput, ToU16(m_nRequestLength / 2), destination);
+    return RequestRegistersAt(Station(), kReadInput, ToU16(m_nRequestLength / 2), destination);
 }
 
 int32_t CModbusMaster::RequestMemory(uint8_t* destination) {
-    return RequestRegisters(kReadMemory, m_nRequestLength, destination);
+    return RequestRegistersAt(Station(), kReadMemory, m_nRequestLength, destination);
 }
 
 int32_t CModbusMaster::RequestBlock(uint32_t blockAddress, uint8_t* destination) {
@@ -172,30 +193,31 @@ int32_t CModbusMaster::RequestBlock(uint32_t blockAddress, uint8_t* destination)
         static_cast<uint8_t>(blockAddress >> 24), static_cast<uint8_t>(blockAddress >> 16),
         static_cast<uint8_t>(blockAddress >> 8), static_cast<uint8_t>(blockAddress)};
     uint8_t reply[CSerialPort::kReplyCapacity];
-    const int32_t received = TransactRtu(kReadBlock, data, 4, kBlockReplyWait, reply);
+    const int32_t received = TransactRtu(Station(), kReadBlock, data, 4, kBlockReplyWait, reply);
     if (received == 0) {
-        CLinkSleeper::Sleep(kAfterSilentBlock);
+        Pause(kAfterSilentBlock);
         return 0;
     }
-    if (!IsRtuReplyIntact(reply, received, kReadBlock) || received < kPageSize + kRtuOverhead) {
+    if (!IsRtuReplyIntact(reply, received, Station(), kReadBlock) ||
+        received < kPageSize + kRtuOverhead) {
         return 0;
     }
     memcpy(destination, reply + 3, kPageSize);
-    CLinkSleeper::Sleep(kAfterGoodBlock);
+    Pause(kAfterGoodBlock);
     return 1;
 }
 
 int32_t CModbusMaster::RequestIdentityOf(uint8_t count, uint8_t* destination) {
     const uint8_t data[1] = {0};
     uint8_t reply[CSerialPort::kReplyCapacity];
-    const int32_t received = TransactRtu(kIdentity, data, 1, kIdentityReplyWait, reply);
-    if (!IsRtuReplyIntact(reply, received, kIdentity) || reply[2] != count ||
+    const int32_t received = TransactRtu(Station(), kIdentity, data, 1, kIdentityReplyWait, reply);
+    if (!IsRtuReplyIntact(reply, received, Station(), kIdentity) || reply[2] != count ||
         received < count + kRtuOverhead) {
         return 0;
     }
     // The caller's buffer takes 10 bytes: a short identity brings its CRC along.
     memcpy(destination, reply + 3, 10);
-    CLinkSleeper::Sleep(kAfterGoodIdentity);
+    Pause(kAfterGoodIdentity);
     return count;
 }
 
@@ -216,8 +238,9 @@ int32_t CModbusMaster::RequestTimeInfo(uint8_t* destination, int32_t form) {
     const int32_t size = form == 0 ? 6 : 8;
     const uint8_t data[1] = {0};
     uint8_t reply[CSerialPort::kReplyCapacity];
-    const int32_t received = TransactRtu(kReadTimeInfo, data, 1, kRtuReplyWait, reply);
-    if (!IsRtuReplyIntact(reply, received, kReadTimeInfo) || received < offset + size + 2) {
+    const int32_t received = TransactRtu(Station(), kReadTimeInfo, data, 1, kRtuReplyWait, reply);
+    if (!IsRtuReplyIntact(reply, received, Station(), kReadTimeInfo) ||
+        received < offset + size + 2) {
         return 0;
     }
     memcpy(destination, reply + offset, static_cast<size_t>(size));
@@ -239,7 +262,7 @@ int32_t CModbusMaster::RequestAscii(const uint8_t* request, int32_t count, uint8
     text[3 + 2 * count] = '\r';
     text[4 + 2 * count] = '\n';
     m_SerialPort.Write(reinterpret_cast<const uint8_t*>(text), 2 * count + 5);
-    CLinkSleeper::Sleep(kAsciiReplyWait);
+    Pause(kAsciiReplyWait);
 
     uint8_t replyBytes[CSerialPort::kReplyCapacity];
     const int32_t received = m_SerialPort.Read(replyBytes, CSerialPort::kReplyCapacity);
@@ -263,7 +286,7 @@ int32_t CModbusMaster::RequestAscii(const uint8_t* request, int32_t count, uint8
     }
     const int32_t stored = std::min<int32_t>(dataCount, std::max<int32_t>(capacity, 0));
     DecodeHex(reply + 7, stored, destination);
-    CLinkSleeper::Sleep(kAfterGoodIdentity);
+    Pause(kAfterGoodIdentity);
     return stored;
 }
 
@@ -305,52 +328,16 @@ int32_t CModbusMaster::Attempts() const {
     return std::max<int32_t>(m_ComParam.nReadErrorTimes, 1);
 }
 
-int32_t CModbusMaster::ReadPage(const PagePlan& plan, uint8_t* destination) {
-    for (int32_t attempt = 1;; ++attempt) {
-        if ((this->*plan.request)(destination) != 0) {
-            return 1;
-        }
-        if (plan.failPauseMs != 0) {
-            CLinkSleeper::Sleep(plan.failPauseMs);
-        }
-        if (attempt >= Attempts()) {
-            return 0;
-        }
-    }
-}
-
-int32_t CModbusMaster::ReadPaged(const PagePlan& plan, uint16_t start, uint16_t length,
-                                 uint8_t* destination) {
-    if (m_bOpen == 0) {
-        return 0;
-    }
-    const int32_t pages = (length + kPageSize - 1) / kPageSize;
-    for (int32_t page = 0; page < pages; ++page) {
-        m_nRequestAddress = ToU16(start + plan.step * page);
-        m_nRequestLength = ToU16(std::min<int32_t>(kPageSize, length - kPageSize * page));
-        if (ReadPage(plan, destination + kPageSize * page) == 0) {
-            return 0;
-        }
-        if (plan.goodPauseMs != 0) {
-            CLinkSleeper::Sleep(plan.goodPauseMs);
-        }
-    }
-    CLinkSleeper::Sleep(kAfterPagedRead);
-    return 1;
-}
-
 int32_t CModbusMaster::ReadHoldingRegisters(uint16_t startRegister, uint16_t length,
                                             uint8_t* destination) {
-    const PagePlan plan{&CModbusMaster::RequestHoldingRegisters, kPageSize / 2,
-                        kRegisterPageRetryPause, 0};
-    return ReadPaged(plan, startRegister, length, destination);
+    return ReadInPages(*this, RegisterPages(&CModbusMaster::RequestHoldingRegisters), startRegister,
+                       length, destination);
 }
 
 int32_t CModbusMaster::ReadInputRegisters(uint16_t startRegister, uint16_t length,
                                           uint8_t* destination) {
-    const PagePlan plan{&CModbusMaster::RequestInputRegisters, kPageSize / 2,
-                        kRegisterPageRetryPause, 0};
-    return ReadPaged(plan, startRegister, length, destination);
+    return ReadInPages(*this, RegisterPages(&CModbusMaster::RequestInputRegisters), startRegister,
+                       length, destination);
 }
 
 int32_t CModbusMaster::ReadHoldingBytes(uint16_t startRegister, uint16_t length,
@@ -359,14 +346,14 @@ int32_t CModbusMaster::ReadHoldingBytes(uint16_t startRegister, uint16_t length,
 }
 
 int32_t CModbusMaster::ReadMemory(uint16_t startAddress, uint16_t length, uint8_t* destination) {
-    const PagePlan plan{&CModbusMaster::RequestMemory, kPageSize, 0, kBytePagePause};
-    return ReadPaged(plan, startAddress, length, destination);
+    return ReadInPages(*this, BytePages(&CModbusMaster::RequestMemory), startAddress, length,
+                       destination);
 }
 
 int32_t CModbusMaster::ReadHoldingRegistersAscii(uint16_t startAddress, uint16_t length,
                                                  uint8_t* destination) {
-    const PagePlan plan{&CModbusMaster::RequestHoldingRegistersAscii, kPageSize, 0, kBytePagePause};
-    return ReadPaged(plan, startAddress, length, destination);
+    return ReadInPages(*this, BytePages(&CModbusMaster::RequestHoldingRegistersAscii), startAddress,
+                       length, destination);
 }
 
 int32_t CModbusMaster::ReadBlock(uint32_t blockAddress, uint8_t* destination, int32_t length,
@@ -383,8 +370,8 @@ int32_t CModbusMaster::ReadBlock(uint32_t blockAddress, uint8_t* destination, in
 int32_t CModbusMaster::ReadTimeInfo(uint8_t* destination, int32_t form) {
     for (int32_t attempt = 1; attempt <= Attempts(); ++attempt) {
         if (RequestTimeInfo(destination, form) != 0) {
-            CLinkSleeper::Sleep(kAfterPagedRead);
-            CLinkSleeper::Sleep(kAfterPagedRead);
+            Pause(kAfterTimeInfo);
+            Pause(kAfterTimeInfo);
             return 1;
         }
     }
@@ -440,8 +427,8 @@ int32_t CModbusMaster::ReadHistory(int64_t time, uint8_t parameter1, uint8_t par
         count = 8;
     }
     uint8_t reply[CSerialPort::kReplyCapacity];
-    const int32_t received = TransactRtu(kReadBlock, data, count, kRtuReplyWait, reply);
-    if (!IsRtuReplyIntact(reply, received, kReadBlock)) {
+    const int32_t received = TransactRtu(Station(), kReadBlock, data, count, kRtuReplyWait, reply);
+    if (!IsRtuReplyIntact(reply, received, Station(), kReadBlock)) {
         return 0;
     }
     // Form 1: the count at offset 3, the data from offset 4; the time form: everything

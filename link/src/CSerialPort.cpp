@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <limits>
 
+#include "link/CLinkSleeper.h"
+#include "link/ModbusFrames.h"
 #include "platform/ProgramSettings.h"
 
 namespace {
@@ -70,41 +73,43 @@ int RemainingMs(Clock::time_point until) {
 }
 
 // Waits for the descriptor to become ready for the given event until the deadline
-// (none: no limit). False on time-out, hang-up or error.
-bool WaitReady(int fd, short event, const Clock::time_point* deadline) {
+// (none: no limit). False on time-out, hang-up, error or a readable wake descriptor.
+bool WaitReady(int fd, int wake, short event, const Clock::time_point* deadline) {
     for (;;) {
         const int timeout = deadline != nullptr ? RemainingMs(*deadline) : -1;
         if (timeout == 0) {
             return false;
         }
-        pollfd pfd{fd, event, 0};
-        const int ready = poll(&pfd, 1, timeout);
+        pollfd pfd[2] = {{fd, event, 0}, {wake, POLLIN, 0}};
+        const int ready = poll(pfd, wake >= 0 ? 2 : 1, timeout);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        return ready > 0 && (pfd.revents & event) != 0;
+        return ready > 0 && pfd[1].revents == 0 && (pfd[0].revents & event) != 0;
     }
 }
 
-// Reads up to count bytes: the read ends when count bytes have come, when the line stays
-// silent for the interval after a byte (interval 0: not used), or at the total limit
-// (negative: none).
-int ReadTimed(int fd, uint8_t* buffer, int count, int32_t intervalMs, int64_t totalMs) {
+// Reads into buffer from position `received` up to position `limit`: the read ends when the
+// buffer is full, when the line stays silent for the interval after a byte of this read
+// (interval 0: not used), at the total limit (negative: none), or, with stopAtException, as
+// soon as the buffer holds a complete exception reply. Returns the new position.
+int ReadTimed(int fd, int wake, uint8_t* buffer, int received, int limit, int32_t intervalMs,
+              int64_t totalMs, bool stopAtException) {
     const Clock::time_point totalEnd = DeadlineAfter(totalMs);
-    int received = 0;
-    while (received < count) {
+    const int start = received;
+    while (received < limit && !(stopAtException && IsExceptionFrame(buffer, received))) {
         Clock::time_point deadline = totalEnd;
-        const bool intervalRuns = intervalMs > 0 && received > 0;
+        const bool intervalRuns = intervalMs > 0 && received > start;
         if (intervalRuns) {
             const Clock::time_point silenceEnd =
                 Clock::now() + std::chrono::milliseconds(intervalMs);
             deadline = totalMs >= 0 ? std::min(totalEnd, silenceEnd) : silenceEnd;
         }
         const bool limited = totalMs >= 0 || intervalRuns;
-        if (!WaitReady(fd, POLLIN, limited ? &deadline : nullptr)) {
+        if (!WaitReady(fd, wake, POLLIN, limited ? &deadline : nullptr)) {
             break;
         }
-        const ssize_t got = read(fd, buffer + received, static_cast<size_t>(count - received));
+        const ssize_t got = read(fd, buffer + received, static_cast<size_t>(limit - received));
         if (got > 0) {
             received += static_cast<int>(got);
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -112,6 +117,14 @@ int ReadTimed(int fd, uint8_t* buffer, int count, int32_t intervalMs, int64_t to
         }
     }
     return received;
+}
+
+// Takes back an earlier Interrupt.
+void ClearWake(int wake) {
+    eventfd_t count = 0;
+    if (wake >= 0) {
+        eventfd_read(wake, &count);
+    }
 }
 
 bool IsCharacterDevice(int fd) {
@@ -122,10 +135,17 @@ bool IsCharacterDevice(int fd) {
 }  // namespace
 
 CSerialPort::CSerialPort()
-    : m_hComm(kInvalidHandle), m_szPortName{}, m_nBaudrate(0), m_Timeouts{} {}
+    : m_hComm(kInvalidHandle),
+      m_szPortName{},
+      m_nBaudrate(0),
+      m_Timeouts{},
+      m_hWake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 CSerialPort::~CSerialPort() {
     Close();
+    if (m_hWake >= 0) {
+        close(m_hWake);
+    }
 }
 
 termios CSerialPort::LineSettings(termios line, int32_t baudrate, int32_t parity) {
@@ -182,6 +202,7 @@ int32_t CSerialPort::Open(const char* name, int32_t baudrate, int32_t parity, in
                           int32_t readConstant, int32_t readMultiplier, int32_t writeConstant,
                           int32_t writeMultiplier) {
     Close();
+    ClearWake(m_hWake);
     SetPortName(name);
     m_nBaudrate = baudrate;
     const std::string path = DevicePath(name);
@@ -236,7 +257,7 @@ int32_t CSerialPort::Write(const uint8_t* bytes, int32_t count) {
             written += static_cast<int32_t>(put);
         } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
             break;
-        } else if (!WaitReady(m_hComm, POLLOUT, totalMs >= 0 ? &deadline : nullptr)) {
+        } else if (!WaitReady(m_hComm, m_hWake, POLLOUT, totalMs >= 0 ? &deadline : nullptr)) {
             break;
         }
     }
@@ -248,14 +269,25 @@ int32_t CSerialPort::Read(uint8_t* destination, int32_t capacity) {
         return 0;
     }
     uint8_t reply[kReplyCapacity];
+    const int32_t interval = m_Timeouts.nReadInterval;
     const int head =
-        ReadTimed(m_hComm, reply, 5, m_Timeouts.nReadInterval, m_Timeouts.ReadTotal(5));
+        ReadTimed(m_hComm, m_hWake, reply, 0, 5, interval, m_Timeouts.ReadTotal(5), false);
     if (head < 5) {
         return 0;
     }
-    const int rest = ReadTimed(m_hComm, reply + 5, kQueueSize, m_Timeouts.nReadInterval,
-                               m_Timeouts.ReadTotal(kQueueSize));
-    const int32_t stored = std::min<int32_t>(5 + rest, std::max<int32_t>(capacity, 0));
+    const int received = ReadTimed(m_hComm, m_hWake, reply, 5, kReplyCapacity, interval,
+                                   m_Timeouts.ReadTotal(kQueueSize), true);
+    const int32_t stored = std::min<int32_t>(received, std::max<int32_t>(capacity, 0));
     memcpy(destination, reply, static_cast<size_t>(stored));
     return stored;
+}
+
+void CSerialPort::Pause(uint32_t milliseconds) const {
+    CLinkSleeper::Sleep(milliseconds, m_hWake);
+}
+
+void CSerialPort::Interrupt() const {
+    if (m_hWake >= 0) {
+        eventfd_write(m_hWake, 1);
+    }
 }

@@ -1,6 +1,7 @@
 #include "acquisition/CAcqEngine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "acquisition/CAcqClock.h"
@@ -49,6 +50,11 @@ CAcqEngine::~CAcqEngine() {
     Release();
 }
 
+void CAcqEngine::RequestCancel() {
+    m_cancel.store(true);
+    m_link.Interrupt();
+}
+
 bool CAcqEngine::StartSetup(const _tagComParam& param, CSetupProgress& progress) {
     if (m_link.IsOpen() || m_setupThread.joinable())
         return false;
@@ -68,9 +74,12 @@ SetupOutcome CAcqEngine::RunSetup(const _tagComParam& param, CSetupProgress& pro
         return SetupOutcome::Fail(kTextOpenPortFailed);
     if (SetupOutcome outcome = Identify(); outcome.result != SetupOutcome::Done)
         return outcome;
+    m_staging.interval = std::max(1, param.nInterval);
+    if (SetupOutcome outcome = CheckInterval(m_staging.interval);
+        outcome.result != SetupOutcome::Done)
+        return outcome;
     if (SetupOutcome outcome = LoadDriver(); outcome.result != SetupOutcome::Done)
         return outcome;
-    m_staging.interval = std::max(1, param.nInterval);
     m_staging.address = static_cast<uint8_t>(param.nAddress & 0xFF);
     CConfigReader reader(*m_device, m_cancel, progress);
     return reader.Read(m_link, m_staging);
@@ -90,6 +99,12 @@ SetupOutcome CAcqEngine::Identify() {
         return SetupOutcome::Fail(kTextCommFailed);
     m_modelCode = FixModelCode(code);
     CQFile::FitText(m_staging.model, m_modelCode, sizeof m_staging.model);
+    return {SetupOutcome::Done};
+}
+
+SetupOutcome CAcqEngine::CheckInterval(int interval) const {
+    if (interval > CQFile::LongestInterval(m_modelCode))
+        return SetupOutcome::Fail(kTextIntervalTooLong);
     return {SetupOutcome::Done};
 }
 
@@ -174,7 +189,10 @@ bool CAcqEngine::CommitConfig(const _tagViewDef& view) {
     m_file.m_nRingCount = kRoundChartRings;
     m_file.SetStartTime(0);
     m_file.SetEndTime(0);
-    m_file.WriteHeader();
+    if (!m_file.WriteHeader()) {
+        m_file.Close();  // deletes the temporary file it made
+        return false;
+    }
     m_saved = false;
     return true;
 }
@@ -235,6 +253,7 @@ void CAcqEngine::Stop() {
     if (!m_acquiring)
         return;
     m_file.SetEndTime(m_file.GetStartTime());
+    m_link.Interrupt();
     m_shared.StopEvent().Set();
     if (m_pollThread.joinable())
         m_pollThread.join();
@@ -261,5 +280,6 @@ bool CAcqEngine::IsDriverLoaded() const {
 }
 
 int CAcqEngine::TimerPeriodMs() const {
-    return m_file.GetInterval() * kMillisecondsPerSecond;
+    const int64_t period = int64_t{m_file.GetInterval()} * kMillisecondsPerSecond;
+    return static_cast<int>(std::min<int64_t>(period, INT_MAX));
 }

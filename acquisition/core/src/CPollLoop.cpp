@@ -28,13 +28,14 @@ void CPollLoop::RunNormal() {
     bool first = true;
     do {
         ReadValuesOnce();
+        // The first record needs values only: the user-interface thread waits for this.
+        if (first)
+            m_shared.FirstData().Set();
+        first = false;
         if (++totalsPasses >= kTotalsEveryPasses) {
             ReadTotals();
             totalsPasses = 0;
         }
-        if (first)
-            m_shared.FirstData().Set();
-        first = false;
         m_sleeper.Sleep(kPassPauseMs);
     } while (!m_shared.StopEvent().TryWait());
 }
@@ -55,10 +56,10 @@ void CPollLoop::RunTimed() {
             // catch-up reads until the schedule is met again.
             deadline += kSchedulePeriodMs;
             ReadValuesOnce();
-            ReadTotals();
             if (first)
                 m_shared.FirstData().Set();
             first = false;
+            ReadTotals();
         }
         m_sleeper.Sleep(kScheduleLookMs);
     } while (!m_shared.StopEvent().TryWait());

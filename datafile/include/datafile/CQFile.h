@@ -86,6 +86,9 @@ class CQFile {
     // Clears the n-byte field and copies at most n - 1 bytes of src without splitting a
     // double-byte character.
     static void FitText(char* dst, std::string_view src, size_t n);
+    // The longest record interval, in seconds, the header of a file of the model code's
+    // family holds: one byte in the 256-byte header, 16 bits in the K family's device block.
+    static int LongestInterval(std::string_view model);
 
     // Binding, writing and closing.
     bool Open(const std::string& path);

@@ -6,7 +6,7 @@
 //
 // The driver plug-ins borrow an open link object from the host and run their own compiled
 // copy of these operations on it, so the fields are public, fixed-width and pinned in
-// LinkLayout.h. Every pause goes through CLinkSleeper.
+// LinkLayout.h. Every pause goes through the port (Pause), so Interrupt ends it too.
 #include <cstdint>
 
 #include "link/CSerialPort.h"
@@ -31,6 +31,24 @@ class CModbusMaster {
     void CalcLrc(const char* hex, int32_t count);         // LRC hex digits into the check bytes
     static uint8_t HexCharToValue(char c);
     static char ValueToHexChar(uint8_t value);
+    // Pauses on the port's clock: Interrupt ends the pause early.
+    void Pause(uint32_t milliseconds) const { m_SerialPort.Pause(milliseconds); }
+    // Ends the link's current wait and every later one until the next Open; any thread.
+    void Interrupt() const { m_SerialPort.Interrupt(); }
+
+    // The RTU framing at a station of the caller's (the station-polling plug-in names it
+    // with every read). Sends station, function, data and the CRC, pauses, and reads the
+    // reply into reply[CSerialPort::kReplyCapacity]; returns the count received.
+    int32_t TransactRtu(uint8_t station, uint8_t function, const uint8_t* data, int32_t count,
+                        uint32_t pauseMs, uint8_t* reply);
+    // The echo of station and function and the CRC of a received RTU reply.
+    bool IsRtuReplyIntact(const uint8_t* reply, int32_t received, uint8_t station,
+                          uint8_t function);
+    // Function 3, 4 or 0x16 at the station for the request address and length; the frame's
+    // count field is `count`. The reply must state the length and carry exactly that many
+    // data bytes (a full page of 256: count byte 0). 1 / 0.
+    int32_t RequestRegistersAt(uint8_t station, uint8_t function, uint16_t count,
+                               uint8_t* destination);
 
     // Single requests at the request address and length (the fields the caller sets first).
     int32_t RequestHoldingRegisters(uint8_t* destination);  // RTU 3: 1 / 0
@@ -80,25 +98,8 @@ class CModbusMaster {
     CSerialPort m_SerialPort;
 
   private:
-    using PageRequest = int32_t (CModbusMaster::*)(uint8_t*);
-    struct PagePlan {
-        PageRequest request;
-        uint16_t step;         // address step per page
-        uint32_t failPauseMs;  // after every failed attempt
-        uint32_t goodPauseMs;  // after every good page
-    };
-
     uint8_t Station() const { return static_cast<uint8_t>(m_ComParam.nAddress & 0xFF); }
     int32_t Attempts() const;
-    int32_t ReadPaged(const PagePlan& plan, uint16_t start, uint16_t length, uint8_t* destination);
-    int32_t ReadPage(const PagePlan& plan, uint8_t* destination);
-    // Sends an RTU frame (station, function, data, CRC), pauses, reads the reply into
-    // reply[CSerialPort::kReplyCapacity]; returns the count received.
-    int32_t TransactRtu(uint8_t function, const uint8_t* data, int32_t count, uint32_t pauseMs,
-                        uint8_t* reply);
-    // Echo of station and function and the CRC of a received RTU reply.
-    bool IsRtuReplyIntact(const uint8_t* reply, int32_t received, uint8_t function);
-    int32_t RequestRegisters(uint8_t function, uint16_t count, uint8_t* destination);
     int32_t RequestIdentityOf(uint8_t count, uint8_t* destination);
     // An ASCII request of 6 bytes whose reply must carry at least length data bytes; length
     // bytes are stored. 1 / 0.

@@ -3,6 +3,11 @@
 // exclusively, with read and write deadlines that follow the recorder settings' time-outs.
 // The driver plug-ins compile this class too and the link object embeds it by value, so its
 // fields are public, fixed-width and pinned in LinkLayout.h.
+//
+// Every wait of the port (read, write, the link's pauses) also watches a wake descriptor of
+// the object's own: Interrupt, from any thread, ends the wait at once and every later one
+// until the port is opened again, so the thread that uses the port can be stopped without
+// waiting out a silent or refusing recorder.
 #include <termios.h>
 
 #include <cstdint>
@@ -34,9 +39,14 @@ class CSerialPort {
     // Discards unread input, then writes the bytes; returns the count written.
     int32_t Write(const uint8_t* bytes, int32_t count);
     // Receives one reply in two steps: exactly 5 bytes, then up to kQueueSize more until the
-    // line falls silent. Stores at most capacity bytes; returns their count, 0 when fewer
-    // than 5 bytes came.
+    // line falls silent. A complete exception reply (IsExceptionFrame) ends the read at once.
+    // Stores at most capacity bytes; returns their count, 0 when fewer than 5 bytes came.
     int32_t Read(uint8_t* destination, int32_t capacity);
+    // Waits the given time, or less when interrupted.
+    void Pause(uint32_t milliseconds) const;
+    // Ends the current wait of the port and every later one until the next Open. Safe from
+    // any thread while another one uses the port.
+    void Interrupt() const;
 
     // The device a port name stands for: "COMn" (n from 1 to 9999) is the link
     // "ports/COMn" in the program folder when that exists, else /dev/ttyS<n-1>. Any other
@@ -53,4 +63,7 @@ class CSerialPort {
     char m_szPortName[32];     // the name the port was opened with
     int32_t m_nBaudrate;       // the baud rate the port was opened with
     CPortTimeouts m_Timeouts;  // the port's time-outs, scaled at open
+    // The wake descriptor, made with the object and kept for its life; readable while the
+    // port is interrupted. Appended last, so plug-ins built before it keep their layout.
+    int32_t m_hWake;
 };

@@ -33,16 +33,18 @@ static_assert(offsetof(CPortTimeouts, nReadTotalMultiplier) == 8);
 static_assert(offsetof(CPortTimeouts, nWriteTotalConstant) == 12);
 static_assert(offsetof(CPortTimeouts, nWriteTotalMultiplier) == 16);
 
-// Handle, name and baud rate, then the time-outs the port applies to every read and write.
+// Handle, name and baud rate, then the time-outs the port applies to every read and write,
+// then the wake descriptor (appended; the fields before it keep their offsets).
 static_assert(std::is_standard_layout_v<CSerialPort>);
-static_assert(sizeof(CSerialPort) == 60 && alignof(CSerialPort) == 4);
+static_assert(sizeof(CSerialPort) == 64 && alignof(CSerialPort) == 4);
 static_assert(offsetof(CSerialPort, m_hComm) == 0);
 static_assert(offsetof(CSerialPort, m_szPortName) == 4);
 static_assert(offsetof(CSerialPort, m_nBaudrate) == 36);
 static_assert(offsetof(CSerialPort, m_Timeouts) == 40);
+static_assert(offsetof(CSerialPort, m_hWake) == 60);
 
 static_assert(std::is_standard_layout_v<CModbusMaster>);
-static_assert(sizeof(CModbusMaster) == 124 && alignof(CModbusMaster) == 4);
+static_assert(sizeof(CModbusMaster) == 128 && alignof(CModbusMaster) == 4);
 static_assert(offsetof(CModbusMaster, m_nRequestAddress) == 0);
 static_assert(offsetof(CModbusMaster, m_nRequestLength) == 2);
 static_assert(offsetof(CModbusMaster, m_ComParam) == 4);

@@ -21,3 +21,9 @@ void EncodeHex(const uint8_t* data, int count, char* text);
 
 // Reads count bytes from 2 x count hex digits, high digit first.
 void DecodeHex(const char* text, int count, uint8_t* data);
+
+// True when the bytes are exactly one complete exception reply: in RTU framing station,
+// function with bit 7 set, exception code and a good CRC (5 bytes); in ASCII framing ':',
+// the hex digits of station, function with bit 7 set, code and a good LRC, then CR LF
+// (11 characters).
+bool IsExceptionFrame(const uint8_t* bytes, int count);

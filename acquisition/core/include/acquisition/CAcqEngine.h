@@ -42,20 +42,23 @@ class CAcqEngine {
     // Starts the set-up worker with a copy of the serial parameters; false when the link is
     // open already (acquiring) or a set-up runs.
     bool StartSetup(const _tagComParam& param, CSetupProgress& progress);
-    // Asks a running set-up to end; honoured at its next check or by FinishSetup.
-    void RequestCancel() { m_cancel.store(true); }
+    // Asks a running set-up to end; honoured at its next check or by FinishSetup. A read the
+    // set-up is waiting on ends at once.
+    void RequestCancel();
     // Joins the worker. Done: the staging header went into a fresh temporary file with the
     // display defaults, and the link stays open for Begin. Otherwise the link is closed, the
     // driver freed and the data file untouched (unless the temporary file could not be made).
     SetupOutcome FinishSetup(const _tagViewDef& view);
-    // After a successful set-up: starts the poll thread, waits for its first read and writes
-    // the first record. Acquiring afterwards unless that record filled the file.
+    // After a successful set-up: starts the poll thread, waits for its first value read and
+    // writes the first record. Acquiring afterwards unless that record filled the file.
     void Begin();
     // The sampling timer: records a sample, or stops when communication failed.
     Tick OnTick();
     // Writes the latest values as the next record; FileFull when the file is full now, in
     // which case acquisition has stopped.
     Tick RecordSample(bool first);
+    // Ends the poll thread (interrupting any read or pause it waits on), frees the driver and
+    // closes the link.
     void Stop();
     // Writes the records to a native data file; the data stays unsaved when that fails.
     bool SaveAs(const std::string& path);
@@ -75,6 +78,8 @@ class CAcqEngine {
   private:
     SetupOutcome RunSetup(const _tagComParam& param, CSetupProgress& progress);
     SetupOutcome Identify();
+    // The file's header holds the record interval in one byte (two in the K family).
+    SetupOutcome CheckInterval(int interval) const;
     SetupOutcome LoadDriver();
     void Release();
     bool CommitConfig(const _tagViewDef& view);

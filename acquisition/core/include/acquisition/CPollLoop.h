@@ -2,7 +2,8 @@
 // The poll thread's work: reads every channel's current value through the driver into the
 // shared latest values, and the channel totals into the data file, until the stop event is
 // set. Two schedules: a 100 ms pause after each pass, or (models whose code has 'K' as third
-// character) a fixed one-second schedule on the process clock with catch-up reads.
+// character) a fixed one-second schedule on the process clock with catch-up reads. The
+// first-data event follows the first value read, before that pass's totals.
 #include <cstdint>
 
 class CAcqClock;

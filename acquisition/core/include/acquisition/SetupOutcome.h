@@ -10,6 +10,8 @@ inline constexpr uint32_t kTextTempFileFailed = 61221;  // "建立临时文件�
 inline constexpr uint32_t kTextNoDriver = 61248;  // "未知设备,可能缺少驱动程序..."
 inline constexpr uint32_t kTextFileFull = 61262;  // "文件已满，已自动停止..."
 inline constexpr uint32_t kTextCommLostStopped = 61284;  // "通讯失败，已停止实时采集！"
+// "记录间隔超出数据文件能保存的范围..." (an "Interval" the file's header cannot hold)
+inline constexpr uint32_t kTextIntervalTooLong = 61425;
 
 struct SetupOutcome {
     enum Result { Done, Cancelled, Failed };
