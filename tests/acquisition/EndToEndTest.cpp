@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "CSimLine.h"
@@ -18,6 +20,7 @@
 #include "datafile/CQFile.h"
 #include "platform/ProgramSettings.h"
 #include "recsim/DriverProfiles.h"
+#include "settings/ComSettings.h"
 #include "settings/ViewSettings.h"
 
 namespace {
@@ -165,5 +168,90 @@ INSTANTIATE_TEST_SUITE_P(Families, EndToEndTest,
                          ::testing::Values(RecorderCase{"K4HN7", 16, true},
                                            RecorderCase{"P4HN3", 12, false}),
                          [](const auto& info) { return std::string(info.param.plugin); });
+
+// A recorder that, once acquisition runs, refuses every request with an exception reply or
+// falls silent, at the serial settings' defaults (9600 baud: a five-byte reply would hold the
+// read for 20.85 s). The user-interface thread's calls stay short, and the lost communication
+// is reported after the fifth failed pass.
+using Clock = std::chrono::steady_clock;
+
+long ElapsedMs(Clock::time_point since) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// Generous against a loaded machine, far below the reads a refusing recorder used to hold.
+constexpr long kPromptMs = 1500;
+
+struct RefusalCase {
+    const char* name;
+    SimFaultKind fault;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusingRecorderTest : public ::testing::TestWithParam<RefusalCase> {
+  protected:
+    void SetUp() override {
+        SetDefaultView(view);
+        ASSERT_TRUE(MakeDriverProfile("P4HN3", StandardRecorderContent(2), &profile));
+        line = std::make_unique<CSimLine>(profile, true);
+        ASSERT_TRUE(line->IsReady());
+        _tagComParam param = DefaultComParam();
+        std::strcpy(param.szPort, "COM7");
+        param.nAddress = profile.station;
+        CTestProgress progress;
+        ASSERT_TRUE(engine.StartSetup(param, progress));
+        ASSERT_EQ(engine.FinishSetup(view).result, SetupOutcome::Done);
+        line->Sim().QueueFault({GetParam().fault}, 1 << 20);
+        const Clock::time_point start = Clock::now();
+        engine.Begin();
+        EXPECT_LT(ElapsedMs(start), kPromptMs) << "the first value read";
+        ASSERT_TRUE(engine.IsAcquiring());
+    }
+
+    CRecorderProfile profile;
+    std::unique_ptr<CSimLine> line;
+    CPluginLoader loader;
+    CSystemClock clock;
+    CSystemSleeper sleeper;
+    CQFile file;
+    _tagViewDef view{};
+    CAcqEngine engine{file, clock, sleeper, loader};
+};
+
+TEST_P(RefusingRecorderTest, StopReturnsWithinASecond) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the poll thread mid-read
+    const Clock::time_point start = Clock::now();
+    engine.Stop();
+    EXPECT_LT(ElapsedMs(start), kPromptMs);
+    EXPECT_FALSE(engine.IsLinkOpen());
+    EXPECT_FALSE(PluginInMemory("P4HN3"));
+}
+
+// The sampling timer's one-second ticks: the fifth consecutive failed pass (two attempts at
+// 150 + 200 ms each, the silent one 145 ms more, and the 100 ms pause) comes four to seven
+// seconds into the acquisition.
+TEST_P(RefusingRecorderTest, LostCommunicationIsReportedAfterFiveFailedPasses) {
+    const Clock::time_point begun = Clock::now();
+    CAcqEngine::Tick tick = CAcqEngine::Tick::Recorded;
+    for (int i = 0; i < 12 && tick == CAcqEngine::Tick::Recorded; ++i) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const Clock::time_point start = Clock::now();
+        tick = engine.OnTick();
+        EXPECT_LT(ElapsedMs(start), kPromptMs);
+    }
+    EXPECT_EQ(tick, CAcqEngine::Tick::CommunicationLost);
+    EXPECT_LT(ElapsedMs(begun), 10000);
+    EXPECT_FALSE(engine.IsAcquiring());
+    EXPECT_FALSE(engine.IsLinkOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusingRecorderTest,
+                         ::testing::Values(RefusalCase{"Exception", SimFaultKind::Exception},
+                                           RefusalCase{"Silence", SimFaultKind::Silence}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -310,6 +310,48 @@ INSTANTIATE_TEST_SUITE_P(
                                    kTextCommFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct IntervalCase {
+    const char* name;
+    const char* code;
+    int interval;  // "Interval" of the serial settings
+    int stored;    // the file's record interval; 0: the set-up refuses it
+};
+
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EngineIntervalTest : public EngineTest, public ::testing::WithParamInterface<IntervalCase> {
+  protected:
+    EngineIntervalTest() : EngineTest(GetParam().code) {}
+};
+
+TEST_P(EngineIntervalTest, TheRecordIntervalIsAtLeastOneSecondAndFitsTheHeader) {
+    const IntervalCase& c = GetParam();
+    const SetupOutcome outcome = Setup(c.interval);
+    if (c.stored == 0) {
+        EXPECT_EQ(outcome.result, SetupOutcome::Failed);
+        EXPECT_EQ(outcome.message, kTextIntervalTooLong);
+        EXPECT_EQ(loader.loads, 0);
+        ExpectReleased();
+        EXPECT_FALSE(TempFileExists());
+        return;
+    }
+    ASSERT_EQ(outcome.result, SetupOutcome::Done) << outcome.message;
+    EXPECT_EQ(file.GetInterval(), c.stored);
+    EXPECT_EQ(engine.TimerPeriodMs(), c.stored * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, EngineIntervalTest,
+    ::testing::Values(IntervalCase{"ZeroIsOne", "RZP4HN3555", 0, 1},
+                      IntervalCase{"NegativeIsOne", "RZP4HN3555", -5, 1},
+                      IntervalCase{"OneByteHolds255", "RZP4HN3555", 255, 255},
+                      IntervalCase{"OneByteRefuses256", "RZP4HN3555", 256, 0},
+                      IntervalCase{"KFamilyHolds65535", "RZK4HN7555", 65535, 65535},
+                      IntervalCase{"KFamilyRefuses65536", "RZK4HN7555", 65536, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class SilentRecorderTest : public EngineTest {
   protected:
     SilentRecorderTest() : EngineTest("") {}

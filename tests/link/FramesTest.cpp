@@ -75,6 +75,54 @@ TEST(Lrc, OddTextLeavesTheCheckBytes) {
     EXPECT_EQ(link.m_nCheckLow, '7');
 }
 
+// A frame with its CRC, low byte first.
+std::vector<uint8_t> WithCrc(std::vector<uint8_t> frame) {
+    const uint16_t crc = ModbusCrc16(frame.data(), static_cast<int>(frame.size()));
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+    return frame;
+}
+
+// The ASCII text of the bytes with their LRC.
+std::vector<uint8_t> AsciiText(std::vector<uint8_t> bytes) {
+    bytes.push_back(ModbusLrc(bytes.data(), static_cast<int>(bytes.size())));
+    std::string text(2 * bytes.size(), '0');
+    EncodeHex(bytes.data(), static_cast<int>(bytes.size()), text.data());
+    return Bytes(":" + text + "\r\n");
+}
+
+TEST(ExceptionFrame, OnlyACompleteExceptionReply) {
+    struct Case {
+        const char* why;
+        std::vector<uint8_t> bytes;
+        bool exception;
+    };
+    std::vector<uint8_t> badCrc = WithCrc({8, 0x83, 2});
+    badCrc.back() ^= 1;
+    std::vector<uint8_t> badLrc = AsciiText({8, 0x83, 2});
+    badLrc[8] = badLrc[8] == '0' ? '1' : '0';
+    std::vector<uint8_t> noLineEnd = AsciiText({8, 0x83, 2});
+    noLineEnd[10] = ' ';
+    const Case cases[] = {
+        {"rtu", WithCrc({8, 0x83, 2}), true},
+        {"rtu of any function", WithCrc({0x3A, 0x96, 4}), true},
+        {"rtu without bit 7", WithCrc({8, 0x03, 2}), false},
+        {"rtu with a bad crc", badCrc, false},
+        {"rtu with more bytes", WithCrc({8, 0x83, 2, 0}), false},
+        {"ascii", AsciiText({8, 0x83, 2}), true},
+        {"ascii in lower case", Bytes(":0b830270\r\n"), true},
+        {"ascii without bit 7", AsciiText({8, 0x03, 2}), false},
+        {"ascii with a bad lrc", badLrc, false},
+        {"ascii without its line end", noLineEnd, false},
+        {"ascii with more bytes", AsciiText({8, 0x83, 2, 0}), false},
+        {"ascii cut short", Bytes(":08830273\r"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsExceptionFrame(c.bytes.data(), static_cast<int>(c.bytes.size())), c.exception)
+            << c.why;
+    }
+}
+
 TEST(HexDigits, BothDirections) {
     EXPECT_EQ(CModbusMaster::HexCharToValue('0'), 0);
     EXPECT_EQ(CModbusMaster::HexCharToValue('9'), 9);

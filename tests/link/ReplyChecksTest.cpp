@@ -185,6 +185,7 @@ const Case kCases[] = {
     {"AsciiMissingCrLf", Call::Ascii4, 8, WithoutLineEnd(Ascii(8, 3, Counted(4, 4))), 0},
     {"AsciiBadLrc", Call::Ascii4, 8, BadLrc(Ascii(8, 3, Counted(4, 4))), 0},
     {"AsciiWrongStation", Call::Ascii4, 8, Ascii(9, 3, Counted(4, 4)), 0},
+    {"AsciiWrongFunction", Call::Ascii4, 8, Ascii(8, 4, Counted(4, 4)), 0},
     {"AsciiException", Call::Ascii4, 8, Ascii(8, 0x83, {2}), 0},
     {"AsciiFewerBytesThanItsCount", Call::Ascii4, 8, Ascii(8, 3, Counted(4, 2)), 0},
     {"AsciiFewerBytesThanAsked", Call::Ascii4, 8, Ascii(8, 3, Counted(2, 2)), 0},
