@@ -118,4 +118,27 @@ TEST(SimFaults, SplitWithinTheIntervalIsOneReply) {
     EXPECT_EQ(link.ReadHoldingRegisters(4, 40, out.data()), 1);
 }
 
+// A standing exception for one function refuses every request of it and no other; queued
+// faults still come first.
+TEST(SimFaults, AStandingExceptionRefusesItsFunctionOnly) {
+    RecordingSleeper sleeper;
+    SimulatedRecorder recorder("demo-rtu10");
+    CModbusMaster link;
+    const _tagComParam param = LinkTestPort::Param("COM5", 8, 1);
+    ASSERT_EQ(link.Open(&param), 1);
+    recorder.Sim().SetStandingFault({SimFaultKind::Exception}, 3);
+    recorder.Sim().QueueFault({SimFaultKind::Silence});
+    std::vector<uint8_t> out(300);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(link.ReadHoldingRegisters(4, 40, out.data()), 0);
+    }
+    EXPECT_EQ(link.ReadMemory(0x100, 40, out.data()), 1);
+    const std::vector<SimLogEntry> log = recorder.Sim().Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].fault.kind, SimFaultKind::Silence);
+    EXPECT_EQ(log[1].fault.kind, SimFaultKind::Exception);
+    EXPECT_EQ(log[2].fault.kind, SimFaultKind::Exception);
+    EXPECT_EQ(log[3].fault.kind, SimFaultKind::None);
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ SimAnswer CRecorderSim::Handle(const std::vector<uint8_t>& frame) {
         m_log.push_back(entry);
         return {};
     }
-    entry.fault = NextFault();
+    entry.fault = NextFault(entry.request.function);
     std::vector<uint8_t> body;
     if (m_profile.custom) {
         body = m_profile.custom(m_profile, entry.request);
@@ -237,9 +237,10 @@ std::vector<uint8_t> CRecorderSim::IdentityBody(bool ascii) const {
     return body;
 }
 
-SimFault CRecorderSim::NextFault() {
+SimFault CRecorderSim::NextFault(uint8_t function) {
     if (m_faults.empty()) {
-        return {};
+        const bool standing = m_standingFunction < 0 || m_standingFunction == function;
+        return standing ? m_standingFault : SimFault{};
     }
     const SimFault fault = m_faults.front();
     m_faults.pop_front();
@@ -251,6 +252,12 @@ void CRecorderSim::QueueFault(const SimFault& fault, int times) {
     for (int i = 0; i < times; ++i) {
         m_faults.push_back(fault);
     }
+}
+
+void CRecorderSim::SetStandingFault(const SimFault& fault, int function) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_standingFault = fault;
+    m_standingFunction = function;
 }
 
 std::vector<SimLogEntry> CRecorderSim::Log() const {

@@ -1,5 +1,5 @@
 // recsim: plays a recorder on a pseudo-terminal until interrupted.
-//   recsim --profile <name> [--link COMn] [--station n]
+//   recsim --profile <name> [--link COMn] [--station n] [--exception all|<function>]
 //   recsim --list
 #include <cstdio>
 #include <cstdlib>
@@ -15,17 +15,24 @@
 
 namespace {
 
+constexpr int kNoExceptions = -2;
+constexpr int kEveryFunction = -1;
+
 struct Options {
     std::string profile;
     std::string link;
     int station = -1;
+    int exceptionFunction = kNoExceptions;
     bool list = false;
 };
 
 int Usage() {
     fprintf(stderr,
             "usage: recsim --profile <name> [--link COMn] [--station n]\n"
-            "       recsim --list\n");
+            "              [--exception all|<function>]\n"
+            "       recsim --list\n"
+            "--exception answers every request, or every request of the function (3, 0x16 ...),\n"
+            "with an exception reply.\n");
     return 2;
 }
 
@@ -46,6 +53,17 @@ bool ParseOptions(int argc, char** argv, Options* options) {
                 return false;
             }
             options->station = static_cast<int>(station);
+        } else if (arg == "--exception" && hasValue) {
+            const std::string which = argv[++i];
+            char* end = nullptr;
+            const long function = strtol(which.c_str(), &end, 0);
+            if (which == "all") {
+                options->exceptionFunction = kEveryFunction;
+            } else if (!which.empty() && *end == '\0' && function >= 0 && function <= 0x7F) {
+                options->exceptionFunction = static_cast<int>(function);
+            } else {
+                return false;
+            }
         } else {
             return false;
         }
@@ -115,6 +133,9 @@ int main(int argc, char** argv) {
     const sigset_t signals = BlockStopSignals();
 
     CRecorderSim sim(profile);
+    if (options.exceptionFunction != kNoExceptions) {
+        sim.SetStandingFault({SimFaultKind::Exception}, options.exceptionFunction);
+    }
     CSimServer server(sim);
     server.SetObserver(&Observe);
     if (!server.Start()) {

@@ -29,6 +29,9 @@ class CRecorderSim {
 
     // The next `times` requests for this station get the fault, after those queued before.
     void QueueFault(const SimFault& fault, int times = 1);
+    // Once the queued faults are used up, every request of the function (of any function
+    // when it is negative) gets the fault.
+    void SetStandingFault(const SimFault& fault, int function);
     std::vector<SimLogEntry> Log() const;
     void ClearLog();
     // Changes the recorder's data while it runs.
@@ -40,10 +43,12 @@ class CRecorderSim {
     std::vector<uint8_t> RegisterBody(const std::vector<uint8_t>& image, uint32_t offset,
                                       uint32_t size) const;
     std::vector<uint8_t> IdentityBody(bool ascii) const;
-    SimFault NextFault();
+    SimFault NextFault(uint8_t function);
 
     mutable std::mutex m_mutex;
     CRecorderProfile m_profile;
     std::deque<SimFault> m_faults;
+    SimFault m_standingFault;
+    int m_standingFunction = -1;
     std::vector<SimLogEntry> m_log;
 };
