@@ -2,6 +2,7 @@
 // The MDI child frame that hosts every view. With its close guard set it asks the view before
 // it closes (the real-time frame with unsaved data).
 #include <QMdiSubWindow>
+#include <string>
 
 #include "CFrameView.h"
 
@@ -10,6 +11,10 @@ class CChildFrame : public QMdiSubWindow {
   public:
     // Takes ownership of the view.
     explicit CChildFrame(QWidget* view, bool closeGuard = false);
+
+    // The canonical path of the file the view shows; empty for a view of no file.
+    void SetFilePath(const std::string& path) { m_filePath = path; }
+    const std::string& FilePath() const { return m_filePath; }
 
     // True may close, false stays open.
     bool CanClose();
@@ -24,4 +29,5 @@ class CChildFrame : public QMdiSubWindow {
     CFrameView* View() const;
 
     bool m_closeGuard;
+    std::string m_filePath;
 };

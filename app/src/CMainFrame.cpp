@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
@@ -24,6 +25,7 @@
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
 #include "platform/ProgramSettings.h"
+#include "platform/WriterLock.h"
 #include "settings/CQCom.h"
 #include "settings/CQViewDef.h"
 
@@ -226,23 +228,45 @@ void CMainFrame::SetFileLoader(FileKind kind, FileLoader loader) {
     m_loaders[kind] = std::move(loader);
 }
 
+// One window and one writer per file: a file shown already comes to the front, and a file
+// that another instance writes is refused with its name.
 void CMainFrame::OpenFile(const QString& path) {
     const std::string file = QFile::encodeName(path).toStdString();
     const FileKind kind = ClassifyDataFile(file);
     if (kind == FileKind::None)
         return;
+    const std::string canonical = CanonicalPath(file);
+    if (CChildFrame* shown = FrameOfFile(canonical)) {
+        m_mdi->setActiveSubWindow(shown);
+        return;
+    }
     RestoreWriteBit(file);
     auto loader = m_loaders.find(kind);
     if (loader == m_loaders.end())
         return;
+    if (WriterLock::IsHeld(file)) {
+        QMessageBox::critical(this, ResString(res::kMessageCaption),
+                              ResString(res::kFileInUse) + '\n' + path);
+        return;
+    }
     std::unique_ptr<QWidget> view = loader->second(path);
     if (!view)
         return;
     auto* frame = new CChildFrame(view.release());
+    frame->SetFilePath(canonical);
     m_mdi->addSubWindow(frame);
     frame->setWindowTitle(ResString(FrameTitleId(kind)) + " [" + path + "]");
     frame->showMaximized();
     WriteLastDir(file);
+}
+
+CChildFrame* CMainFrame::FrameOfFile(const std::string& canonicalPath) const {
+    for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+        auto* child = qobject_cast<CChildFrame*>(window);
+        if (child != nullptr && child->FilePath() == canonicalPath)
+            return child;
+    }
+    return nullptr;
 }
 
 void CMainFrame::SetFrameCommand(uint32_t id, std::function<void()> run) {

@@ -30,7 +30,8 @@ class CMainFrame : public QMainWindow {
     bool Create();
 
     // Opens the file into a new child frame when its extension is known and its loader
-    // succeeds; anything else is dropped without a message.
+    // succeeds; anything else is dropped without a message. A file already shown activates its
+    // frame; a file another instance writes is refused with a message naming it.
     void OpenFile(const QString& path);
     void SetFileLoader(FileKind kind, FileLoader loader);
     // Sets a status-bar pane's text (0 the prompt pane, 1 to 5 the information panes).
@@ -65,6 +66,8 @@ class CMainFrame : public QMainWindow {
     void OnCommand(uint32_t id);
     CommandState QueryCommand(uint32_t id);
     CChildFrame* ActiveChild() const;
+    // The child frame showing the file of that canonical path, or null.
+    CChildFrame* FrameOfFile(const std::string& canonicalPath) const;
 
     void OnFileOpen();
     void OnLanguage(int language);

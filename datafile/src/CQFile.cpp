@@ -41,10 +41,14 @@ bool CQFile::Close() {
     ReleaseHistoryDoc();
     m_file.Unmap();
     if (m_file.IsOpen()) {
-        if (!m_bReportFile && HasRzPrefix())
-            m_file.SetFileSize(LabelOffset(m_nLabels));
+        CutAfterLabels();
         m_file.Close();
     }
+    // An upload that did not complete leaves the file it would have replaced as it was.
+    if (!m_szWritingPath.empty())
+        unlink(m_szWritingPath.c_str());
+    m_szWritingPath.clear();
+    m_replaced.Release();
     m_szFilePath.clear();
     if (m_bTemp)
         unlink(m_szTempPath.c_str());
@@ -52,6 +56,11 @@ bool CQFile::Close() {
     m_nRecords = -1;
     m_bReportFile = false;
     return true;
+}
+
+// A native file ends after its labels (which may also lengthen a file that ends earlier).
+bool CQFile::CutAfterLabels() {
+    return m_bReportFile || !HasRzPrefix() || m_file.SetFileSize(LabelOffset(m_nLabels));
 }
 
 // A refused file is closed as it was found: no resize, nothing written.
@@ -115,9 +124,10 @@ uint64_t CQFile::LabelCountOffset() const {
     return IsKFamily() ? 102 : 64;
 }
 
+// Checked against the file on disk as well: a file cut short by another program must give no
+// value rather than a fault.
 bool CQFile::Mapped(uint64_t offset, uint64_t count) const {
-    return m_file.Data() != nullptr && offset <= m_file.MappedLength() &&
-           count <= m_file.MappedLength() - offset;
+    return m_file.Covers(offset, count);
 }
 
 uint32_t CQFile::RingAdd(uint32_t a, uint32_t b, uint32_t n) {

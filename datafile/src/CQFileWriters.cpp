@@ -1,4 +1,5 @@
 // The temporary acquisition file, saving it, and the upload writer.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -6,6 +7,7 @@
 #include "datafile/CQFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramSettings.h"
+#include "platform/WriterLock.h"
 
 bool CQFile::CreateTempFile() {
     Close();
@@ -14,9 +16,10 @@ bool CQFile::CreateTempFile() {
         uint64_t{m_nChannels} * (uint64_t{m_nCapacity} * m_nValueSize + kRecordSize) + kHeaderSize;
     if (m_nChannels == 0 || m_nChannels > kMaxChannels || m_nValueSize == 0 || size > UINT32_MAX)
         return false;
-    const bool ok = m_file.Open(m_szTempPath, true, true) && m_file.SetFileSize(0) &&
-                    m_file.Allocate(size) && m_file.Map(size);
-    if (!ok) {
+    // A temporary file that another instance is writing is left alone.
+    if (!m_file.Open(m_szTempPath, true, true))
+        return false;
+    if (!m_file.SetFileSize(0) || !m_file.Allocate(size) || !m_file.Map(size)) {
         m_file.Close();
         unlink(m_szTempPath.c_str());
         return false;
@@ -96,18 +99,39 @@ bool CQFile::SaveAs(const std::string& path) {
     if (path.empty() || m_nChannels > kMaxChannels || records > m_nCapacity ||
         !Mapped(0, ValuesEnd()))
         return false;
+    // A file that a view or another instance writes is not replaced under it.
+    WriterLock replaced;
+    if (!replaced.Acquire(path))
+        return false;
     const std::vector<uint8_t> contents = SavedContents();
     return WriteFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
 }
 
+// The upload is written under a temporary name beside the target, which keeps its bytes until
+// Commit renames the complete file over it; the target stays locked meanwhile.
 bool CQFile::Create(const std::string& path) {
     Close();
-    if (path.empty() || !m_file.Open(path, true, true) || !m_file.SetFileSize(0)) {
-        m_file.Close();
+    struct stat target {};
+    if (path.empty() || (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) ||
+        !m_replaced.Acquire(path))
+        return false;
+    const int fd = CreateTemporaryBeside(path, &m_szWritingPath);
+    if (fd >= 0)
+        close(fd);
+    if (fd < 0 || !m_file.Open(m_szWritingPath, true)) {
+        Close();
         return false;
     }
     m_szFilePath = path;
+    return true;
+}
+
+bool CQFile::Commit() {
+    if (m_szWritingPath.empty() || !m_file.IsOpen() || !CutAfterLabels() || !m_file.Flush() ||
+        rename(m_szWritingPath.c_str(), m_szFilePath.c_str()) != 0)
+        return false;
+    m_szWritingPath.clear();
     return true;
 }
 

@@ -31,21 +31,35 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+int CreateTemporaryBeside(const std::string& path, std::string* tempPath) {
     std::string name = path.substr(FolderOf(path).size());
     std::string pattern = FolderOf(path) + "." + name + ".XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    int fd = mkstemp(temp.data());
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat old {};
     mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, contents) && fsync(fd) == 0;
+    if (fchmod(fd, mode) != 0) {
+        close(fd);
+        unlink(temp.data());
+        return -1;
+    }
+    tempPath->assign(temp.data());
+    return fd;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+    std::string temp;
+    int fd = CreateTemporaryBeside(path, &temp);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
-    if (ok && rename(temp.data(), path.c_str()) == 0)
+    if (ok && rename(temp.c_str(), path.c_str()) == 0)
         return true;
-    unlink(temp.data());
+    unlink(temp.c_str());
     return false;
 }
 

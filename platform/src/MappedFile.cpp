@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/WriterLock.h"
+
 MappedFile::~MappedFile() {
     Close();
 }
@@ -19,6 +21,12 @@ bool MappedFile::Open(const std::string& path, bool writable, bool create) {
     m_fd = open(path.c_str(), flags, 0644);
     if (m_fd < 0)
         return false;
+    if (writable && !WriterLock::Lock(m_fd)) {
+        close(m_fd);
+        m_fd = -1;
+        errno = EWOULDBLOCK;
+        return false;
+    }
     m_writable = writable;
     m_path = path;
     return true;
@@ -37,6 +45,13 @@ uint64_t MappedFile::FileSize() const {
     if (m_fd < 0 || fstat(m_fd, &st) != 0)
         return 0;
     return static_cast<uint64_t>(st.st_size);
+}
+
+bool MappedFile::Covers(uint64_t offset, uint64_t count) const {
+    if (m_data == nullptr || offset > m_length || count > m_length - offset)
+        return false;
+    const uint64_t size = FileSize();
+    return offset <= size && count <= size - offset;
 }
 
 bool MappedFile::Map(uint64_t length) {

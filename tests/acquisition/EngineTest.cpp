@@ -12,6 +12,7 @@
 #include "CFakeLoader.h"
 #include "CSimLine.h"
 #include "CTestProgress.h"
+#include "TempFolder.h"
 #include "acquisition/CAcqEngine.h"
 #include "acquisition/CAcqSleeper.h"
 #include "acquisition/CRealtimeSource.h"
@@ -351,6 +352,26 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"KFamilyHolds65535", "RZK4HN7555", 65535, 65535},
                       IntervalCase{"KFamilyRefuses65536", "RZK4HN7555", 65536, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The record-size byte of a 'K'-family temporary file (block 3, byte 25) holds the bytes of a
+// record: channels times the value size.
+class EngineRecordSizeTest : public EngineTest, public ::testing::WithParamInterface<uint8_t> {
+  protected:
+    EngineRecordSizeTest() : EngineTest("RZK4HN7555") {}
+};
+
+TEST_P(EngineRecordSizeTest, KFamilyTemporaryFileCountsChannelsTimesValueSize) {
+    state.valueSize = GetParam();
+    ASSERT_EQ(Setup().result, SetupOutcome::Done);
+    const std::vector<uint8_t> bytes = ReadBytes(line.Folder() + "temp.tmp");
+    const size_t recordSize = 192 + 160 * 4 + 25;
+    ASSERT_GT(bytes.size(), recordSize);
+    EXPECT_EQ(bytes[recordSize], 4 * GetParam());
+    EXPECT_EQ(file.m_nRecordBytes, 4 * GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ValueSizes, EngineRecordSizeTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param); });
 
 class SilentRecorderTest : public EngineTest {
   protected:

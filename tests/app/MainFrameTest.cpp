@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -22,6 +23,7 @@
 #include "lang/Resources.h"
 #include "platform/Profile.h"
 #include "platform/ProgramSettings.h"
+#include "platform/WriterLock.h"
 
 namespace fs = std::filesystem;
 
@@ -208,6 +210,50 @@ TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
             EXPECT_EQ(Frames().back()->windowTitle().toStdString(), "历史趋势曲线 [" + path + "]");
         }
     }
+}
+
+// One window per file, however its path is spelt: the loader is asked once and the frame of
+// the file comes to the front again.
+TEST_F(MainFrame, AFileAlreadyShownActivatesItsFrame) {
+    const std::string path = ReadOnlyFile("shown.plr");
+    const std::string other = ReadOnlyFile("other.plr");
+    fs::create_symlink(path, m_folder + "/link.plr");
+    fs::create_directories(m_folder + "/sub");
+    m_frame->OpenFile(QString::fromStdString(path));
+    m_frame->OpenFile(QString::fromStdString(other));
+    ASSERT_EQ(Frames().size(), 2);
+    auto* area = m_frame->findChild<QMdiArea*>();
+    for (const std::string& spelling :
+         {path, m_folder + "/./sub/../shown.plr", m_folder + "/link.plr"}) {
+        SCOPED_TRACE(spelling);
+        area->setActiveSubWindow(Frames().back());
+        m_frame->OpenFile(QString::fromStdString(spelling));
+        EXPECT_EQ(Frames().size(), 2);
+        EXPECT_EQ(area->activeSubWindow(), Frames().front());
+    }
+    EXPECT_EQ(m_loaded, (std::vector<std::string>{"native " + path, "native " + other}));
+}
+
+// Another instance writes the file: it is not opened, and the message names it.
+TEST_F(MainFrame, AFileAnotherInstanceWritesIsRefusedWithItsName) {
+    const std::string path = ReadOnlyFile("held.plr");
+    WriterLock other;
+    ASSERT_TRUE(other.Acquire(path));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                shown = message->text();
+            box->close();
+        }
+    });
+    m_frame->OpenFile(QString::fromStdString(path));
+    EXPECT_EQ(shown.toStdString(), LoadResString(61440) + "\n" + path);
+    EXPECT_TRUE(m_loaded.empty());
+    EXPECT_TRUE(Frames().isEmpty());
+    other.Release();
+    m_frame->OpenFile(QString::fromStdString(path));
+    EXPECT_EQ(Frames().size(), 1);
 }
 
 TEST_F(MainFrame, DroppedFilesOpenInTheirOrder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "CMainFrame.h"
 #include "MouseEvents.h"
@@ -50,14 +52,22 @@ struct ViewFixture : testing::Test {
         }
         return view;
     }
-    // Channel states as stored in the file on disk.
+    // Channel states as stored in the file on disk, read from its bytes: the view holds the
+    // file, so no second data file object may open it.
     std::vector<int> StoredStates() {
-        CQFile file;
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
         std::vector<int> states;
-        if (!file.Open(path.toStdString()))
-            return states;
-        for (int i = 0; i < file.GetChannelCount(); ++i)
-            states.push_back(file.m_Chnl[i].nState);
+        for (size_t i = 0; i < static_cast<size_t>(spec.channels); ++i) {
+            const size_t at = CQFile::kHeaderSize + CQFile::kRecordSize * i;
+            if (bytes.size() < at + CQFile::kRecordSize)
+                break;
+            _tagChnlRecord record{};
+            std::memcpy(record.bytes, &bytes[at], CQFile::kRecordSize);
+            _tagChnlInfo info{};
+            CQFile::RecordToInfo(record, info);
+            states.push_back(info.nState);
+        }
         return states;
     }
     std::vector<int> Shown() {
@@ -97,6 +107,31 @@ TEST_F(ViewFixture, OpenedThroughTheMainFrameTitledWithItsPathAndPanesFilled) {
     frame.OpenFile(dir.filePath("missing.plr"));
     frame.OpenFile(dir.filePath("history.txt"));
     EXPECT_EQ(area->subWindowList().size(), 1);
+}
+
+// Two windows on one file would overwrite each other's labels and cut the file under each
+// other's mapping: the second open shows the first window again, whose file stays whole.
+TEST_F(ViewFixture, TheSameFileOpenedTwiceHasOneWindow) {
+    spec.labels = {{mkfixture::StartOf(spec) + 50, "start"}};
+    Write();
+    SetProgramFolder(dir.path().toStdString() + "/");
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    frame.OpenFile(path);
+    frame.OpenFile(dir.path() + "/../" + QFileInfo(dir.path()).fileName() + "/history.plr");
+    auto* area = frame.findChild<QMdiArea*>();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto* view = qobject_cast<CHCView*>(area->subWindowList().first()->widget());
+    ASSERT_NE(view, nullptr);
+    CQFile second;
+    EXPECT_FALSE(second.Open(path.toStdString())) << "the view holds the file";
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(second.Open(path.toStdString()));
+    char text[16];
+    EXPECT_EQ(second.GetLabel(0, text), mkfixture::StartOf(spec) + 50);
+    EXPECT_STREQ(text, "start");
 }
 
 TEST_F(ViewFixture, TotalTimePaneReadsHoursMinutesSeconds) {

@@ -90,8 +90,9 @@ TEST(Layout, KFamilyBlocksLieAroundTheChannelRecords) {
     ASSERT_TRUE(file.WriteHeaderToFile());
     const uint8_t record[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ASSERT_TRUE(file.WriteRecords(record, sizeof record, 2));
+    ASSERT_TRUE(file.Commit());
     const std::vector<uint8_t> b = ReadBytes(path);
-    ASSERT_EQ(b.size(), 896u + 3 * 8);
+    ASSERT_EQ(b.size(), 4u * (2 * 1000 + 160) + 1024 + 7 * 20) << "ends after its labels";
     EXPECT_STREQ(reinterpret_cast<const char*>(&b[64]), "Boiler") << "block 1 at 64";
     EXPECT_EQ(b[96], 4);
     EXPECT_EQ(Read16(b, 98), 300);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ByteReads.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
@@ -130,27 +131,23 @@ TEST_F(Acquisition, FailedSaveReportsAndLeavesNoHalfFile) {
     }
 }
 
-TEST_F(Acquisition, SaveIntoAReadOnlyFolderFails) {
+// A disk that fills up while saving: the save fails, leaves no half file behind and keeps an
+// older file of that name whole.
+TEST_F(Acquisition, SaveOntoAFullDiskFailsAndKeepsAnOlderFileWhole) {
     Acquire("RZP4HN");
-    const std::string locked = m_dir.File("locked");
-    ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
-    if (access(locked.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(m_file.SaveAs(locked + "/x.plr"));
-    EXPECT_FALSE(Exists(locked + "/x.plr"));
-}
-
-TEST_F(Acquisition, FailedSaveKeepsAnExistingFileWhole) {
-    Acquire("RZP4HN");
-    const std::string path = m_dir.File("kept.plr");
-    ASSERT_TRUE(m_file.SaveAs(path));
-    const std::vector<uint8_t> saved = ReadBytes(path);
-    chmod(m_dir.Path().c_str(), 0500);
-    if (access(m_dir.Path().c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(m_file.SaveAs(path));
-    chmod(m_dir.Path().c_str(), 0700);
-    EXPECT_EQ(ReadBytes(path), saved);
+    const std::string kept = m_dir.File("kept.plr");
+    ASSERT_TRUE(m_file.SaveAs(kept));
+    const std::vector<uint8_t> saved = ReadBytes(kept);
+    {
+        FileSizeLimit full(saved.size() / 2);
+        EXPECT_FALSE(m_file.SaveAs(m_dir.File("new.plr")));
+        EXPECT_FALSE(m_file.SaveAs(kept));
+    }
+    EXPECT_EQ(ReadBytes(kept), saved);
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "temp.tmp" || name == "kept.plr") << "left behind: " << name;
+    }
 }
 
 TEST(UploadWriter, WritesChannelBlocksAtTheWritePosition) {
@@ -179,6 +176,7 @@ TEST(UploadWriter, WritesChannelBlocksAtTheWritePosition) {
     EXPECT_EQ(file.GetRecordCount(), 6) << "a position equal to the capacity stays";
     file.AdvanceWritePosition(1);
     EXPECT_EQ(file.GetRecordCount(), 0) << "beyond the capacity it wraps to 0";
+    ASSERT_TRUE(file.Commit());
     file.Close();
     const std::vector<uint8_t> b = ReadBytes(path);
     const size_t values = 256 + 2 * 160;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "TempFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/MappedFile.h"
 #include "platform/SharedLibrary.h"
+#include "platform/WriterLock.h"
 
 TEST(MappedFile, MapsExactlyAndGrowsThroughTheFile) {
     TempFolder dir;
@@ -56,6 +59,51 @@ TEST(MappedFile, ReadOnlyRefusesWritesAndMissingFilesFail) {
     EXPECT_FALSE(file.SetFileSize(0));
     ASSERT_TRUE(file.Map());
     EXPECT_EQ(file.Data()[2], 'c');
+}
+
+// The lock belongs to the open file: a second writable open of the same file fails in the
+// same process too, while readers pass; closing the writer ends the lock.
+TEST(WriterLock, OneWriterPerFile) {
+    TempFolder dir;
+    const std::string path = dir.File("held.bin");
+    WriteText(path, "0123456789");
+    WriterLock guard;
+    EXPECT_TRUE(guard.Acquire(dir.File("missing"))) << "a missing file has nothing to guard";
+    EXPECT_FALSE(WriterLock::IsHeld(path));
+    {
+        MappedFile writer;
+        ASSERT_TRUE(writer.Open(path, true));
+        EXPECT_TRUE(WriterLock::IsHeld(path));
+        MappedFile second;
+        EXPECT_FALSE(second.Open(path, true));
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        EXPECT_TRUE(second.Open(path, false)) << "readers take no lock";
+        EXPECT_FALSE(guard.Acquire(path));
+    }
+    EXPECT_FALSE(WriterLock::IsHeld(path));
+    ASSERT_TRUE(guard.Acquire(path));
+    MappedFile writer;
+    EXPECT_FALSE(writer.Open(path, true));
+    guard.Release();
+    EXPECT_TRUE(writer.Open(path, true));
+}
+
+// A file cut short by another program under the mapping: the cut part is no longer covered,
+// so callers that ask first never touch a page beyond the end.
+TEST(MappedFile, CoversOnlyWhatTheFileOnDiskStillHolds) {
+    TempFolder dir;
+    const std::string path = dir.File("cut.bin");
+    WriteText(path, std::string(3 * 4096, 'x'));
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path, false));
+    ASSERT_TRUE(file.Map());
+    EXPECT_TRUE(file.Covers(2 * 4096, 4096));
+    EXPECT_FALSE(file.Covers(2 * 4096, 4097)) << "beyond the mapping";
+    ASSERT_EQ(truncate(path.c_str(), 4096 + 10), 0);
+    EXPECT_TRUE(file.Covers(4096, 10));
+    EXPECT_FALSE(file.Covers(4096, 11));
+    EXPECT_FALSE(file.Covers(2 * 4096, 1));
+    EXPECT_EQ(file.MappedLength(), 3u * 4096) << "the mapping itself is unchanged";
 }
 
 TEST(AtomicFile, ReplacesWholeOrNotAtAll) {

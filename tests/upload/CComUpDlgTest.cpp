@@ -11,6 +11,7 @@
 
 #include "CComUpDlg.h"
 #include "UploadRig.h"
+#include "charts/CHCView.h"
 #include "datafile/CQFile.h"
 #include "lang/Resources.h"
 #include "settings/CQCom.h"
@@ -167,6 +168,41 @@ TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, kWaitMs);
     dialog.reset();
     EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
+}
+
+// The target is a file a real history view shows: the upload is refused with a message naming
+// the file and the view goes on drawing from it; once the view is closed, a cancelled upload
+// onto it leaves it as it was, byte for byte.
+TEST_F(UploadDialog, UploadOntoAFileShownInAHistoryView) {
+    ShowIdentified();
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_EQ(opened.size(), 1);
+    const QString path = opened.front();
+    const std::vector<uint8_t> bytes = ReadFileBytes(path.toStdString());
+    std::unique_ptr<CHCView> view = CHCView::OpenFile(path);
+    ASSERT_NE(view, nullptr);
+    view->resize(900, 500);
+    view->show();
+    messages.clear();
+
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->IsBusy());
+    EXPECT_TRUE(Button("ok")->isEnabled());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), QString::fromStdString(LoadResString(61440)) + "\n" + path);
+    EXPECT_FALSE(view->grab().isNull());
+    EXPECT_EQ(ReadFileBytes(path.toStdString()), bytes);
+
+    view.reset();
+    dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);  // a long upload
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsBusy());
+    ASSERT_EQ(proposals.back(), proposals.front()) << "the same name again";
+    QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    EXPECT_EQ(ReadFileBytes(path.toStdString()), bytes);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 }  // namespace

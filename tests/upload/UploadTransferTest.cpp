@@ -1,12 +1,12 @@
 // Uploads from simulated recorders of all four designs over a pseudo-terminal, read back
 // from the file they leave.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
+#include "FileSizeLimit.h"
 #include "UploadRig.h"
 #include "datafile/CQFile.h"
 #include "lang/Resources.h"
@@ -57,6 +57,8 @@ std::array<Packed, 7> ExpectedSettings(const std::string& plugin, const SimChann
 struct UploadCase {
     const char* name;
     const char* plugin;
+    const char* identity;  // the recorder's own identity when null
+    bool wideTotals;       // 64-bit totals; else the low 32 bits, unsigned
     int channels;
     int interval;
     uint32_t ringPointer;
@@ -109,6 +111,8 @@ uint16_t Little16(const std::vector<uint8_t>& bytes, size_t at) {
 TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
     const UploadCase& c = GetParam();
     UploadRig rig(HistoryOf(c.plugin, c.channels, c.interval, c.ringPointer));
+    if (c.identity != nullptr)
+        rig.Sim().EditProfile([&c](CRecorderProfile& profile) { profile.identity = c.identity; });
     CUploadSession session;
     ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
     EXPECT_EQ(session.LastRecordTime(), kNewestRecord);
@@ -153,7 +157,8 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
             EXPECT_EQ(info.bfSetting[k].nDecimals, expected[k].decimals)
                 << "channel " << ch << " setting " << k;
         }
-        EXPECT_EQ(info.nTotal & 0xFFFFFFFF, static_cast<uint64_t>(sim.total) & 0xFFFFFFFF) << ch;
+        EXPECT_EQ(info.nTotal, c.wideTotals ? sim.total : int64_t{static_cast<uint32_t>(sim.total)})
+            << ch;
         EXPECT_EQ(info.clrChnl, ViewDefaults().clrChnl[ch % 8]);
     }
 
@@ -174,20 +179,26 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(FourDesigns, UploadTransfer, ::testing::Values(
     // ASCII P family, family list 0: unaligned ends move onto the record grid.
-    UploadCase{"BlocksOfTheAsciiFamily", "P4HN3", 3, 10, 1000, 2997, 3, 299, 3 * 3},
+    UploadCase{"BlocksOfTheAsciiFamily", "P4HN3", nullptr, false, 3, 10, 1000, 2997, 3, 299, 3 * 3},
     // K6 across the ring's end: the first block is 116 records of the tail and 12 of the
     // head, the second 72 more.
-    UploadCase{"BlocksAcrossTheRingEnd", "K6HN7", 2, 5, 83, 199 * 5, 0, 200, 2 * 2 + 2},
+    UploadCase{"BlocksAcrossTheRingEnd", "K6HN7", nullptr, false, 2, 5, 83, 199 * 5, 0, 200, 2 * 2 + 2},
+    // The first block ends exactly at the ring's end: one read, not two.
+    UploadCase{"BlockEndingAtTheRingEnd", "K6HN7", nullptr, false, 2, 5, 71, 199 * 5, 0, 200, 2 * 2},
     // Family list 1, the ring's end inside the second block: 128 records, then 71 of the
     // tail and 57 of the head, then the last 44.
-    UploadCase{"BlocksWrapInALaterBlock", "P6HN7", 2, 5, 100, 299 * 5, 0, 300, 2 * 4},
+    UploadCase{"BlocksWrapInALaterBlock", "P6HN7", nullptr, false, 2, 5, 100, 299 * 5, 0, 300, 2 * 4},
     // K family by calendar time: 5 channels make 24 records a request, the last 4.
-    UploadCase{"HistoryByTime", "K4HN7", 5, 2, 0, 99 * 2, 0, 100, 5},
+    UploadCase{"HistoryByTime", "K4HN7", nullptr, true, 5, 2, 0, 99 * 2, 0, 100, 5},
+    // Seventh character '3': 32-bit totals from register 36.
+    UploadCase{"HistoryByTimeWith32BitTotals", "K4HN3", nullptr, false, 3, 10, 0, 59 * 10, 0, 60, 2},
+    // An extended model: 64-bit totals from register 48 although its seventh character is '3'.
+    UploadCase{"ExtendedModelTotalsAtRegister48", "K4HD7", "RZK49U3555", true, 3, 10, 0, 59 * 10, 0, 60, 2},
     // Descriptors at 0xC046 with the settings where the P layout keeps them: 40 records a
     // request for 3 channels.
-    UploadCase{"HistoryByTimeWithPSettings", "K4JN7", 3, 10, 0, 59 * 10, 0, 60, 2},
+    UploadCase{"HistoryByTimeWithPSettings", "K4JN7", nullptr, true, 3, 10, 0, 59 * 10, 0, 60, 2},
     // Four-channel model by record time: 65 records are 30, 30 and 5.
-    UploadCase{"HistoryByIndexNotAMultipleOf30", "K77U3", 3, 30, 0, 64 * 30, 0, 65, 3}),
+    UploadCase{"HistoryByIndexNotAMultipleOf30", "K77U3", nullptr, false, 3, 30, 0, 64 * 30, 0, 65, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -327,13 +338,18 @@ TEST(UploadPreparation, TraditionalInterfaceRewritesUnitsOfTheC040Layout) {
     EXPECT_EQ(file.m_Chnl[0].nState, kChannelShown);
 }
 
-// Cancelling and four failed reads end the same way: no file, the link still open, and the
-// next upload needs no new identification.
-class UploadTransferFailure : public ::testing::Test {
+// Cancelling, four failed reads and a full disk end the same way: no new file, an older file
+// of the name byte for byte as it was, the link still open, and the next upload needs no new
+// identification. The parameter: an older file of the name exists.
+class UploadTransferFailure : public ::testing::TestWithParam<bool> {
   protected:
     UploadTransferFailure() : rig(HistoryOf("K6HN7", 2, 10, 400)) {}
 
     void SetUp() override {
+        if (GetParam()) {
+            WriteText(path, "an older upload of this name");
+            older = ReadFileBytes(path);
+        }
         ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
         UploadRange range{};
         ASSERT_EQ(session.PlanRange(false, kNewestRecord - 3000, kNewestRecord, &range),
@@ -345,7 +361,12 @@ class UploadTransferFailure : public ::testing::Test {
     }
 
     void ExpectNextUploadWorks() {
-        EXPECT_FALSE(FileExists(path));
+        if (GetParam())
+            EXPECT_EQ(ReadFileBytes(path), older);
+        else
+            EXPECT_FALSE(FileExists(path));
+        for (const auto& entry : std::filesystem::directory_iterator(rig.Folder()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
         EXPECT_TRUE(session.IsLinkOpen());
         UploadOutcome again;
         Upload(session, rig, 100, 0, rig.File("again.PLR"), &again);
@@ -355,9 +376,10 @@ class UploadTransferFailure : public ::testing::Test {
     UploadRig rig;
     CUploadSession session;
     const std::string path = rig.File("partial.PLR");
+    std::vector<uint8_t> older;
 };
 
-TEST_F(UploadTransferFailure, CancelInTheMiddleDeletesTheFile) {
+TEST_P(UploadTransferFailure, CancelInTheMiddleWritesNoFile) {
     RecordingProgress progress;
     progress.cancelAt = 3;  // the second channel of the second block
     progress.onCancel = [this] { session.RequestCancel(); };
@@ -367,7 +389,7 @@ TEST_F(UploadTransferFailure, CancelInTheMiddleDeletesTheFile) {
     ExpectNextUploadWorks();
 }
 
-TEST_F(UploadTransferFailure, CancelFromAnotherThreadStopsTheWorker) {
+TEST_P(UploadTransferFailure, CancelFromAnotherThreadStopsTheWorker) {
     RecordingProgress progress;
     std::thread worker([&] {
         const UploadOutcome outcome = session.Transfer(session.Job(), progress);
@@ -378,7 +400,7 @@ TEST_F(UploadTransferFailure, CancelFromAnotherThreadStopsTheWorker) {
     ExpectNextUploadWorks();
 }
 
-TEST_F(UploadTransferFailure, FourFailedAttemptsDeleteTheFile) {
+TEST_P(UploadTransferFailure, FourFailedAttemptsWriteNoFile) {
     rig.Sim().QueueFault({SimFaultKind::Silence}, 4);
     rig.Sim().ClearLog();
     RecordingProgress progress;
@@ -391,7 +413,19 @@ TEST_F(UploadTransferFailure, FourFailedAttemptsDeleteTheFile) {
     ExpectNextUploadWorks();
 }
 
-TEST_F(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
+// A disk that fills up: the file may not grow beyond its header.
+TEST_P(UploadTransferFailure, WriteFailureWritesNoFile) {
+    RecordingProgress progress;
+    UploadOutcome outcome;
+    {
+        FileSizeLimit full(256 + 160 * 2 + 100);
+        outcome = session.Transfer(session.Job(), progress);
+    }
+    EXPECT_EQ(outcome.end, UploadEnd::WriteFailed);
+    ExpectNextUploadWorks();
+}
+
+TEST_P(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
     rig.Sim().QueueFault({SimFaultKind::ShortReply, 2}, 3);
     RecordingProgress progress;
     ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done);
@@ -403,19 +437,34 @@ TEST_F(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
         ASSERT_EQ(Little16(bytes, values + 2 * r), HistoryValue(0, file.GetStartTime() + r * 10));
 }
 
-// A disk that fills up: the file may not grow beyond its header.
-TEST_F(UploadTransferFailure, WriteFailureDeletesTheFile) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 256 + 160 * 2 + 100;
-    setrlimit(RLIMIT_FSIZE, &small);
+INSTANTIATE_TEST_SUITE_P(OlderFile, UploadTransferFailure, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Kept" : "None"; });
+
+// The target is shown in a view (or written by another instance): the upload is refused before
+// anything is read from the recorder, and the shown file keeps every byte.
+TEST(UploadPreparation, AFileThatIsOpenElsewhereIsRefused) {
+    UploadRig rig(HistoryOf("K4HN3", 2, 10));
+    CUploadSession session;
+    UploadRange range{};
+    ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
+    const std::string path = rig.File("shown.PLR");
+    UploadOutcome outcome;
+    Upload(session, rig, 100, 0, path, &outcome);
+    ASSERT_EQ(outcome.end, UploadEnd::Done);
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    CQFile shown;
+    ASSERT_TRUE(shown.Open(path));
+
+    rig.Sim().ClearLog();
     RecordingProgress progress;
-    const UploadOutcome outcome = session.Transfer(session.Job(), progress);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(outcome.end, UploadEnd::WriteFailed);
-    ExpectNextUploadWorks();
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::FileInUse);
+    EXPECT_TRUE(rig.Sim().Log().empty());
+    EXPECT_TRUE(session.IsLinkOpen());
+    EXPECT_TRUE(session.IsIdentified());
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_TRUE(shown.GetValue(1, shown.GetEndTime(), nullptr, nullptr));
+    shown.Close();
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
 }
 
 }  // namespace

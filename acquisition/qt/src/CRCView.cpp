@@ -15,6 +15,7 @@
 #include "charts/HistoryPaneTexts.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
+#include "platform/WriterLock.h"
 #include "settings/ComSettings.h"
 #include "settings/ViewSettings.h"
 
@@ -53,6 +54,7 @@ enum Text : uint32_t {
     kSaveFilter = 61253,
     kNativeExtension = 61275,
     kSaveFailed = 61420,
+    kFileInUse = 61440,
 };
 
 constexpr int kBarHeight = 20;
@@ -247,7 +249,11 @@ bool CRCView::SaveWithDialog() {
     WriteLastDir(path);
     if (m_engine.SaveAs(path))
         return true;
-    QMessageBox::critical(this, ResString(kCaptionNotice), ResString(kSaveFailed));
+    // A file that another window or instance writes is not replaced: the message names it.
+    const QString text = WriterLock::IsHeld(path)
+                             ? ResString(kFileInUse) + '\n' + dialog.selectedFiles().front()
+                             : ResString(kSaveFailed);
+    QMessageBox::critical(this, ResString(kCaptionNotice), text);
     return false;
 }
 

@@ -55,6 +55,7 @@ constexpr uint32_t kFileFilter = 61253;
 constexpr uint32_t kConfigFailed = 61254;
 constexpr uint32_t kCaption = 61236;
 constexpr uint32_t kExtension = 61275;
+constexpr uint32_t kFileInUse = 61440;
 
 QString Res(uint32_t id) {
     return QString::fromStdString(LoadResString(id));
@@ -282,9 +283,13 @@ void CComUpDlg::StartUpload(const UploadRange& range) {
         StartWorker();
         return;
     }
-    if (prepared == PrepareResult::CreateFailed)
-        Message(kCreateFailed, QMessageBox::Critical);
-    Message(kConfigFailed, QMessageBox::Critical);
+    if (prepared == PrepareResult::FileInUse) {
+        MessageText(Res(kFileInUse) + '\n' + m_path, QMessageBox::Critical);
+    } else {
+        if (prepared == PrepareResult::CreateFailed)
+            Message(kCreateFailed, QMessageBox::Critical);
+        Message(kConfigFailed, QMessageBox::Critical);
+    }
     m_bBusy = false;
     m_ok->setEnabled(true);
 }

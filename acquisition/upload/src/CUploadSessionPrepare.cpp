@@ -1,6 +1,4 @@
 // Preparation of the new data file from the recorder's configuration.
-#include <unistd.h>
-
 #include <cstring>
 
 #include "ChannelStates.h"
@@ -8,6 +6,7 @@
 #include "RegisterWords.h"
 #include "datafile/CQFile.h"
 #include "platform/CodePage.h"
+#include "platform/WriterLock.h"
 #include "upload/CUploadSession.h"
 #include "upload/UploadDescriptor.h"
 
@@ -68,7 +67,7 @@ PrepareResult CUploadSession::Prepare(const std::string& path, const UploadRange
     file.m_nInterval = m_nInterval;
     file.m_nValueSize = kValueSize;
     if (!file.Create(path))
-        return PrepareResult::CreateFailed;
+        return WriterLock::IsHeld(path) ? PrepareResult::FileInUse : PrepareResult::CreateFailed;
     bool ok = false;
     if (m_design == UploadDesign::Blocks) {
         ok = PrepareBlocks(range, view, progress);
@@ -107,11 +106,9 @@ PrepareResult CUploadSession::Prepare(const std::string& path, const UploadRange
     return PrepareResult::Prepared;
 }
 
+// Closing an uncommitted file deletes it and keeps any older file of its name.
 void CUploadSession::AbandonFile() {
-    const std::string path = m_file->m_szFilePath;
     m_file->Close();
-    if (!path.empty())
-        unlink(path.c_str());
 }
 
 void CUploadSession::SetDisplay(const _tagViewDef& view) {

@@ -1,7 +1,5 @@
 #include "CUploadTransfer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -49,8 +47,11 @@ UploadOutcome CUploadTransfer::Run(const UploadJob& job) {
     UploadOutcome outcome;
     outcome.wallStart = time(nullptr);
     outcome.totalBytes = TotalBytes(job);
-    const Step step = job.design == UploadDesign::Blocks ? RunBlocks(job) : RunHistory(job);
-    const std::string path = m_file.m_szFilePath;
+    Step step = job.design == UploadDesign::Blocks ? RunBlocks(job) : RunHistory(job);
+    // A file that cannot be put in place is a failed write; closing an uncommitted file
+    // deletes it and leaves an older file of its name as it was.
+    if (step == Step::Next && !m_file.Commit())
+        step = Step::WriteFailed;
     m_file.Close();
     outcome.wallEnd = time(nullptr);
     switch (step) {
@@ -68,7 +69,6 @@ UploadOutcome CUploadTransfer::Run(const UploadJob& job) {
             break;
     }
     m_progress.OnProgress(0);
-    unlink(path.c_str());
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "app/CommandIds.h"
 
@@ -39,4 +40,13 @@ bool RestoreWriteBit(const std::string& path) {
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     return (info.st_mode & S_IWUSR) != 0 || chmod(path.c_str(), info.st_mode | S_IWUSR) == 0;
+}
+
+std::string CanonicalPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string canonical(resolved);
+    free(resolved);
+    return canonical;
 }

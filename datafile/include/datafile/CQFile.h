@@ -12,6 +12,7 @@
 #include "datafile/ChnlRecord.h"
 #include "datafile/FindCriteria.h"
 #include "platform/MappedFile.h"
+#include "platform/WriterLock.h"
 
 class CHistoryDoc;
 struct _tagDispParam;
@@ -109,8 +110,12 @@ class CQFile {
     uint32_t GetCapacity() const;
     bool SaveAs(const std::string& path);
 
-    // The upload writer.
+    // The upload writer. Create refuses a path that another writer (a view, another instance)
+    // holds; the values go to a temporary file beside it, which Commit puts in place of the
+    // path once complete. Close without Commit deletes the temporary file, so a cancelled or
+    // failed upload leaves an existing file of that name as it was.
     bool Create(const std::string& path);
+    bool Commit();
     // 256-byte family: count values of channel `position` at the write position.
     // 'K' family: count bytes of records from record index `position`.
     bool WriteRecords(const void* data, int count, int position);
@@ -238,6 +243,10 @@ class CQFile {
     void RewriteSuperscripts(char* unit16);
     void RewriteEnglishUnit(char* unit16) const;
 
-    MappedFile m_file;           // the file handle and its mapping
-    bool m_bReportFile = false;  // bound to a cumulative report file: never resized or written
+    bool CutAfterLabels();
+
+    MappedFile m_file;            // the file handle and its mapping
+    WriterLock m_replaced;        // upload: the file the upload will replace
+    std::string m_szWritingPath;  // upload: the temporary file until Commit
+    bool m_bReportFile = false;   // bound to a cumulative report file: never resized or written
 };

@@ -36,9 +36,9 @@ bool CGrfFileIO::MapWhole() {
     return m_file.Map(0);
 }
 
+// The file on disk is asked too: a file cut short under the view must not fault.
 bool CGrfFileIO::InView(uint64_t offset, uint64_t length) const {
-    const uint64_t mapped = m_file.MappedLength();
-    return m_file.Data() != nullptr && offset <= mapped && length <= mapped - offset;
+    return m_file.Covers(offset, length);
 }
 
 size_t CGrfFileIO::Read(uint64_t offset, size_t length, void* destination) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A file mapped into memory, read-write or read-only. The mapping covers exactly the length
 // asked for; growth goes through the file (WriteAt or SetFileSize) followed by Map again, so
-// nothing is ever touched beyond the mapped length.
+// nothing is ever touched beyond the mapped length. A writable open takes the writer's lock
+// (WriterLock.h) and fails when another writer holds the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ class MappedFile {
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    // Opens an existing file (create: make it when missing, empty).
+    // Opens an existing file (create: make it when missing, empty). A writable open fails with
+    // EWOULDBLOCK when another writer holds the file.
     bool Open(const std::string& path, bool writable, bool create = false);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -26,6 +28,9 @@ class MappedFile {
     uint8_t* Data() const { return m_data; }
     uint64_t MappedLength() const { return m_length; }
     uint64_t FileSize() const;
+    // True when [offset, offset + count) lies in the mapping and in the file on disk: pages of
+    // a file cut short under the mapping fault on access.
+    bool Covers(uint64_t offset, uint64_t count) const;
 
     // Writes through the file descriptor, growing the file when needed; the mapping is not
     // changed (call Map to see the new length).

@@ -27,6 +27,7 @@ enum class IdentifyResult : uint8_t {
 enum class PrepareResult : uint8_t {
     Prepared,
     CreateFailed,  // the file could not be created or its header not written
+    FileInUse,     // a view or another instance writes the file of that name
     ConfigFailed,  // a configuration read failed or the configuration is not usable
 };
 
@@ -56,8 +57,10 @@ class CUploadSession {
     // record time (history designs).
     std::string DefaultFileName(const UploadRange& range) const;
 
-    // Creates the file at path and fills its header from the recorder's configuration;
-    // reports the configuration reads as progress. On failure the file is deleted; a failed
+    // Creates the file for path and fills its header from the recorder's configuration;
+    // reports the configuration reads as progress. The file is written beside path and takes
+    // its place only when the transfer completes; a file of that name that a view or another
+    // instance holds is refused. On failure the new file is deleted; a failed
     // configuration read also closes the link and leaves the session unidentified, so the
     // next start identifies the recorder again. language: the interface language (2
     // rewrites K-family units).
@@ -65,8 +68,8 @@ class CUploadSession {
                           const _tagViewDef& view, int language, IUploadProgress& progress);
     // The worker's copy of the prepared upload.
     UploadJob Job() const { return m_job; }
-    // Reads the history into the prepared file (worker thread). Ends with the file complete
-    // and closed, or deleted.
+    // Reads the history into the prepared file (worker thread). Ends with the file complete,
+    // closed and in place of any older file of its name, or deleted with the older file kept.
     UploadOutcome Transfer(const UploadJob& job, IUploadProgress& progress);
 
     // Cancel flag of the transfer: set from any thread, tested once per block or request.

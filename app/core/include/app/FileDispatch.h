@@ -20,3 +20,7 @@ uint32_t FrameTitleId(FileKind kind);
 // Gives the file back its owner's write permission (a data file opened is written to);
 // false when the file is missing or its mode cannot be changed.
 bool RestoreWriteBit(const std::string& path);
+
+// The path with every symbolic link, "." and ".." resolved, so that two names of one file
+// compare equal; the path as given when it cannot be resolved.
+std::string CanonicalPath(const std::string& path);
