@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QStatusBar>
@@ -51,6 +52,13 @@ constexpr int kCommandUpdateMs = 250;
 
 QString ProgramFolder() {
     return QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()));
+}
+
+// A data file of a known kind that does not load (damaged, truncated, not a data file) says
+// so with its path.
+void ShowOpenFailure(QWidget* parent, const QString& path) {
+    QMessageBox::critical(parent, ResString(res::kNoticeCaption),
+                          ResString(res::kOpenFailed).replace(QStringLiteral("%s"), path));
 }
 
 }  // namespace
@@ -236,8 +244,10 @@ void CMainFrame::OpenFile(const QString& path) {
     if (loader == m_loaders.end())
         return;
     std::unique_ptr<QWidget> view = loader->second(path);
-    if (!view)
+    if (!view) {
+        ShowOpenFailure(this, path);
         return;
+    }
     auto* frame = new CChildFrame(view.release());
     m_mdi->addSubWindow(frame);
     frame->setWindowTitle(ResString(FrameTitleId(kind)) + " [" + path + "]");

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -19,6 +20,7 @@
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "MenuBuilder.h"
+#include "ModalWatcher.h"
 #include "lang/Resources.h"
 #include "platform/Profile.h"
 #include "platform/ProgramSettings.h"
@@ -183,12 +185,13 @@ TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
         const char* loader;  // the loader expected to be asked, "" none
         bool opens;          // a child frame and "LastDir" follow
         bool writeBit;       // the read-only file becomes writable
+        bool failureMessage;
     };
     const Case cases[] = {
-        {"x.plr", "native", true, true},      {"X.PLR", "native", true, true},
-        {"x.plrx", "", false, false},         {"x.txt", "", false, false},
-        {"y.arf", "cumulative", false, true},  // its loader fails: dropped silently
-        {"z.rdz", "", false, true},            // no loader for it yet: dropped silently
+        {"x.plr", "native", true, true, false},     {"X.PLR", "native", true, true, false},
+        {"x.plrx", "", false, false, false},        {"x.txt", "", false, false, false},
+        {"y.arf", "cumulative", false, true, true},  // its loader fails: said with the path
+        {"z.rdz", "", false, true, false},           // no loader for it yet: dropped silently
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,8 +199,17 @@ TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
         const std::string lastDir = LastDir();
         const int frames = Frames().size();
         m_loaded.clear();
+        MessageSeen seen;
+        if (c.failureMessage)
+            ExpectMessageBox(seen);
 
         m_frame->OpenFile(QString::fromStdString(path));
+
+        if (c.failureMessage) {
+            EXPECT_EQ(seen.text.toStdString(), path + "：无法打开");
+            EXPECT_EQ(seen.caption, QStringLiteral("提示..."));
+            EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        }
 
         EXPECT_EQ(m_loaded, *c.loader ? std::vector<std::string>{std::string(c.loader) + " " + path}
                                       : std::vector<std::string>{});
