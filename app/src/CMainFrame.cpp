@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "CAboutDlg.h"
 #include "CBkWnd.h"
@@ -46,6 +48,9 @@ constexpr ToolButton kToolBar[] = {
 
 // Status bar panes: width in pixels; pane 0 (the prompt pane) has no border.
 constexpr int kPaneWidths[] = {160, 300, 100, 320, 100, 1000};
+
+// Open windows listed in the Window menu.
+constexpr int kListedWindows = 9;
 
 // How often the toolbar follows the state of the active view.
 constexpr int kCommandUpdateMs = 250;
@@ -130,8 +135,38 @@ bool CMainFrame::BuildMenuBar() {
             action->setText(QString::fromStdString(item.text));
             return action;
         });
+        if (menu->actions().contains(Command(cmd::kWindowCascade))) {
+            m_windowMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::ListOpenWindows);
+        }
     }
     return true;
+}
+
+// Below the window commands, a separator and one numbered entry per open window in the
+// order they were opened, the active one checked; choosing one activates it (restored when
+// it was minimised). Nine entries at most, as the desktop's frames list them.
+void CMainFrame::ListOpenWindows() {
+    for (QAction* entry : m_windowEntries)
+        delete entry;
+    m_windowEntries.clear();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowEntries.push_back(m_windowMenu->addSeparator());
+    for (int i = 0; i < std::min<int>(windows.size(), kListedWindows); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* entry = m_windowMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle().replace('&', "&&")));
+        entry->setCheckable(true);
+        entry->setChecked(window == m_mdi->activeSubWindow());
+        connect(entry, &QAction::triggered, window, [this, window] {
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdi->setActiveSubWindow(window);
+        });
+        m_windowEntries.push_back(entry);
+    }
 }
 
 void CMainFrame::BuildToolBar() {

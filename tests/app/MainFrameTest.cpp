@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -219,6 +220,73 @@ TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
         if (c.opens) {
             EXPECT_EQ(Frames().back()->windowTitle().toStdString(), "历史趋势曲线 [" + path + "]");
         }
+    }
+}
+
+// The Window menu: its commands, then one numbered entry per open window, the active one
+// checked.
+QMenu* WindowMenu(QMenuBar* bar) {
+    return bar->actions().value(8)->menu();
+}
+
+QList<QAction*> WindowEntries(QMenu* menu) {
+    emit menu->aboutToShow();
+    QList<QAction*> entries = menu->actions();
+    const qsizetype separator = entries.lastIndexOf(
+        *std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->isSeparator(); }));
+    return entries.mid(separator + 1);
+}
+
+TEST_F(MainFrame, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
+    QMenu* menu = WindowMenu(m_frame->menuBar());
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    EXPECT_EQ(menu->actions().size(), 2) << "cascade and tile, no window yet";
+
+    const std::string first = ReadOnlyFile("line 1.plr");
+    const std::string second = ReadOnlyFile("line 2.plr");
+    m_frame->OpenFile(QString::fromStdString(first));
+    m_frame->OpenFile(QString::fromStdString(second));
+    ASSERT_EQ(Frames().size(), 2);
+
+    QList<QAction*> entries = WindowEntries(menu);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text().toStdString(), "&1 历史趋势曲线 [" + first + "]");
+    EXPECT_EQ(entries[1]->text().toStdString(), "&2 历史趋势曲线 [" + second + "]");
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked()) << "the last opened is active";
+
+    entries[0]->trigger();
+    EXPECT_EQ(m_frame->findChild<QMdiArea*>()->activeSubWindow(), Frames()[0]);
+    entries = WindowEntries(menu);
+    ASSERT_EQ(entries.size(), 2) << "listed anew, not added twice";
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    Frames()[0]->close();
+    QApplication::processEvents();
+    entries = WindowEntries(menu);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text().toStdString(), "&1 历史趋势曲线 [" + second + "]");
+}
+
+TEST_F(MainFrame, CascadeAndRestoreGiveChildrenAUsableSize) {
+    m_frame->resize(1200, 900);
+    m_frame->OpenFile(QString::fromStdString(ReadOnlyFile("line 1.plr")));
+    m_frame->OpenFile(QString::fromStdString(ReadOnlyFile("line 2.plr")));
+    const QSize area = m_frame->findChild<QMdiArea*>()->viewport()->size();
+    auto usable = [&area](QMdiSubWindow* w) {
+        return w->width() >= area.width() / 2 && w->height() >= area.height() / 2 &&
+               w->width() <= area.width() && w->height() <= area.height();
+    };
+    Frames()[1]->showNormal();  // restore
+    EXPECT_TRUE(usable(Frames()[1])) << Frames()[1]->width() << "x" << Frames()[1]->height();
+
+    m_frame->Command(57650)->trigger();  // cascade
+    for (QMdiSubWindow* w : Frames()) {
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_TRUE(usable(w)) << w->width() << "x" << w->height() << " in " << area.width() << "x"
+                               << area.height();
     }
 }
 
