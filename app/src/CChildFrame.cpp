@@ -15,6 +15,13 @@ CChildFrame::CChildFrame(QWidget* view, bool closeGuard) : m_closeGuard(closeGua
         action->setShortcut({});
 }
 
+QSize CChildFrame::sizeHint() const {
+    const QWidget* area = parentWidget();
+    if (area == nullptr)
+        return QMdiSubWindow::sizeHint();
+    return (area->size() * 3 / 4).expandedTo(minimumSize());
+}
+
 bool CChildFrame::CanClose() {
     CFrameView* view = View();
     return !m_closeGuard || view == nullptr || view->QuerySaveOnClose();

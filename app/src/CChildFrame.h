@@ -21,6 +21,8 @@ class CChildFrame : public QMdiSubWindow {
     // Command routing: the view first, then the frame's own commands.
     bool OnCommand(uint32_t id);
     bool OnUpdateCommand(uint32_t id, CommandState& state);
+    // Three quarters of the window area: the size a cascaded or restored frame takes.
+    QSize sizeHint() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

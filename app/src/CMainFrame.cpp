@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include "CAboutDlg.h"
 #include "CBkWnd.h"
@@ -48,11 +50,21 @@ constexpr ToolButton kToolBar[] = {
 // Status bar panes: width in pixels; pane 0 (the prompt pane) has no border.
 constexpr int kPaneWidths[] = {160, 300, 100, 320, 100, 1000};
 
+// Open windows listed in the Window menu.
+constexpr int kListedWindows = 9;
+
 // How often the toolbar follows the state of the active view.
 constexpr int kCommandUpdateMs = 250;
 
 QString ProgramFolder() {
     return QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()));
+}
+
+// A data file of a known kind that does not load (damaged, truncated, not a data file) says
+// so with its path.
+void ShowOpenFailure(QWidget* parent, const QString& path) {
+    QMessageBox::critical(parent, ResString(res::kNoticeCaption),
+                          ResString(res::kOpenFailed).replace(QStringLiteral("%s"), path));
 }
 
 }  // namespace
@@ -124,8 +136,38 @@ bool CMainFrame::BuildMenuBar() {
             action->setText(QString::fromStdString(item.text));
             return action;
         });
+        if (menu->actions().contains(Command(cmd::kWindowCascade))) {
+            m_windowMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::ListOpenWindows);
+        }
     }
     return true;
+}
+
+// Below the window commands, a separator and one numbered entry per open window in the
+// order they were opened, the active one checked; choosing one activates it (restored when
+// it was minimised). Nine entries at most, as the desktop's frames list them.
+void CMainFrame::ListOpenWindows() {
+    for (QAction* entry : m_windowEntries)
+        delete entry;
+    m_windowEntries.clear();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowEntries.push_back(m_windowMenu->addSeparator());
+    for (int i = 0; i < std::min<int>(windows.size(), kListedWindows); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* entry = m_windowMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle().replace('&', "&&")));
+        entry->setCheckable(true);
+        entry->setChecked(window == m_mdi->activeSubWindow());
+        connect(entry, &QAction::triggered, window, [this, window] {
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdi->setActiveSubWindow(window);
+        });
+        m_windowEntries.push_back(entry);
+    }
 }
 
 void CMainFrame::BuildToolBar() {
@@ -245,13 +287,15 @@ void CMainFrame::OpenFile(const QString& path) {
     if (loader == m_loaders.end())
         return;
     if (WriterLock::IsHeld(file)) {
-        QMessageBox::critical(this, ResString(res::kMessageCaption),
+        QMessageBox::critical(this, ResString(res::kNoticeCaption),
                               ResString(res::kFileInUse) + '\n' + path);
         return;
     }
     std::unique_ptr<QWidget> view = loader->second(path);
-    if (!view)
+    if (!view) {
+        ShowOpenFailure(this, path);
         return;
+    }
     auto* frame = new CChildFrame(view.release());
     frame->SetFilePath(canonical);
     m_mdi->addSubWindow(frame);

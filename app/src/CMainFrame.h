@@ -15,6 +15,7 @@ class CBkWnd;
 class CChildFrame;
 class QAction;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 class CMainFrame : public QMainWindow {
@@ -68,6 +69,7 @@ class CMainFrame : public QMainWindow {
     CChildFrame* ActiveChild() const;
     // The child frame showing the file of that canonical path, or null.
     CChildFrame* FrameOfFile(const std::string& canonicalPath) const;
+    void ListOpenWindows();
 
     void OnFileOpen();
     void OnLanguage(int language);
@@ -79,6 +81,8 @@ class CMainFrame : public QMainWindow {
     CBkWnd* m_mdi = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::vector<QLabel*> m_panes;
+    QMenu* m_windowMenu = nullptr;          // the popup that holds cascade and tile
+    std::vector<QAction*> m_windowEntries;  // its list of open windows, made when it opens
     std::map<uint32_t, QAction*> m_actions;
     std::map<uint32_t, FrameCommand> m_frameCommands;
     std::map<FileKind, FileLoader> m_loaders;

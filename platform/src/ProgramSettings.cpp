@@ -5,11 +5,10 @@
 
 #include <atomic>
 #include <climits>
+#include <filesystem>
 #include <mutex>
 
-#include "platform/Numeric.h"
 #include "platform/Profile.h"
-#include "settings/ViewDef.h"
 
 namespace {
 
@@ -25,6 +24,11 @@ std::string ExecutableFolder() {
     std::string exe(path, static_cast<size_t>(n));
     size_t slash = exe.find_last_of('/');
     return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+// "Data" in the program folder, no trailing '/'.
+std::string DataFolder() {
+    return GetProgramFolder() + "Data";
 }
 
 }  // namespace
@@ -64,40 +68,25 @@ bool WriteLanguageSetting(int language) {
 }
 
 std::string ReadLastDir() {
-    std::string data = GetProgramFolder() + "Data";
+    std::string data = DataFolder();
     mkdir(data.c_str(), 0755);  // an existing folder is fine
     return ReadProfileString("FileSetting", "LastDir", data, GetConfigIniPath());
 }
 
-bool WriteLastDir(const std::string& path) {
-    return WritePrivateProfileString("FileSetting", "LastDir", path, GetConfigIniPath());
+std::string ReadLastDirFolder() {
+    std::string text = ReadLastDir();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    const std::filesystem::path last = text;
+    std::error_code error;
+    if (!last.empty() && std::filesystem::is_directory(last, error))
+        return text;
+    const std::filesystem::path parent = last.parent_path();
+    if (!parent.empty() && std::filesystem::is_directory(parent, error))
+        return parent.string();
+    return DataFolder();
 }
 
-void LoadViewDefaults(_tagViewDef* view) {
-    if (view == nullptr)
-        return;
-    const std::string ini = GetProgramFolder() + "QViewDef.ini";
-    auto integer = [&](const char* key, int fallback) {
-        return GetPrivateProfileInt("ViewDef", key, fallback, ini);
-    };
-    auto number = [&](const char* key, const char* fallback) {
-        char text[21];  // texts of up to 20 characters
-        GetPrivateProfileString("ViewDef", key, fallback, text, sizeof text, ini);
-        return static_cast<float>(ParseDouble(text));
-    };
-    view->nYMode = static_cast<uint8_t>(integer("YMode", 0));
-    view->fYLow = number("YLow", "0");
-    view->fYHigh = number("YHi", "100");
-    view->nXGrids = static_cast<uint8_t>(integer("XGridsTime", 10));
-    view->nYGrids = static_cast<uint8_t>(integer("YGrids", 10));
-    view->clrBk = static_cast<uint32_t>(integer("ClrBK", 0));
-    view->clrGrid = static_cast<uint32_t>(integer("ClrGrid", 0x404000));
-    view->bGridShown = static_cast<uint8_t>(integer("DisplayGrid", 1));
-    static constexpr uint32_t kChannelColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,
-                                                    0xFFFF00, 0xFF00FF, 0x400080, 0x0080FF};
-    for (int i = 0; i < 8; ++i) {
-        std::string key = "clrChnl" + std::to_string(i + 1);
-        view->clrChnl[i] =
-            static_cast<uint32_t>(integer(key.c_str(), static_cast<int>(kChannelColours[i])));
-    }
+bool WriteLastDir(const std::string& path) {
+    return WritePrivateProfileString("FileSetting", "LastDir", path, GetConfigIniPath());
 }

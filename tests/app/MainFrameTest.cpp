@@ -14,12 +14,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "MenuBuilder.h"
+#include "ModalWatcher.h"
 #include "lang/Resources.h"
 #include "platform/Profile.h"
 #include "platform/ProgramSettings.h"
@@ -185,12 +187,13 @@ TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
         const char* loader;  // the loader expected to be asked, "" none
         bool opens;          // a child frame and "LastDir" follow
         bool writeBit;       // the read-only file becomes writable
+        bool failureMessage;
     };
     const Case cases[] = {
-        {"x.plr", "native", true, true},      {"X.PLR", "native", true, true},
-        {"x.plrx", "", false, false},         {"x.txt", "", false, false},
-        {"y.arf", "cumulative", false, true},  // its loader fails: dropped silently
-        {"z.rdz", "", false, true},            // no loader for it yet: dropped silently
+        {"x.plr", "native", true, true, false},     {"X.PLR", "native", true, true, false},
+        {"x.plrx", "", false, false, false},        {"x.txt", "", false, false, false},
+        {"y.arf", "cumulative", false, true, true},  // its loader fails: said with the path
+        {"z.rdz", "", false, true, false},           // no loader for it yet: dropped silently
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +201,17 @@ TEST_F(MainFrame, OpenFileDispatchesOnTheExtension) {
         const std::string lastDir = LastDir();
         const int frames = Frames().size();
         m_loaded.clear();
+        MessageSeen seen;
+        if (c.failureMessage)
+            ExpectMessageBox(seen);
 
         m_frame->OpenFile(QString::fromStdString(path));
+
+        if (c.failureMessage) {
+            EXPECT_EQ(seen.text.toStdString(), path + "：无法打开");
+            EXPECT_EQ(seen.caption, QStringLiteral("提示..."));
+            EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        }
 
         EXPECT_EQ(m_loaded, *c.loader ? std::vector<std::string>{std::string(c.loader) + " " + path}
                                       : std::vector<std::string>{});
@@ -254,6 +266,73 @@ TEST_F(MainFrame, AFileAnotherInstanceWritesIsRefusedWithItsName) {
     other.Release();
     m_frame->OpenFile(QString::fromStdString(path));
     EXPECT_EQ(Frames().size(), 1);
+}
+
+// The Window menu: its commands, then one numbered entry per open window, the active one
+// checked.
+QMenu* WindowMenu(QMenuBar* bar) {
+    return bar->actions().value(8)->menu();
+}
+
+QList<QAction*> WindowEntries(QMenu* menu) {
+    emit menu->aboutToShow();
+    QList<QAction*> entries = menu->actions();
+    const qsizetype separator = entries.lastIndexOf(
+        *std::find_if(entries.begin(), entries.end(), [](QAction* a) { return a->isSeparator(); }));
+    return entries.mid(separator + 1);
+}
+
+TEST_F(MainFrame, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
+    QMenu* menu = WindowMenu(m_frame->menuBar());
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    EXPECT_EQ(menu->actions().size(), 2) << "cascade and tile, no window yet";
+
+    const std::string first = ReadOnlyFile("line 1.plr");
+    const std::string second = ReadOnlyFile("line 2.plr");
+    m_frame->OpenFile(QString::fromStdString(first));
+    m_frame->OpenFile(QString::fromStdString(second));
+    ASSERT_EQ(Frames().size(), 2);
+
+    QList<QAction*> entries = WindowEntries(menu);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text().toStdString(), "&1 历史趋势曲线 [" + first + "]");
+    EXPECT_EQ(entries[1]->text().toStdString(), "&2 历史趋势曲线 [" + second + "]");
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked()) << "the last opened is active";
+
+    entries[0]->trigger();
+    EXPECT_EQ(m_frame->findChild<QMdiArea*>()->activeSubWindow(), Frames()[0]);
+    entries = WindowEntries(menu);
+    ASSERT_EQ(entries.size(), 2) << "listed anew, not added twice";
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    Frames()[0]->close();
+    QApplication::processEvents();
+    entries = WindowEntries(menu);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text().toStdString(), "&1 历史趋势曲线 [" + second + "]");
+}
+
+TEST_F(MainFrame, CascadeAndRestoreGiveChildrenAUsableSize) {
+    m_frame->resize(1200, 900);
+    m_frame->OpenFile(QString::fromStdString(ReadOnlyFile("line 1.plr")));
+    m_frame->OpenFile(QString::fromStdString(ReadOnlyFile("line 2.plr")));
+    const QSize area = m_frame->findChild<QMdiArea*>()->viewport()->size();
+    auto usable = [&area](QMdiSubWindow* w) {
+        return w->width() >= area.width() / 2 && w->height() >= area.height() / 2 &&
+               w->width() <= area.width() && w->height() <= area.height();
+    };
+    Frames()[1]->showNormal();  // restore
+    EXPECT_TRUE(usable(Frames()[1])) << Frames()[1]->width() << "x" << Frames()[1]->height();
+
+    m_frame->Command(57650)->trigger();  // cascade
+    for (QMdiSubWindow* w : Frames()) {
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_TRUE(usable(w)) << w->width() << "x" << w->height() << " in " << area.width() << "x"
+                               << area.height();
+    }
 }
 
 TEST_F(MainFrame, DroppedFilesOpenInTheirOrder) {

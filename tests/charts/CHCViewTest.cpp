@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "CMainFrame.h"
+#include "ModalWatcher.h"
 #include "MouseEvents.h"
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
@@ -104,8 +105,7 @@ TEST_F(ViewFixture, OpenedThroughTheMainFrameTitledWithItsPathAndPanesFilled) {
     EXPECT_TRUE(panes.contains(QStringLiteral("通道数目：12")));
     EXPECT_TRUE(panes.contains(QStringLiteral("记录间隔：5S")));
 
-    frame.OpenFile(dir.filePath("missing.plr"));
-    frame.OpenFile(dir.filePath("history.txt"));
+    frame.OpenFile(dir.filePath("history.txt"));  // not a data file's name: nothing
     EXPECT_EQ(area->subWindowList().size(), 1);
 }
 
@@ -132,6 +132,28 @@ TEST_F(ViewFixture, TheSameFileOpenedTwiceHasOneWindow) {
     char text[16];
     EXPECT_EQ(second.GetLabel(0, text), mkfixture::StartOf(spec) + 50);
     EXPECT_STREQ(text, "start");
+}
+
+// A file that cannot be opened says so with its path, and no window opens.
+TEST_F(ViewFixture, FileThatCannotBeOpenedSaysSoWithItsPath) {
+    SetProgramFolder(dir.path().toStdString() + "/");
+    const std::vector<uint8_t> whole = mkfixture::BuildNativeFile(spec);
+    const QString truncated = dir.filePath("truncated.plr");
+    std::ofstream(truncated.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), 200);  // inside the header
+    const QString text = dir.filePath("notes.plr");
+    std::ofstream(text.toStdString()) << "not a data file\n";
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    for (const QString& file : {truncated, text, dir.filePath("missing.plr")}) {
+        SCOPED_TRACE(file.toStdString());
+        MessageSeen seen;
+        ExpectMessageBox(seen);
+        frame.OpenFile(file);
+        EXPECT_EQ(seen.text, file + QStringLiteral("：无法打开"));
+    }
+    EXPECT_TRUE(frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
 }
 
 TEST_F(ViewFixture, TotalTimePaneReadsHoursMinutesSeconds) {

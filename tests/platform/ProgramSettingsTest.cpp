@@ -6,7 +6,6 @@
 
 #include "TempFolder.h"
 #include "platform/ProgramSettings.h"
-#include "settings/ViewDef.h"
 
 namespace {
 
@@ -53,27 +52,30 @@ TEST_F(ProgramSettings, LastDirDefaultsToTheDataFolderAndCreatesIt) {
     EXPECT_EQ(ReadLastDir(), "/srv/plant/line 2.plr");
 }
 
-TEST_F(ProgramSettings, ViewDefaultsUseTheProgramsOwnKeys) {
-    _tagViewDef view{};
-    view.nXMode = 7;
-    LoadViewDefaults(&view);
-    EXPECT_EQ(view.nXMode, 7);  // not read
-    EXPECT_EQ(view.nYMode, 0);
-    EXPECT_FLOAT_EQ(view.fYLow, 0.0f);
-    EXPECT_FLOAT_EQ(view.fYHigh, 100.0f);
-    EXPECT_EQ(view.nXGrids, 10);
-    EXPECT_EQ(view.clrGrid, 0x404000u);
-    EXPECT_EQ(view.bGridShown, 1);
-    EXPECT_EQ(view.clrChnl[6], 0x400080u);
-
-    WriteText(m_dir.File("QViewDef.ini"),
-              "[ViewDef]\nXGrids=3\nXGridsTime=6\nYLow=-12.5\nDisplayGrid=0\nclrChnl7=255\n");
-    LoadViewDefaults(&view);
-    EXPECT_EQ(view.nXGrids, 6);
-    EXPECT_FLOAT_EQ(view.fYLow, -12.5f);
-    EXPECT_EQ(view.bGridShown, 0);
-    EXPECT_EQ(view.clrChnl[6], 255u);
-    LoadViewDefaults(nullptr);
+// "LastDir" holds the last file opened or saved; file dialogs start in its folder.
+TEST_F(ProgramSettings, LastDirFolderIsTheFolderOfTheStoredPath) {
+    const std::string plant = m_dir.File("plant 2");
+    ASSERT_EQ(mkdir(plant.c_str(), 0755), 0);
+    WriteText(plant + "/line.plr", "");
+    const std::string data = m_dir.Path() + "Data";
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string folder;
+    } cases[] = {
+        {"file path", plant + "/line.plr", plant},
+        {"file saved since deleted", plant + "/gone.plr", plant},
+        {"folder path", plant, plant},
+        {"folder path with slash", plant + "/", plant},
+        {"empty", "", data},
+        {"missing folder", m_dir.File("removed/line.plr"), data},
+        {"no folder at all", "line.plr", data},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteLastDir(c.stored));
+        EXPECT_EQ(ReadLastDirFolder(), c.folder);
+    }
 }
 
 }  // namespace

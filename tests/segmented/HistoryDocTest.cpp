@@ -149,6 +149,27 @@ TEST_F(HistoryDocTest, DisplayBlockIsReadOrMadeFromTheDefaults) {
     EXPECT_EQ(d.nRevolution, 1);
 }
 
+// A hand-edited "QViewDef.ini" never puts what the display dialogs refuse into a new file.
+TEST_F(HistoryDocTest, UnacceptableDefaultsNeverReachTheStoredDisplay) {
+    const std::string ini = m_folder.File("QViewDef.ini");
+    WritePrivateProfileString("ViewDef", "YLow", "nan", ini);
+    WritePrivateProfileString("ViewDef", "YHi", "1e39", ini);
+    WritePrivateProfileString("ViewDef", "XGridsTime", "0", ini);
+    WritePrivateProfileString("ViewDef", "YGrids", "0", ini);
+    {
+        CHistoryDoc doc;
+        ASSERT_TRUE(doc.Open(Store(SegmentedFixture::Sample(Sample()))));
+    }
+    CHistoryDoc reopened;
+    ASSERT_TRUE(reopened.Open(m_path));
+    _tagDispParam stored{};
+    ASSERT_EQ(Segment(reopened, "DMDISP")->Read(0, sizeof stored, &stored), sizeof stored);
+    EXPECT_EQ(stored.fYLow, 0.0f);
+    EXPECT_EQ(stored.fYHigh, 100.0f);
+    EXPECT_EQ(stored.nXGrids, 1);
+    EXPECT_EQ(stored.nYGrids, 1);
+}
+
 TEST_F(HistoryDocTest, RefusedFilesFailTheOpenAndStayUnchanged) {
     struct Case {
         const char* why;

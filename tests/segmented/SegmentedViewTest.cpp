@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include "CMainFrame.h"
+#include "ModalWatcher.h"
 #include "SegTestSupport.h"
 #include "charts/CHCView.h"
 #include "charts/RegisterHistoryView.h"
@@ -74,7 +75,7 @@ TEST_F(SegmentedViewTest, RdzFileOpensInTheHistoryViewAndGainsItsSegments) {
         << "display settings and channel table added";
 }
 
-TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothing) {
+TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothingAndSaySoWithTheirPaths) {
     SegmentedSample wrongType;
     wrongType.configType = "K77U3";
     const std::string refused = m_folder.File("type.RDZ");
@@ -84,9 +85,13 @@ TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothing) {
                             SegmentedFixture::Sample(SegmentedSample{}).GetBytes(), 0));
     ASSERT_TRUE(m_frame.Create());
     RegisterHistoryView(m_frame);
-    m_frame.OpenFile(QString::fromStdString(refused));
-    m_frame.OpenFile(QString::fromStdString(damaged));
-    m_frame.OpenFile(QString::fromStdString(m_folder.File("missing.rdz")));
+    for (const std::string& path : {refused, damaged, m_folder.File("missing.rdz")}) {
+        SCOPED_TRACE(path);
+        MessageSeen seen;
+        ExpectMessageBox(seen);
+        m_frame.OpenFile(QString::fromStdString(path));
+        EXPECT_EQ(seen.text.toStdString(), path + "：无法打开");
+    }
     EXPECT_TRUE(m_frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
 }
 

@@ -66,7 +66,7 @@ TEST(SettingsLibraries, GiveTheDefaultsWithoutIniFiles) {
 TEST(SettingsLibraries, FollowTheProgramFolderTheHostSets) {
     TempProgramFolder chosen;
     WriteText(chosen.File("QCom.ini"), "[ComSet]\nAddress=55\nInterval=30\n");
-    WriteText(chosen.File("QViewDef.ini"), "[ViewDef]\nYLow=-2.5\n");
+    WriteText(chosen.File("QViewDef.ini"), "[ViewDef]\nYMode=1\nYLow=-2.5\n");
     TempProgramFolder host;
     const std::string probe = host.File("probe");
     fs::copy_file(TAVLO_HOST_PROBE, probe);

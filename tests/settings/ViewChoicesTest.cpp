@@ -31,10 +31,10 @@ TEST(ViewChoices, YRangeIsCheckedAsTheDialogsDo) {
     }
 }
 
-TEST(ViewChoices, GridCountsAreClampedToFifty) {
+TEST(ViewChoices, GridCountsAreClampedToOneToFifty) {
     const struct {
         int typed, stored;
-    } cases[] = {{60, 50}, {-5, 0}, {50, 50}, {0, 0}, {10, 10}, {2147483647, 50}};
+    } cases[] = {{60, 50}, {-5, 1}, {50, 50}, {0, 1}, {1, 1}, {10, 10}, {2147483647, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(ClampGridCount(c.typed), c.stored) << c.typed;
 }
@@ -59,7 +59,7 @@ TEST(ViewChoices, ChoiceFillsTheRecordButTheGridFlag) {
     EXPECT_EQ(view.fYLow, -3.5f);
     EXPECT_EQ(view.fYHigh, 7.25f);
     EXPECT_EQ(view.nXGrids, 50);
-    EXPECT_EQ(view.nYGrids, 0);
+    EXPECT_EQ(view.nYGrids, 1);
     EXPECT_EQ(view.bGridShown, 1);
     EXPECT_EQ(view.clrBk, 0xFFFFFFFFu);
     EXPECT_EQ(view.clrGrid, 0x010203u);

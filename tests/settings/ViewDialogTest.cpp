@@ -111,7 +111,7 @@ TEST(ViewDialogs, StoredModeWithoutAButtonChecksNone) {
     EXPECT_EQ(dialog.View().nXMode, 255);
 }
 
-TEST(ViewDialogs, OkStoresTheControlsAndClampsTheGridCounts) {
+TEST(ViewDialogs, OkStoresTheControlsAndKeepsGridCountsWithinOneToFifty) {
     for (Language language : {Language::Chinese, Language::English}) {
         SCOPED_TRACE(Name(language));
         ViewDialog dialog(language, Record());
@@ -127,7 +127,7 @@ TEST(ViewDialogs, OkStoresTheControlsAndClampsTheGridCounts) {
         EXPECT_EQ(view.fYLow, -50.0f);
         EXPECT_EQ(view.fYHigh, 50.0f);
         EXPECT_EQ(view.nXGrids, 50);
-        EXPECT_EQ(view.nYGrids, 0);
+        EXPECT_EQ(view.nYGrids, 1);  // typed -5: a chart needs a division
         EXPECT_EQ(view.bGridShown, 1);
         EXPECT_EQ(view.clrBk, 0xFFFFFFFFu);
         EXPECT_EQ(view.clrGrid, 0x112233u);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 
 #include "TempFolder.h"
 #include "settings/ViewSettings.h"
@@ -112,7 +111,7 @@ TEST_F(ViewSettings, YValueIsStoredWithThreeDecimals) {
     EXPECT_EQ(read.fYLow, 12.346f);
 }
 
-TEST_F(ViewSettings, StoredTextsReadAsTheOriginalReaderDid) {
+TEST_F(ViewSettings, StoredTextsReadAsTheDialogsWouldAcceptThem) {
     const struct {
         const char* why;
         const char* lines;
@@ -121,13 +120,18 @@ TEST_F(ViewSettings, StoredTextsReadAsTheOriginalReaderDid) {
     } cases[] = {
         {"grid count keeps its low byte", "XGrids=266\n", 0, 10, 0.0f, 100.0f},
         {"negative mode keeps its low byte", "XMode=-1\n", 255, 10, 0.0f, 100.0f},
-        {"Y text that is not a number reads 0", "YLow=abc\nYHi=x1\n", 0, 10, 0.0f, 0.0f},
-        {"Y text spelling not-a-number reads 0", "YLow=nan\nYHi=-NAN(1)\n", 0, 10, 0.0f, 0.0f},
-        {"Y text with a tail reads its leading number", "YLow=-2.5mm\n", 0, 10, -2.5f, 100.0f},
-        {"Y text beyond 20 characters is cut", "YHi=1234567890123456789012\n", 0, 10, 0.0f,
-         12345678901234567890.0f},
-        {"Y beyond the float range reads as infinity", "YHi=1e39\n", 0, 10, 0.0f,
-         std::numeric_limits<float>::infinity()},
+        {"grid count 0 reads as 1", "XGrids=0\n", 0, 1, 0.0f, 100.0f},
+        {"grid count above 50 reads as 50", "XGrids=200\n", 0, 50, 0.0f, 100.0f},
+        {"Y text that is not a number reads 0", "YMode=1\nYLow=abc\nYHi=x1\n", 0, 10, 0.0f, 100.0f},
+        {"Y text spelling not-a-number reads 0", "YLow=nan\n", 0, 10, 0.0f, 100.0f},
+        {"a range of two not-a-numbers is refused", "YLow=nan\nYHi=-NAN(1)\n", 0, 10, 0.0f, 100.0f},
+        {"Y text with a tail reads its leading number", "YMode=1\nYLow=-2.5mm\n", 0, 10, -2.5f,
+         100.0f},
+        {"percent range beyond 0 to 100 is refused", "YLow=-2.5\nYHi=50\n", 0, 10, 0.0f, 100.0f},
+        {"reversed range is refused", "YMode=1\nYLow=50\nYHi=20\n", 0, 10, 0.0f, 100.0f},
+        {"Y text beyond 20 characters is cut", "YMode=1\nYHi=0000000000000000002500\n", 0, 10, 0.0f,
+         25.0f},
+        {"Y beyond the float range is refused", "YMode=1\nYHi=1e39\n", 0, 10, 0.0f, 100.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -139,6 +143,40 @@ TEST_F(ViewSettings, StoredTextsReadAsTheOriginalReaderDid) {
         EXPECT_EQ(view.fYLow, c.yLow);
         EXPECT_EQ(view.fYHigh, c.yHigh);
     }
+}
+
+TEST_F(ViewSettings, ProgramDefaultsUseTheProgramsOwnKeys) {
+    _tagViewDef view{};
+    view.nXMode = 7;
+    LoadViewDefaults(&view);
+    EXPECT_EQ(view.nXMode, 7);  // not read
+    EXPECT_EQ(view.nYMode, 0);
+    EXPECT_FLOAT_EQ(view.fYLow, 0.0f);
+    EXPECT_FLOAT_EQ(view.fYHigh, 100.0f);
+    EXPECT_EQ(view.nXGrids, 10);
+    EXPECT_EQ(view.clrGrid, 0x404000u);
+    EXPECT_EQ(view.bGridShown, 1);
+    EXPECT_EQ(view.clrChnl[6], 0x400080u);
+
+    WriteText(ViewIniPath(),
+              "[ViewDef]\nXGrids=3\nXGridsTime=6\nYMode=1\nYLow=-12.5\n"
+              "DisplayGrid=0\nclrChnl7=255\n");
+    LoadViewDefaults(&view);
+    EXPECT_EQ(view.nXGrids, 6);
+    EXPECT_FLOAT_EQ(view.fYLow, -12.5f);
+    EXPECT_EQ(view.bGridShown, 0);
+    EXPECT_EQ(view.clrChnl[6], 255u);
+    LoadViewDefaults(nullptr);
+}
+
+TEST_F(ViewSettings, ProgramDefaultsRefuseWhatTheDialogsRefuse) {
+    WriteText(ViewIniPath(), "[ViewDef]\nYLow=nan\nYHi=1e39\nXGridsTime=0\nYGrids=-5\n");
+    _tagViewDef view = Garbage();
+    LoadViewDefaults(&view);
+    EXPECT_EQ(view.fYLow, 0.0f);
+    EXPECT_EQ(view.fYHigh, 100.0f);
+    EXPECT_EQ(view.nXGrids, 1);
+    EXPECT_EQ(view.nYGrids, 50);  // -5 keeps its low byte, 251
 }
 
 TEST_F(ViewSettings, DefaultsRestoreEverythingButTheGridFlag) {

@@ -1,6 +1,7 @@
 #include "acquisition/CRCView.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "platform/WriterLock.h"
 #include "settings/ComSettings.h"
 #include "settings/ViewSettings.h"
+#include "upload/UploadTexts.h"
 
 namespace {
 
@@ -237,9 +239,11 @@ bool CRCView::SaveWithDialog() {
     const std::string extension = LoadResString(kNativeExtension);
     const QString filter = QString::fromStdString(
         FileDialogFilter(LoadResString(kSaveFilter), {extension, extension}));
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDir()));
-    QFileDialog dialog(nullptr, QStringLiteral("Save as"),
-                       folder + "/*." + QString::fromStdString(extension), filter);
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDirFolder()));
+    // The name an upload of the same records would get: station and last record time.
+    const QString name = QFile::decodeName(QByteArray::fromStdString(
+        DefaultUploadFileName(File().GetDeviceAddress(), File().GetEndTime())));
+    QFileDialog dialog(nullptr, QStringLiteral("Save as"), QDir(folder).filePath(name), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromStdString(extension));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -338,7 +338,7 @@ QString CComUpDlg::AskFileName(const QString& proposed) {
         return m_askFileName(proposed);
     const std::string extension = LoadResString(kExtension);
     const std::string filter = FileDialogFilter(LoadResString(kFileFilter), {extension, extension});
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDir()));
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDirFolder()));
     QFileDialog dialog(this, "Save File", QDir(folder).filePath(proposed),
                        QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "datafile/CPGConfig.h"
-#include "platform/ProgramSettings.h"
-#include "settings/ViewDef.h"
+#include "settings/ViewSettings.h"
 
 namespace {
 constexpr size_t kConfigTypeSize = 6;

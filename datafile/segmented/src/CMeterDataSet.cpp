@@ -11,7 +11,7 @@
 #include "datafile/GrfBytes.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramSettings.h"
-#include "settings/ViewDef.h"
+#include "settings/ViewSettings.h"
 
 namespace {
 constexpr size_t kTotals = 48;  // "CHNLACC" holds 48 doubles

@@ -1,9 +1,7 @@
 #pragma once
-// The program folder and the main program's own settings in "Config.ini" and "QViewDef.ini".
+// The program folder and the main program's own settings in "Config.ini".
 #include <cstdint>
 #include <string>
-
-struct _tagViewDef;
 
 // The folder of the running executable with a trailing '/', from /proc/self/exe; never the
 // working directory.
@@ -26,7 +24,7 @@ bool WriteLanguageSetting(int language);
 // (no trailing '/') as the default.
 std::string ReadLastDir();
 bool WriteLastDir(const std::string& path);
-
-// Fills the record from "QViewDef.ini" with this program's keys and defaults (the X mode is
-// left as it is); null does nothing.
-void LoadViewDefaults(_tagViewDef* view);
+// The folder a file dialog starts in. "LastDir" holds the last file opened or saved: a folder
+// it names is that folder, a file its folder; a folder that no longer exists, or no text,
+// gives the "Data" folder of ReadLastDir. No trailing '/'.
+std::string ReadLastDirFolder();

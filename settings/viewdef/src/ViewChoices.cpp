@@ -6,7 +6,7 @@
 #include "platform/Numeric.h"
 
 int ClampGridCount(int typed) {
-    return std::clamp(typed, 0, kGridCountMax);
+    return std::clamp(typed, kGridCountMin, kGridCountMax);
 }
 
 bool IsStorableY(float value) {

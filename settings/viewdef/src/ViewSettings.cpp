@@ -8,6 +8,7 @@
 #include "platform/Numeric.h"
 #include "platform/Profile.h"
 #include "platform/ProgramSettings.h"
+#include "settings/ViewChoices.h"
 
 namespace {
 
@@ -64,6 +65,53 @@ std::vector<std::pair<std::string, std::string>> ViewKeyValues(const _tagViewDef
     return lines;
 }
 
+// The keys and defaults of one reader of the file. The main program has always read it with
+// a few keys and defaults of its own; a null key is not read (the field keeps its value).
+struct ViewKeys {
+    const char* xMode;
+    const char* xGrids;
+    const char* gridShown;
+    uint32_t gridColor;
+    std::array<uint32_t, 8> channelColors;
+};
+
+constexpr ViewKeys kLibraryKeys = {"XMode", "XGrids", nullptr, kDefaultGridColor,
+                                   kDefaultChannelColors};
+constexpr ViewKeys kProgramKeys = {
+    nullptr,
+    "XGridsTime",
+    "DisplayGrid",
+    0x404000,
+    {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF, 0x400080, 0x0080FF}};
+
+// What the dialogs would refuse never leaves the file: a Y range they reject reads as the
+// default 0 to 100, and grid counts as at least 1 and at most 50.
+void KeepAcceptable(_tagViewDef& view) {
+    if (CheckYRange(view.nYMode, view.fYLow, view.fYHigh) != YRangeCheck::Accepted) {
+        view.fYLow = 0.0f;
+        view.fYHigh = 100.0f;
+    }
+    view.nXGrids = static_cast<uint8_t>(ClampGridCount(view.nXGrids));
+    view.nYGrids = static_cast<uint8_t>(ClampGridCount(view.nYGrids));
+}
+
+void ReadView(const std::string& path, const ViewKeys& keys, _tagViewDef& view) {
+    if (keys.xMode != nullptr)
+        view.nXMode = ReadByte(keys.xMode, 0, path);
+    view.nYMode = ReadByte("YMode", 0, path);
+    view.fYLow = ReadY("YLow", "0", path);
+    view.fYHigh = ReadY("YHi", "100", path);
+    view.nXGrids = ReadByte(keys.xGrids, 10, path);
+    view.nYGrids = ReadByte("YGrids", 10, path);
+    view.clrBk = ReadColor("ClrBK", kDefaultBkColor, path);
+    view.clrGrid = ReadColor("ClrGrid", keys.gridColor, path);
+    if (keys.gridShown != nullptr)
+        view.bGridShown = ReadByte(keys.gridShown, 1, path);
+    for (size_t i = 0; i < keys.channelColors.size(); ++i)
+        view.clrChnl[i] = ReadColor(ChannelKey(i).c_str(), keys.channelColors[i], path);
+    KeepAcceptable(view);
+}
+
 }  // namespace
 
 std::string ViewIniPath() {
@@ -84,16 +132,12 @@ void SetDefaultView(_tagViewDef& view) {
 }
 
 void ReadViewSettings(const std::string& path, _tagViewDef& view) {
-    view.nXMode = ReadByte("XMode", 0, path);
-    view.nYMode = ReadByte("YMode", 0, path);
-    view.fYLow = ReadY("YLow", "0", path);
-    view.fYHigh = ReadY("YHi", "100", path);
-    view.nXGrids = ReadByte("XGrids", 10, path);
-    view.nYGrids = ReadByte("YGrids", 10, path);
-    view.clrBk = ReadColor("ClrBK", kDefaultBkColor, path);
-    view.clrGrid = ReadColor("ClrGrid", kDefaultGridColor, path);
-    for (size_t i = 0; i < kDefaultChannelColors.size(); ++i)
-        view.clrChnl[i] = ReadColor(ChannelKey(i).c_str(), kDefaultChannelColors[i], path);
+    ReadView(path, kLibraryKeys, view);
+}
+
+void LoadViewDefaults(_tagViewDef* view) {
+    if (view != nullptr)
+        ReadView(ViewIniPath(), kProgramKeys, *view);
 }
 
 bool WriteViewSettings(const std::string& path, const _tagViewDef& view) {

@@ -6,11 +6,13 @@
 
 #include "settings/ViewDef.h"
 
+// A chart needs at least one division along each axis.
+inline constexpr int kGridCountMin = 1;
 inline constexpr int kGridCountMax = 50;
 // A Y value travels as "%.3f" text that is read back through a 20-character buffer.
 inline constexpr size_t kYTextMax = 20;
 
-// The typed grid count clamped to 0 to kGridCountMax.
+// The typed grid count clamped to kGridCountMin to kGridCountMax.
 int ClampGridCount(int typed);
 
 // A finite value whose "%.3f" text fits the reader's buffer.

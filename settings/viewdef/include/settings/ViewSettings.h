@@ -23,8 +23,15 @@ void SetDefaultView(_tagViewDef& view);
 
 // A missing file, section or key gives its default. Integer keys fill the 8-bit fields with
 // their low byte; "YLow" and "YHi" are texts of up to 20 characters read as numbers (a text
-// that is not one reads as 0).
+// that is not one reads as 0). What the dialogs would refuse is not taken: a Y range they
+// reject reads as 0 to 100, a grid count as 1 to 50.
 void ReadViewSettings(const std::string& path, _tagViewDef& view);
+
+// The main program's own reading of the same file, for data files that carry no display of
+// their own: "XGridsTime" for the X grids, "DisplayGrid" for the grid-shown flag, the X mode
+// left as it is, and defaults of its own (grid 0x404000, seventh channel 0x400080); the same
+// checks as above. Null does nothing.
+void LoadViewDefaults(_tagViewDef* view);
 
 // Writes the sixteen keys in the order the file has always had; Y low and high as "%.3f".
 // False when a write failed.
