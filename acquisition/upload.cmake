@@ -15,7 +15,7 @@ target_include_directories(tavlo_upload_core PUBLIC ${UPLOAD_DIR}/include
 set_target_properties(tavlo_upload_core PROPERTIES AUTOMOC OFF)
 target_link_libraries(tavlo_upload_core
     PUBLIC tavlo_link tavlo_datafile tavlo_records
-    PRIVATE tavlo_driver_rules tavlo_lang tavlo_platform)
+    PRIVATE tavlo_driver_rules tavlo_driver_host tavlo_lang tavlo_platform)
 
 add_library(tavlo_upload STATIC
     ${UPLOAD_DIR}/qt/CComUpDlg.cpp

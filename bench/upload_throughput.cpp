@@ -56,7 +56,7 @@ void UploadThroughput(benchmark::State& state, const char* plugin, int channels,
         pauses.TakeMs();
         const auto begin = std::chrono::steady_clock::now();
         session.ReadStation();
-        if (session.Prepare(rig.File("bench.PLR"), range, view, 0, progress) !=
+        if (session.Prepare(rig.File("bench.PLR"), range, view, progress) !=
                 PrepareResult::Prepared ||
             session.Transfer(session.Job(), progress).end != UploadEnd::Done) {
             state.SkipWithError("upload failed");

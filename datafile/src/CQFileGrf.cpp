@@ -9,7 +9,6 @@
 #include "datafile/CHistoryDoc.h"
 #include "datafile/CQFile.h"
 #include "datafile/GrfBytes.h"
-#include "platform/CodePage.h"
 #include "platform/Numeric.h"
 
 namespace {
@@ -32,7 +31,6 @@ void EntryToInfo(const _tagMeterChnl& entry, _tagChnlInfo& info) {
     std::memcpy(info.szName, entry.szName, sizeof entry.szName);
     std::memset(info.szUnit, 0, 16);
     std::memcpy(info.szUnit, entry.szUnit, sizeof entry.szUnit);
-    FixUnitText(info.szUnit);
     const auto scale = static_cast<float>(PowerOfTen(entry.nDecimals));
     info.bfSetting[kRangeLow] = Packed(entry.fRangeLow, scale, entry.nDecimals);
     info.bfSetting[kRangeHigh] = Packed(entry.fRangeHigh, scale, entry.nDecimals);

@@ -5,7 +5,6 @@
 #include "Bytes.h"
 #include "datafile/CQFile.h"
 #include "datafile/TimeRecord.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -289,7 +288,6 @@ bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
             RecordExtToInfo(record, m_Chnl[i]);
         else
             RecordToInfo(record, m_Chnl[i]);
-        FixUnitText(m_Chnl[i].szUnit);
     }
     if (!ReadTimes() || !HasSaneLayout())
         return Reject();

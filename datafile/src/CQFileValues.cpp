@@ -7,10 +7,14 @@
 #include "Bytes.h"
 #include "Pow10.h"
 #include "datafile/CQFile.h"
+#include "platform/CodePage.h"
 #include "platform/Numeric.h"
 #include "platform/ProgramSettings.h"
+#include "platform/UnitGlyphs.h"
 
 namespace {
+
+constexpr size_t kUnitFieldSize = 16;  // the unit text; the signal-type text follows
 
 bool IsLinear(uint8_t type) {
     return type == kSignalLinear || type == kSignalLinearP;
@@ -267,24 +271,9 @@ bool CQFile::FindValue(FindCriteria* criteria) const {
 }
 
 // Recorders whose model has '6' as fourth character store superscript and subscript digits
-// and the micro sign as 0x80 followed by a code.
+// and the micro sign as 0x80 followed by a code; the rewritten unit is stored.
 void CQFile::RewriteSuperscripts(char* unit16) {
-    auto* u = reinterpret_cast<uint8_t*>(unit16);
-    bool changed = false;
-    for (int i = 0; i + 1 < 16; ++i) {
-        const int k = u[i + 1];
-        if (u[i] != 0x80 || k < 1 || k > 21)
-            continue;
-        if (k == 21) {
-            u[i] = 0xA6;
-            u[i + 1] = 0xCC;
-        } else {
-            u[i] = k <= 10 ? 0x1D : 0x1C;
-            u[i + 1] = static_cast<uint8_t>('0' + (k % 10));
-        }
-        changed = true;
-    }
-    if (changed)
+    if (RewriteUnitGlyphs(reinterpret_cast<uint8_t*>(unit16), kUnitFieldSize - 1))
         WriteHeader();
 }
 
@@ -305,16 +294,20 @@ void CQFile::RewriteEnglishUnit(char* unit16) const {
     }
 }
 
+// The channel record keeps the unit as stored; the rewrites for the interface language are
+// made on a copy, so no header write ever stores them.
 std::string CQFile::GetUnitText(int ch) {
     if (!Channel(ch))
         return {};
-    char* unit = m_Chnl[ch].szUnit;
     if (ModelChar(3) == '6')
-        RewriteSuperscripts(unit);
+        RewriteSuperscripts(m_Chnl[ch].szUnit);
+    char unit[kUnitFieldSize];
+    std::memcpy(unit, m_Chnl[ch].szUnit, sizeof unit);
     const std::string_view model(m_szModel, strnlen(m_szModel, sizeof m_szModel));
     if (model.find("K77U") != std::string_view::npos && GetInterfaceLanguage() == 1)
         RewriteEnglishUnit(unit);
-    return std::string(unit, strnlen(unit, 16));
+    FixUnitText(unit);
+    return std::string(unit, strnlen(unit, sizeof unit));
 }
 
 // Report files only: the value size of 8 it sets would move a native file's label area.

@@ -1,8 +1,11 @@
 #include "BlockConfigImage.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "RecorderText.h"
 #include "RegisterWords.h"
+#include "platform/UnitGlyphs.h"
 
 namespace {
 
@@ -48,6 +51,13 @@ const uint8_t* BlockChannelTag(const uint8_t* image, int channel) {
 
 const uint8_t* BlockChannelUnit(const uint8_t* image, int channel) {
     return ChannelEntry(image, channel) + 20;
+}
+
+void CopyBlockChannelUnit(const uint8_t* image, int channel, char* destination, size_t size) {
+    std::array<uint8_t, kBlockUnitWidth + 1> unit{};  // the rewrite may read one byte past
+    std::memcpy(unit.data(), BlockChannelUnit(image, channel), kBlockUnitWidth);
+    RewriteUnitGlyphs(unit.data(), kBlockUnitWidth);
+    CopyRecorderText(destination, size, unit.data(), kBlockUnitWidth);
 }
 
 uint8_t BlockSignalType(const uint8_t* image, int channel) {

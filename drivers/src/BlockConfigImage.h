@@ -38,6 +38,9 @@ int16_t BlockConfigWord(const uint8_t* image);
 int16_t BlockChannelCount(const uint8_t* image);
 const uint8_t* BlockChannelTag(const uint8_t* image, int channel);
 const uint8_t* BlockChannelUnit(const uint8_t* image, int channel);
+// The unit text as the plug-in hands it over: its glyph codes rewritten
+// (`RewriteUnitGlyphs`), copied as a recorder text into size bytes.
+void CopyBlockChannelUnit(const uint8_t* image, int channel, char* destination, size_t size);
 // 1 for the signal type codes 5 and 6, else 0.
 uint8_t BlockSignalType(const uint8_t* image, int channel);
 _tagByteFloat BlockRange(const uint8_t* image, int channel, bool high);

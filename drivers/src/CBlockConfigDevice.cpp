@@ -97,10 +97,7 @@ int16_t CBlockConfigDevice::ReadChannelCount() {
 int32_t CBlockConfigDevice::ReadChannelUnit(int16_t channel, char* text) {
     if (!HasChannel(channel))
         return 0;
-    std::array<uint8_t, kBlockUnitWidth + 1> unit{};
-    std::memcpy(unit.data(), BlockChannelUnit(m_image.data(), channel), kBlockUnitWidth);
-    RewriteUnitGlyphs(unit.data(), kBlockUnitWidth);
-    CopyRecorderText(text, kDeviceTextSize, unit.data(), kBlockUnitWidth);
+    CopyBlockChannelUnit(m_image.data(), channel, text, kDeviceTextSize);
     return 1;
 }
 

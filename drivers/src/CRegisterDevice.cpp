@@ -19,7 +19,6 @@ constexpr uint16_t kGroupCountsAddress = 0xC01E;
 constexpr uint16_t kGroupCountsBytes = 6;
 constexpr uint16_t kStateTableAddress = 0x1DC8;
 constexpr int kStateTableChannels = 40;
-constexpr size_t kGlyphPositions = 15;
 
 bool IsChannel(int16_t channel) {
     return channel >= 0 && channel < kDeviceMaxChannels;
@@ -103,12 +102,8 @@ int16_t CRegisterDevice::ReadChannelCount() {
 int32_t CRegisterDevice::ReadChannelUnit(int16_t channel, char* text) {
     if (!LoadDescriptor(channel))
         return 0;
-    const DescriptorField field = DescriptorUnit(m_model.layout);
-    std::array<uint8_t, kDescriptorSize + 1> unit{};
-    std::memcpy(unit.data(), m_descriptor.data() + field.offset, field.width);
-    if (m_model.rewriteUnitGlyphs)
-        RewriteUnitGlyphs(unit.data(), kGlyphPositions);
-    CopyRecorderText(text, kDeviceTextSize, unit.data(), field.width);
+    CopyDescriptorUnit(m_descriptor.data(), m_model.layout, m_model.rewriteUnitGlyphs, text,
+                       kDeviceTextSize);
     return 1;
 }
 

@@ -1,5 +1,11 @@
 #include "ChannelDescriptor.h"
 
+#include <array>
+#include <cstring>
+
+#include "RecorderText.h"
+#include "platform/UnitGlyphs.h"
+
 namespace {
 
 constexpr size_t kPSettings = 34;
@@ -7,6 +13,7 @@ constexpr size_t kKSettings = 35;
 constexpr size_t kPSignalType = 59;
 constexpr size_t kKSignalType = 34;
 constexpr size_t kKAlternateDecimals = 56;  // range low; range high at 57
+constexpr size_t kGlyphPositions = 15;
 
 bool TakesAlternateDecimals(uint8_t signalType, RangeRule rule) {
     switch (rule) {
@@ -28,6 +35,16 @@ DescriptorField DescriptorTag(DescriptorLayout layout) {
 
 DescriptorField DescriptorUnit(DescriptorLayout layout) {
     return layout == DescriptorLayout::P ? DescriptorField{12, 22} : DescriptorField{17, 17};
+}
+
+void CopyDescriptorUnit(const uint8_t* descriptor, DescriptorLayout layout, bool rewriteGlyphs,
+                        char* destination, size_t size) {
+    const DescriptorField field = DescriptorUnit(layout);
+    std::array<uint8_t, kDescriptorSize + 1> unit{};  // the rewrite may read one byte past
+    std::memcpy(unit.data(), descriptor + field.offset, field.width);
+    if (rewriteGlyphs)
+        RewriteUnitGlyphs(unit.data(), kGlyphPositions);
+    CopyRecorderText(destination, size, unit.data(), field.width);
 }
 
 uint8_t DescriptorSignalType(const uint8_t* descriptor, DescriptorLayout layout) {

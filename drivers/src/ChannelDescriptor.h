@@ -18,6 +18,11 @@ struct DescriptorField {
 
 DescriptorField DescriptorTag(DescriptorLayout layout);
 DescriptorField DescriptorUnit(DescriptorLayout layout);
+// The unit text as the plug-in of the model hands it over: the layout's unit field, its glyph
+// codes rewritten over the first 15 positions when the model writes its glyphs that way
+// (`RewriteUnitGlyphs`), copied as a recorder text into size bytes.
+void CopyDescriptorUnit(const uint8_t* descriptor, DescriptorLayout layout, bool rewriteGlyphs,
+                        char* destination, size_t size);
 // The signal type byte (P 59, K 34); 0 for the layout without one.
 uint8_t DescriptorSignalType(const uint8_t* descriptor, DescriptorLayout layout);
 // The setting as stored, with the decimal count of range low and high chosen by the rule.

@@ -12,9 +12,3 @@ void CopyRecorderText(char* destination, size_t size, const uint8_t* field, size
 // A fixed text of the plug-in into a host text buffer of kDeviceTextSize bytes, cut and ended
 // like a recorder text.
 void CopyDeviceText(std::string_view text, char* destination);
-
-// Rewrites the recorder's unit glyphs (0x80 and a code from 1 to 21) in place for the pairs
-// that start at positions 0 to positions - 1; text holds at least positions + 1 bytes.
-// Codes 1-9 become 0x1D '1'-'9', 10 0x1D '0', 11-19 0x1C '1'-'9', 20 0x1C '0' (the host's
-// digit markers), 21 the GBK micro sign A6 CC.
-void RewriteUnitGlyphs(uint8_t* text, size_t positions);

@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <opencc/opencc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -127,12 +128,6 @@ std::string Big5ToUtf8(std::string_view big5) {
 std::string Utf8ToBig5(std::string_view utf8) {
     return Convert(utf8, "UTF-8", "CP950", "?");
 }
-std::string Cp1252ToUtf8(std::string_view text) {
-    return Convert(UpToNul(text), "CP1252", "UTF-8", kReplacementUtf8);
-}
-std::string Utf8ToCp1252(std::string_view utf8) {
-    return Convert(utf8, "UTF-8", "CP1252", "?");
-}
 
 std::string SimplifiedToTraditional(std::string_view utf8) {
     return Mapper().Map(utf8, true);
@@ -151,6 +146,26 @@ std::string Big5ToGbk(std::string_view big5) {
     big5 = UpToNul(big5);
     big5 = big5.substr(0, Big5CutLength(big5, kMaxConvertedBytes));
     return Utf8ToGbk(TraditionalToSimplified(Big5ToUtf8(big5)));
+}
+
+std::string EnglishUnitToUtf8(std::string_view unit) {
+    unit = UpToNul(unit);
+    std::string utf8;
+    size_t run = 0;  // start of the GBK bytes not yet converted
+    for (size_t i = 0; i < unit.size();) {
+        const auto next = i + 1 < unit.size() ? static_cast<unsigned char>(unit[i + 1]) : 0;
+        const char* western = next == 0xB5 ? "\xC2\xB5" : next == 0x89 ? "\xE2\x80\xB0" : nullptr;
+        if (unit[i] == ' ' && western != nullptr) {
+            utf8 += GbkToUtf8(unit.substr(run, i - run));
+            utf8 += ' ';
+            utf8 += western;
+            i += 2;
+            run = i;
+        } else {
+            i += static_cast<unsigned char>(unit[i]) >= 0x81 ? 2 : 1;  // a GBK pair stays whole
+        }
+    }
+    return utf8 + GbkToUtf8(unit.substr(std::min(run, unit.size())));
 }
 
 void FixUnitText(char* unit16, int language) {

@@ -64,7 +64,8 @@ class EndToEndTest : public ::testing::TestWithParam<RecorderCase> {
   protected:
     void SetUp() override {
         SetDefaultView(view);
-        content = StandardRecorderContent(DriverProfileChannels(GetParam().plugin));
+        content =
+            StandardRecorderContent(GetParam().plugin, DriverProfileChannels(GetParam().plugin));
         if (content.channels.size() > 14)
             content.channels.resize(14);
         ASSERT_TRUE(MakeDriverProfile(GetParam().plugin, content, &profile));

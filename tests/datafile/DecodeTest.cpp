@@ -317,6 +317,51 @@ TEST(UnitText, FourChannelUnitsInEnglish) {
     SetInterfaceLanguage(0);
 }
 
+// The interface language changes what a unit reads as, never what a header write stores.
+TEST(UnitText, LanguageRewritesAreShownButNeverStored) {
+    struct Case {
+        const char* unit;
+        int language;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\xA1\xE6", 1, "'C"},
+        {"m\x1D"
+         "3/h",
+         1, "m 3/h"},
+        {"\xA6\xCC"
+         "A",
+         1,
+         " \xB5"
+         "A"},
+        {"\xA1\xEB", 2, "%."},
+        {"\xA1\xE6", 0, "\xA1\xE6"},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        mkfixture::NativeSpec spec;
+        spec.channels = 1;
+        spec.records = spec.capacity = 10;
+        spec.channel.push_back(mkfixture::DefaultChannel(0));
+        spec.channel[0].unit = c.unit;
+        spec.labels.push_back({mkfixture::StartOf(spec), "mark"});  // the file ends after it
+        const std::string path = dir.File("units.plr");
+        ASSERT_TRUE(mkfixture::WriteNativeFile(path, spec));
+        const std::vector<uint8_t> before = ReadBytes(path);
+        SetInterfaceLanguage(c.language);
+        {
+            CQFile file;
+            ASSERT_TRUE(file.Open(path));
+            EXPECT_EQ(file.GetUnitText(0), c.shown);
+            file.m_Chnl[0].nState = kChannelShown;
+            EXPECT_TRUE(file.WriteHeader());
+        }
+        SetInterfaceLanguage(0);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+}
+
 TEST(UnitText, OtherModelsReturnTheUnitAndWriteNothing) {
     TempFolder dir;
     mkfixture::NativeSpec spec;

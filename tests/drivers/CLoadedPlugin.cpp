@@ -15,6 +15,6 @@ CRecorderProfile CLoadedPlugin::Profile(const std::string& plugin, int channels)
     if (channels == 0)
         channels = std::min(DriverProfileChannels(plugin), 14);
     CRecorderProfile profile;
-    MakeDriverProfile(plugin, StandardRecorderContent(channels), &profile);
+    MakeDriverProfile(plugin, StandardRecorderContent(plugin, channels), &profile);
     return profile;
 }

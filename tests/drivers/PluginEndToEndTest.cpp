@@ -118,7 +118,7 @@ class PluginEndToEndTest : public testing::TestWithParam<PluginCase> {};
 
 TEST_P(PluginEndToEndTest, HostCallingOrderGivesTheRecordersContent) {
     const PluginCase& c = GetParam();
-    const SimRecorderContent content = StandardRecorderContent(c.channels);
+    const SimRecorderContent content = StandardRecorderContent(c.plugin, c.channels);
     CRecorderProfile profile;
     ASSERT_TRUE(MakeDriverProfile(c.plugin, content, &profile));
     CRecorderBench bench({profile});

@@ -250,7 +250,7 @@ TEST(PluginRules, FullTablesOf64Channels) {
     ASSERT_TRUE(plugin.IsReady());
     CDevice& device = plugin.Device();
     ASSERT_EQ(device.ReadChannelCount(), 64);
-    const SimRecorderContent content = StandardRecorderContent(64);
+    const SimRecorderContent content = StandardRecorderContent("P4HN3", 64);
     std::array<int16_t, 64> values{};
     ASSERT_EQ(device.ReadValues(64, reinterpret_cast<uint8_t*>(values.data())), 1);
     for (int c = 0; c < 64; ++c) {

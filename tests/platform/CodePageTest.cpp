@@ -79,7 +79,6 @@ TEST(CodePages, InvalidBytesBecomeReplacementsNeverFailures) {
               "b");
     EXPECT_EQ(GbkToUtf8(std::string("ab\0cd", 5)), "ab");
     EXPECT_EQ(Utf8ToGbk("温度"), "\xCE\xC2\xB6\xC8");
-    EXPECT_EQ(Cp1252ToUtf8("'C \xB5"), "'C \xC2\xB5");
 }
 
 TEST(CodePages, CutLengthKeepsDoubleByteCharactersWhole) {

@@ -77,7 +77,8 @@ TEST_F(QFileGrfTest, HeaderAndChannelsComeFromTheDocument) {
     EXPECT_EQ(file->GetEndTime(), kStart + 10);
 
     EXPECT_EQ(file->GetChannelName(0), "Temperature");
-    EXPECT_EQ(file->GetUnitText(0), "'C");
+    EXPECT_EQ(file->GetUnitText(0), "C") << "the four-channel model's English unit";
+    EXPECT_STREQ(file->m_Chnl[0].szUnit, "\xA1\xE6") << "kept as stored";
     EXPECT_FLOAT_EQ(file->GetRangeLow(0), 0.0f);
     EXPECT_FLOAT_EQ(file->GetRangeHigh(0), 100.0f);
     EXPECT_FLOAT_EQ(file->GetAlarmHighHigh(0), 95.5f) << "decimal count 2, read with d0";

@@ -151,25 +151,4 @@ TEST(UploadIdentities, RtuAndShortAnswers) {
     EXPECT_EQ(ShortIdentityModel("X1234567"), "X1234567");
 }
 
-TEST(UploadUnits, TraditionalRewriteMovesTheRestOn) {
-    char unit[16] = "\xA1\xE6/h";
-    TraditionalUnitText(unit, 16);
-    EXPECT_STREQ(unit,
-                 "\xA2\x58"
-                 "C/h");
-    char micro[16] = "\xA6\xCCm\xA3\xC6";
-    TraditionalUnitText(micro, 16);
-    EXPECT_STREQ(micro,
-                 "\xA3\x67m\xA2\x58"
-                 "F");
-    char full[16];
-    std::memset(full, 'x', 15);
-    full[0] = '\xA1';
-    full[1] = '\xE6';
-    full[15] = '\0';
-    TraditionalUnitText(full, 16);
-    EXPECT_EQ(full[15], '\0');
-    EXPECT_EQ(std::strlen(full), 15u);
-}
-
 }  // namespace

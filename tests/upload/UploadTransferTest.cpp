@@ -89,7 +89,7 @@ UploadRange Upload(CUploadSession& session, UploadRig& rig, int64_t startBack, i
               UploadRangeCheck::Ok);
     EXPECT_TRUE(session.ReadStation());
     RecordingProgress progress;
-    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::Prepared);
     session.ClearCancel();
     rig.Sim().ClearLog();
     RecordingProgress transfer;
@@ -140,7 +140,7 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
     EXPECT_EQ(file.GetInterval(), c.interval);
     EXPECT_EQ(file.GetChannelCount(), c.channels);
     EXPECT_EQ(file.GetDeviceAddress(), rig.History().station);
-    const SimRecorderContent content = StandardRecorderContent(c.channels);
+    const SimRecorderContent content = StandardRecorderContent(c.plugin, c.channels);
     const bool block = std::string(c.plugin) == "K77U3";
     EXPECT_EQ(file.GetDeviceName(), block ? "BOILER-HOUSE-000" : "BOILER-HOUSE-0003");
     for (int ch = 0; ch < c.channels; ++ch) {
@@ -229,8 +229,7 @@ TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
         ASSERT_TRUE(session.ReadStation());
         RecordingProgress progress;
         const std::string path = rig.File("up.PLR");
-        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
-                  PrepareResult::Prepared);
+        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::Prepared);
         rig.Sim().QueueFault({SimFaultKind::ShortReply, 4}, 3);
         session.ClearCancel();
         ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done) << plugin;
@@ -280,7 +279,7 @@ TEST(UploadPreparation, FileThatCannotBeCreatedKeepsTheLink) {
     ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
     ASSERT_TRUE(session.ReadStation());
     RecordingProgress progress;
-    EXPECT_EQ(session.Prepare(rig.File("missing/up.PLR"), range, ViewDefaults(), 0, progress),
+    EXPECT_EQ(session.Prepare(rig.File("missing/up.PLR"), range, ViewDefaults(), progress),
               PrepareResult::CreateFailed);
     EXPECT_TRUE(session.IsLinkOpen());
     EXPECT_TRUE(session.IsIdentified());
@@ -295,14 +294,13 @@ TEST(UploadPreparation, ConfigurationFailureDeletesTheFileAndAsksForIdentificati
     rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN5555"; });
     RecordingProgress progress;
     const std::string path = rig.File("up.PLR");
-    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
-              PrepareResult::ConfigFailed);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::ConfigFailed);
     EXPECT_FALSE(FileExists(path));
     EXPECT_FALSE(session.IsLinkOpen());
     EXPECT_FALSE(session.IsIdentified());
     rig.Sim().EditProfile([](CRecorderProfile& profile) { profile.identity = "RZK4HN3555"; });
     ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
-    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::Prepared);
 }
 
 // A recorder answering like the K family under a model text of another family would get a
@@ -314,28 +312,8 @@ TEST(UploadPreparation, HistoryByTimeNeedsAKModelText) {
     ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
     RecordingProgress progress;
     const std::string path = rig.File("up.PLR");
-    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress),
-              PrepareResult::ConfigFailed);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::ConfigFailed);
     EXPECT_FALSE(FileExists(path));
-}
-
-TEST(UploadPreparation, TraditionalInterfaceRewritesUnitsOfTheC040Layout) {
-    UploadRig rig(HistoryOf("K7HN7", 3, 10));
-    CUploadSession session;
-    UploadRange range{};
-    ASSERT_NO_FATAL_FAILURE(IdentifyAndPlanLastRecords(rig, session, &range));
-    RecordingProgress progress;
-    const std::string path = rig.File("up.PLR");
-    ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 2, progress), PrepareResult::Prepared);
-    session.ClearCancel();
-    ASSERT_EQ(session.Transfer(session.Job(), progress).end, UploadEnd::Done);
-    CQFile file;
-    ASSERT_TRUE(file.Open(path));
-    // Channel 2 holds the degree-Celsius sign A1 E6.
-    EXPECT_EQ(std::string(file.m_Chnl[2].szUnit, 3),
-              "\xA2\x58"
-              "C");
-    EXPECT_EQ(file.m_Chnl[0].nState, kChannelShown);
 }
 
 // Cancelling, four failed reads and a full disk end the same way: no new file, an older file
@@ -355,8 +333,7 @@ class UploadTransferFailure : public ::testing::TestWithParam<bool> {
         ASSERT_EQ(session.PlanRange(false, kNewestRecord - 3000, kNewestRecord, &range),
                   UploadRangeCheck::Ok);
         RecordingProgress prepare;
-        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), 0, prepare),
-                  PrepareResult::Prepared);
+        ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), prepare), PrepareResult::Prepared);
         session.ClearCancel();
     }
 

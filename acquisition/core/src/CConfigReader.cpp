@@ -5,7 +5,6 @@
 #include "acquisition/CSetupProgress.h"
 #include "datafile/ChnlRecord.h"
 #include "drivers/CDevice.h"
-#include "platform/CodePage.h"
 
 namespace {
 // Channel states are asked of models whose code has 'K' as third character and not "77"
@@ -65,7 +64,6 @@ bool CConfigReader::ReadChannel(int channel, const AcqConfig& config, AcqChannel
     if (m_device.ReadChannelUnit(ch, out.unit) == 0)
         return false;
     out.unit[sizeof out.unit - 1] = '\0';
-    FixUnitText(out.unit);
     if (!ReadSettings(ch, out) || m_device.ReadSignalType(ch, &out.signalType) == 0)
         return false;
     if (!HasChannelStates(config.model)) {

@@ -277,8 +277,8 @@ void CComUpDlg::StartUpload(const UploadRange& range) {
     repaint();
     _tagViewDef view{};
     CQViewDef().GetView(&view);
-    const PrepareResult prepared = m_session.Prepare(QFile::encodeName(m_path).toStdString(), range,
-                                                     view, GetInterfaceLanguage(), *this);
+    const PrepareResult prepared =
+        m_session.Prepare(QFile::encodeName(m_path).toStdString(), range, view, *this);
     if (prepared == PrepareResult::Prepared) {
         StartWorker();
         return;

@@ -2,11 +2,12 @@
 #include <cstring>
 
 #include "ChannelStates.h"
+#include "DeviceModels.h"
 #include "RecorderText.h"
 #include "RegisterWords.h"
 #include "datafile/CQFile.h"
-#include "platform/CodePage.h"
 #include "platform/WriterLock.h"
+#include "drivers/DriverName.h"
 #include "upload/CUploadSession.h"
 #include "upload/UploadDescriptor.h"
 
@@ -17,7 +18,6 @@ constexpr int kMaxBlockImageChannels = 4;  // the history records carry four val
 constexpr uint8_t kValueSize = 2;
 constexpr uint16_t kDescriptorSize = 80;
 constexpr uint16_t kNameBytes = 17;
-constexpr int kTraditionalChinese = 2;
 
 // Block design: where the P family (index 0 or 1) and K6 keep their configuration.
 struct BlockMap {
@@ -50,6 +50,15 @@ constexpr uint16_t kImageTotals = 30012;
 constexpr size_t kImageDeviceName = 2;
 constexpr size_t kImageDeviceWidth = 16;
 
+// The K6 recorders' plug-in; its row says how it hands over unit texts.
+constexpr std::string_view kK6Plugin = "K6HN7";
+
+// Whether the plug-in of that name rewrites the unit glyph codes of its recorders.
+bool PluginRewritesUnitGlyphs(std::string_view plugin) {
+    const DeviceModel* model = FindDeviceModel(plugin);
+    return model != nullptr && model->rewriteUnitGlyphs;
+}
+
 void CopyModel(char* field, const std::string& model) {
     std::memset(field, 0, 16);
     std::memcpy(field, model.data(), std::min<size_t>(model.size(), 15));
@@ -58,8 +67,7 @@ void CopyModel(char* field, const std::string& model) {
 }  // namespace
 
 PrepareResult CUploadSession::Prepare(const std::string& path, const UploadRange& range,
-                                      const _tagViewDef& view, int language,
-                                      IUploadProgress& progress) {
+                                      const _tagViewDef& view, IUploadProgress& progress) {
     m_file = std::make_unique<CQFile>();
     CQFile& file = *m_file;
     CopyModel(file.m_szModel, m_szModel);
@@ -73,7 +81,7 @@ PrepareResult CUploadSession::Prepare(const std::string& path, const UploadRange
         ok = PrepareBlocks(range, view, progress);
     } else {
         ok = m_design == UploadDesign::ByIndex ? PrepareByIndex(view, progress)
-                                               : PrepareByTime(view, language, progress);
+                                               : PrepareByTime(view, progress);
         if (ok) {
             const int64_t records = UploadRecordCount(range.start, range.end, file.m_nInterval);
             file.SetStartTime(range.start);
@@ -156,6 +164,7 @@ bool CUploadSession::PrepareBlocks(const UploadRange& range, const _tagViewDef& 
     m_job.ringPointer = CQFile::RingSub(m_nRingPointer, back, kRingSize);
     m_job.records = requested + 1;
 
+    const bool glyphs = m_bK6 && PluginRewritesUnitGlyphs(kK6Plugin);
     progress.OnProgressRange(count);
     for (int j = 0; j < count; ++j) {
         progress.OnProgress(j);
@@ -164,8 +173,7 @@ bool CUploadSession::PrepareBlocks(const UploadRange& range, const _tagViewDef& 
                         kDescriptorSize, descriptor))
             return false;
         _tagChnlInfo& info = file.m_Chnl[j];
-        ChannelFromDescriptor(descriptor, UploadDescriptorLayout::P, &info);
-        FixUnitText(info.szUnit);
+        ChannelFromDescriptor(descriptor, UploadDescriptorLayout::P, glyphs, &info);
         info.nState = kChannelShown;
         SetChannelLook(j, view);
     }
@@ -180,8 +188,7 @@ bool CUploadSession::PrepareBlocks(const UploadRange& range, const _tagViewDef& 
     return true;
 }
 
-bool CUploadSession::PrepareByTime(const _tagViewDef& view, int language,
-                                   IUploadProgress& progress) {
+bool CUploadSession::PrepareByTime(const _tagViewDef& view, IUploadProgress& progress) {
     CQFile& file = *m_file;
     uint8_t answer[10] = {};
     if (m_link.Identify(answer) == 0)
@@ -205,11 +212,10 @@ bool CUploadSession::PrepareByTime(const _tagViewDef& view, int language,
     file.m_nChannels = count;
     file.m_nInterval = UploadIntervalSeconds(code);
     SetDisplay(view);
-    return ReadKDescriptors(view, language, progress) && ReadKTotals();
+    return ReadKDescriptors(view, progress) && ReadKTotals();
 }
 
-bool CUploadSession::ReadKDescriptors(const _tagViewDef& view, int language,
-                                      IUploadProgress& progress) {
+bool CUploadSession::ReadKDescriptors(const _tagViewDef& view, IUploadProgress& progress) {
     CQFile& file = *m_file;
     const char* model = file.m_szModel;
     const bool base7 = model[3] == '7';
@@ -220,6 +226,7 @@ bool CUploadSession::ReadKDescriptors(const _tagViewDef& view, int language,
     const uint16_t base = base7 ? kKBase7 : pSettings ? kKBaseJ : kKBase;
     const auto layout =
         !base7 && pSettings ? UploadDescriptorLayout::KPSettings : UploadDescriptorLayout::K;
+    const bool glyphs = PluginRewritesUnitGlyphs(DriverNameFromModelCode(model));
     progress.OnProgressRange(file.m_nChannels);
     for (int c = 0; c < file.m_nChannels; ++c) {
         progress.OnProgress(c);
@@ -228,10 +235,7 @@ bool CUploadSession::ReadKDescriptors(const _tagViewDef& view, int language,
                               descriptor) == 0)
             return false;
         _tagChnlInfo& info = file.m_Chnl[c];
-        ChannelFromDescriptor(descriptor, layout, &info);
-        if (base7 && language == kTraditionalChinese)
-            TraditionalUnitText(info.szUnit, 16);
-        FixUnitText(info.szUnit);
+        ChannelFromDescriptor(descriptor, layout, glyphs, &info);
         info.nState = base7 ? uint8_t{kChannelShown} : StateFromGroupCounts(groups, c);
         SetChannelLook(c, view);
     }
@@ -276,7 +280,6 @@ bool CUploadSession::PrepareByIndex(const _tagViewDef& view, IUploadProgress& pr
     for (int c = 0; c < channels; ++c) {
         _tagChnlInfo& info = file.m_Chnl[c];
         ChannelFromBlockImage(m_image, c, &info);
-        FixUnitText(info.szUnit);
         info.nState = kChannelShown;
         uint8_t total[4];
         if (m_link.ReadInputRegisters(static_cast<uint16_t>(kImageTotals + 2 * c), 4, total) == 0)

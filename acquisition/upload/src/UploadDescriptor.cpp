@@ -29,29 +29,16 @@ void ClearTexts(_tagChnlInfo* info) {
     std::memset(info->szUnit, 0, sizeof info->szUnit);
 }
 
-// Replaces each pair `from` by `to` in the field; longer replacements move the rest on.
-void ReplacePairs(char* unit, int size, const char* from, const char* to, int toSize) {
-    for (int i = 0; i + 1 < size && unit[i] != '\0'; ++i) {
-        if (unit[i] != from[0] || unit[i + 1] != from[1])
-            continue;
-        if (toSize > 2)
-            std::memmove(unit + i + toSize, unit + i + 2, static_cast<size_t>(size - i - toSize));
-        std::memcpy(unit + i, to, static_cast<size_t>(toSize));
-        unit[size - 1] = '\0';
-        i += toSize - 1;
-    }
-}
-
 }  // namespace
 
 void ChannelFromDescriptor(const uint8_t* descriptor, UploadDescriptorLayout layout,
-                           _tagChnlInfo* info) {
+                           bool rewriteUnitGlyphs, _tagChnlInfo* info) {
     const DescriptorLayout driverLayout = DriverLayout(layout);
     const DescriptorField tag = DescriptorTag(driverLayout);
-    const DescriptorField unit = DescriptorUnit(driverLayout);
     ClearTexts(info);
     CopyRecorderText(info->szName, sizeof info->szName, descriptor + tag.offset, tag.width);
-    CopyRecorderText(info->szUnit, sizeof info->szUnit, descriptor + unit.offset, unit.width);
+    CopyDescriptorUnit(descriptor, driverLayout, rewriteUnitGlyphs, info->szUnit,
+                       sizeof info->szUnit);
     for (int k = 0; k < 7; ++k)
         info->bfSetting[kStoredOrder[k]] =
             DescriptorSetting(descriptor, driverLayout, RangeRule::B, static_cast<Setting>(k));
@@ -69,7 +56,7 @@ int BlockImageInterval(const uint8_t* image) {
 void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info) {
     ClearTexts(info);
     std::memcpy(info->szName, BlockChannelTag(image, c), kBlockTagWidth);
-    std::memcpy(info->szUnit, BlockChannelUnit(image, c), kBlockUnitWidth);
+    CopyBlockChannelUnit(image, c, info->szUnit, sizeof info->szUnit);
     info->bfSetting[kRangeLow] = BlockRange(image, c, false);
     info->bfSetting[kRangeHigh] = BlockRange(image, c, true);
     info->bfSetting[kAlarmLowLow] = BlockAlarmLimit(image, c, AlarmLimit::LowLow);
@@ -78,17 +65,4 @@ void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info) {
     info->bfSetting[kAlarmHighHigh] = BlockAlarmLimit(image, c, AlarmLimit::HighHigh);
     info->bfSetting[kHysteresis] = BlockHysteresis(image, c);
     info->nType = BlockSignalType(image, c);
-}
-
-void TraditionalUnitText(char* unit, int size) {
-    ReplacePairs(unit, size, "\xA6\xCC", "\xA3\x67", 2);
-    ReplacePairs(unit, size, "\xA6\xB8", "\xA3\x5B", 2);
-    ReplacePairs(unit, size, "\xA1\xE6",
-                 "\xA2\x58"
-                 "C",
-                 3);
-    ReplacePairs(unit, size, "\xA3\xC6",
-                 "\xA2\x58"
-                 "F",
-                 3);
 }

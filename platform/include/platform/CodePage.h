@@ -14,8 +14,6 @@ std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 std::string Big5ToUtf8(std::string_view big5);
 std::string Utf8ToBig5(std::string_view utf8);
-std::string Cp1252ToUtf8(std::string_view text);
-std::string Utf8ToCp1252(std::string_view utf8);
 
 // Simplified to traditional characters and back, on UTF-8 text.
 std::string SimplifiedToTraditional(std::string_view utf8);
@@ -23,6 +21,10 @@ std::string TraditionalToSimplified(std::string_view utf8);
 
 // Length of text cut to at most maxBytes bytes without splitting a GBK double-byte character.
 size_t GbkCutLength(std::string_view gbk, size_t maxBytes);
+
+// A unit text that FixUnitText rewrote for the English interface (up to its first NUL):
+// GBK, except the Western micro and per-mille signs the rewrite writes after a space.
+std::string EnglishUnitToUtf8(std::string_view unit);
 
 // Rewrites unit glyphs of a 16-byte unit field in place for the interface language
 // (1 English, 2 Traditional Chinese; 0 changes nothing).

@@ -13,7 +13,7 @@ QString StoredToQString(std::string_view bytes) {
 QString UnitToQString(std::string_view bytes) {
     if (GetInterfaceLanguage() != 1)
         return StoredToQString(bytes);
-    std::string utf8 = Cp1252ToUtf8(bytes);
+    const std::string utf8 = EnglishUnitToUtf8(bytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 

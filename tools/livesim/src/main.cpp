@@ -65,14 +65,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int channels = std::min(DriverProfileChannels(options.model), kMaxChannels);
-    SimRecorderContent content = StandardRecorderContent(channels);
-    // Only the K6 and block-configuration recorders write unit glyphs as 0x80 codes, which
-    // their plug-ins rewrite; the others hold plain unit texts.
-    if (options.model != "K6HN7" && options.model != "K77U3") {
-        for (SimChannel& channel : content.channels)
-            if (channel.unit.find('\x80') != std::string::npos)
-                channel.unit = "m3/h";
-    }
+    SimRecorderContent content = StandardRecorderContent(options.model, channels);
     CRecorderProfile profile;
     if (channels <= 0 || !MakeDriverProfile(options.model, content, &profile)) {
         fprintf(stderr, "livesim: no recorder for the model \"%s\"\n", options.model.c_str());

@@ -24,22 +24,23 @@ struct ModelMap {
     uint16_t totalsRegister;
     int totalBytes;  // 0: no totals
     States states;
+    bool glyphUnits;  // writes unit glyphs as 0x80 and a code
 };
 
 // clang-format off
 const ModelMap kModelMaps[] = {
-    {"P4HN3", "RZP8R",      IdentityForm::Ascii, 0x1023, 0x1013, 0x1040, Layout::P,          0,  1, 64,  4, States::None},
-    {"P6HN7", "RZP6HN7",    IdentityForm::Ascii, 0x1033, 0x1024, 0x1050, Layout::P,          0,  1, 64,  4, States::None},
-    {"K9HN3", "RZK9HN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          0,  2, 36,  4, States::None},
-    {"K7HN3", "RZK7HN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          6,  1, 10,  4, States::None},
-    {"K4HN3", "RZK4HN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          24, 1, 36,  4, States::Groups},
-    {"K4HN7", "RZK4HN7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          24, 1, 36,  8, States::Groups},
-    {"K4HD7", "RZK4HD7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          32, 1, 48,  8, States::Groups},
-    {"K7HN7", "RZK7HN7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC040, Layout::K,          6,  1, 12,  8, States::None},
-    {"K4JN3", "RZK4JN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC046, Layout::KPSettings, 24, 1, 36,  4, States::Groups},
-    {"K4JN7", "RZK4JN7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC046, Layout::KPSettings, 24, 1, 36,  8, States::Groups},
-    {"D7HY3", "RZD7HY3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC040, Layout::KPSettings, 8,  1, 0,   0, States::None},
-    {"K6HN7", "RZK6HN7555", IdentityForm::Rtu10, 0x1033, 0x1024, 0x1050, Layout::P,          80, 1, 120, 8, States::Table},
+    {"P4HN3", "RZP8R",      IdentityForm::Ascii, 0x1023, 0x1013, 0x1040, Layout::P,          0,  1, 64,  4, States::None, false},
+    {"P6HN7", "RZP6HN7",    IdentityForm::Ascii, 0x1033, 0x1024, 0x1050, Layout::P,          0,  1, 64,  4, States::None, false},
+    {"K9HN3", "RZK9HN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          0,  2, 36,  4, States::None, false},
+    {"K7HN3", "RZK7HN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          6,  1, 10,  4, States::None, false},
+    {"K4HN3", "RZK4HN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          24, 1, 36,  4, States::Groups, false},
+    {"K4HN7", "RZK4HN7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          24, 1, 36,  8, States::Groups, false},
+    {"K4HD7", "RZK4HD7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC048, Layout::K,          32, 1, 48,  8, States::Groups, false},
+    {"K7HN7", "RZK7HN7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC040, Layout::K,          6,  1, 12,  8, States::None, false},
+    {"K4JN3", "RZK4JN3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC046, Layout::KPSettings, 24, 1, 36,  4, States::Groups, false},
+    {"K4JN7", "RZK4JN7555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC046, Layout::KPSettings, 24, 1, 36,  8, States::Groups, false},
+    {"D7HY3", "RZD7HY3555", IdentityForm::Rtu10, 0xC002, 0xC000, 0xC040, Layout::KPSettings, 8,  1, 0,   0, States::None, false},
+    {"K6HN7", "RZK6HN7555", IdentityForm::Rtu10, 0x1033, 0x1024, 0x1050, Layout::P,          80, 1, 120, 8, States::Table, true},
 };
 // clang-format on
 
@@ -211,11 +212,21 @@ bool MakeBlockProfile(const SimRecorderContent& content, CRecorderProfile* profi
     return true;
 }
 
+// The K6 and the block-configuration recorders write superscripts as glyph codes; the
+// others hold plain GBK unit texts.
+bool WritesUnitGlyphs(const std::string& plugin) {
+    if (plugin == kBlockPlugin)
+        return true;
+    const ModelMap* map = FindMap(plugin);
+    return map != nullptr && map->glyphUnits;
+}
+
 }  // namespace
 
-SimRecorderContent StandardRecorderContent(int channels) {
+SimRecorderContent StandardRecorderContent(const std::string& plugin, int channels) {
     SimRecorderContent content{"BOILER-HOUSE-0003", {}};
-    const char* units[4] = {"m3/h", "m\x80\x03/h", "\xA1\xE6", "kPa"};
+    const char* glyphUnit = WritesUnitGlyphs(plugin) ? "m\x80\x03/h" : "\xB6\xD6/h";  // m3/h, t/h
+    const char* units[4] = {"m3/h", glyphUnit, "\xA1\xE6", "kPa"};
     const uint8_t signalTypes[3] = {0, 'P', 1};
     for (int c = 0; c < channels; ++c) {
         char tag[16];
@@ -266,7 +277,8 @@ std::vector<std::string> DriverProfileNames() {
 
 bool FindDriverProfile(const std::string& name, CRecorderProfile* profile) {
     const int channels = std::min(DriverProfileChannels(name), 14);
-    return channels > 0 && MakeDriverProfile(name, StandardRecorderContent(channels), profile);
+    return channels > 0 &&
+           MakeDriverProfile(name, StandardRecorderContent(name, channels), profile);
 }
 
 std::vector<SimMeter> StandardMeters() {

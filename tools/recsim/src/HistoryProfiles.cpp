@@ -148,7 +148,7 @@ void AddRings(const SimHistory& history, CRecorderProfile& profile) {
     PutTimeRecord(&profile.memory[kRingTimeAddress], history.last);
     PutLittle32(&profile.memory[kRingTimeAddress + 6], history.ringPointer);
     // 32-bit totals at register 64, as the P family keeps them.
-    const SimRecorderContent content = StandardRecorderContent(history.channels);
+    const SimRecorderContent content = StandardRecorderContent(history.plugin, history.channels);
     for (int c = 0; c < history.channels; ++c) {
         const auto total = static_cast<uint32_t>(content.channels[c].total);
         uint8_t* at = &profile.holding[2 * (kRingTotalsRegister + 2 * c)];
@@ -221,7 +221,7 @@ bool MakeHistoryProfile(const SimHistory& history, CRecorderProfile* profile) {
     // The ring recorders' 32-bit totals from register 64 must stay clear of K6's values at 80.
     if (history.plugin == "K6HN7" && history.channels > kK6TotalsRoom)
         return false;
-    SimRecorderContent content = StandardRecorderContent(history.channels);
+    SimRecorderContent content = StandardRecorderContent(history.plugin, history.channels);
     for (int c = 0; c < history.channels; ++c)
         content.channels[c].value = HistoryValue(c, history.last);
     CRecorderProfile made;

@@ -7,7 +7,7 @@
 
 struct AcqChannelConfig {
     char name[32];
-    char unit[32];  // bytes 0-15 the unit text after the glyph fix-ups
+    char unit[32];  // bytes 0-15 the unit text as the plug-in hands it over
     // The packed 3-byte settings as the recorder reports them.
     uint8_t rangeLow[3];
     uint8_t rangeHigh[3];

@@ -62,10 +62,10 @@ class CUploadSession {
     // its place only when the transfer completes; a file of that name that a view or another
     // instance holds is refused. On failure the new file is deleted; a failed
     // configuration read also closes the link and leaves the session unidentified, so the
-    // next start identifies the recorder again. language: the interface language (2
-    // rewrites K-family units).
+    // next start identifies the recorder again. Unit texts are stored as the plug-in of the
+    // recorder's family hands them over, whatever the interface language.
     PrepareResult Prepare(const std::string& path, const UploadRange& range,
-                          const _tagViewDef& view, int language, IUploadProgress& progress);
+                          const _tagViewDef& view, IUploadProgress& progress);
     // The worker's copy of the prepared upload.
     UploadJob Job() const { return m_job; }
     // Reads the history into the prepared file (worker thread). Ends with the file complete,
@@ -88,9 +88,9 @@ class CUploadSession {
     bool ReadConfig(bool ascii, uint16_t address, uint16_t length, uint8_t* destination);
     bool PrepareBlocks(const UploadRange& range, const _tagViewDef& view,
                        IUploadProgress& progress);
-    bool PrepareByTime(const _tagViewDef& view, int language, IUploadProgress& progress);
+    bool PrepareByTime(const _tagViewDef& view, IUploadProgress& progress);
     bool PrepareByIndex(const _tagViewDef& view, IUploadProgress& progress);
-    bool ReadKDescriptors(const _tagViewDef& view, int language, IUploadProgress& progress);
+    bool ReadKDescriptors(const _tagViewDef& view, IUploadProgress& progress);
     bool ReadKTotals();
     void SetDisplay(const _tagViewDef& view);
     void SetChannelLook(int c, const _tagViewDef& view);

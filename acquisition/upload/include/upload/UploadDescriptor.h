@@ -11,15 +11,14 @@ enum class UploadDescriptorLayout : uint8_t {
     KPSettings,  // tag and unit as K, settings as P, signal type 0
 };
 
-// Name, unit (before any unit fix-up), the seven settings and the signal type. The other
-// fields of the record are left as they are.
+// Name, unit, the seven settings and the signal type. The unit is what the family's plug-in
+// hands over: its glyph codes rewritten when rewriteUnitGlyphs says the plug-in does so. The
+// other fields of the record are left as they are.
 void ChannelFromDescriptor(const uint8_t* descriptor, UploadDescriptorLayout layout,
-                           _tagChnlInfo* info);
+                           bool rewriteUnitGlyphs, _tagChnlInfo* info);
 
 // The four-channel configuration image (676 bytes, four channels).
 int BlockImageChannelCount(const uint8_t* image);
 int BlockImageInterval(const uint8_t* image);  // record interval in seconds
+// The unit as the block-configuration plug-in hands it over, glyph codes rewritten.
 void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info);
-
-// Traditional Chinese rewrite of a unit field (16 positions, kept zero-ended).
-void TraditionalUnitText(char* unit, int size);

@@ -32,10 +32,11 @@ struct SimRecorderContent {
     std::vector<SimChannel> channels;
 };
 
-// A recorder with the given number of channels: full-width texts, glyph escapes, every
+// The recorder of the plug-in with the given number of channels: full-width texts, units as
+// that family writes them (glyph escapes where it uses them), every
 // signal type family, switched-off channels in both channel groups, a value beyond 16 bits
 // and totals beyond 32 bits and below zero.
-SimRecorderContent StandardRecorderContent(int channels);
+SimRecorderContent StandardRecorderContent(const std::string& plugin, int channels);
 
 // The recorder of the model the named plug-in serves, holding the content. False for an
 // unknown plug-in or content that does not fit the model's map (too many channels for its
