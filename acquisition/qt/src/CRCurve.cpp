@@ -46,23 +46,23 @@ void CRCurve::Refresh() {
 
 void CRCurve::SetScrollWidth(float width) {
     CCurveCtrl::SetScrollWidth(width);
-    m_follow = Model().GetScrollPos() + width >= kRightEnd ? 1 : 0;
+    m_follow = Model().Scale().GetScrollPos() + width >= kRightEnd ? 1 : 0;
 }
 
 // One record per column: the window is plot width x interval long. It is not clamped to the
 // file, so early in an acquisition the curves grow from the right edge.
 void CRCurve::ComputeTimeWindow() {
-    CCurveModel& m = Model();
+    CChartScale& m = Model().Scale();
     const int interval = Interval();
-    const auto length = static_cast<int32_t>(m.PlotWidth() * interval);
+    const auto length = static_cast<int32_t>(Model().Layout().PlotWidth() * interval);
     if (m_follow == 1) {
-        m.SetTimeRange(m.FullEnd() - length, m.FullEnd());
+        m.SetWindow(m.FullEnd() - length, m.FullEnd());
         return;
     }
     const auto span = static_cast<int32_t>(m.FullEnd() - m.FullStart());
     const auto offset = static_cast<int32_t>(m.GetScrollPos() * static_cast<float>(span));
     const int64_t start = m.FullStart() + int64_t{interval} * (offset / interval);
-    m.SetTimeRange(start, start + length);
+    m.SetWindow(start, start + length);
 }
 
 void CRCurve::OnNewRecord() {
@@ -87,12 +87,13 @@ void CRCurve::Redraw() {
 void CRCurve::SyncScrollBar() {
     if (!m_bar)
         return;
-    const CCurveModel& m = Model();
+    const CChartScale& m = Model().Scale();
     const auto span = static_cast<int32_t>(m.FullEnd() - m.FullStart());
     const int32_t columns = span / Interval();
     // A file shorter than one interval is all in view.
     const float width =
-        columns > 0 ? static_cast<float>(m.PlotWidth()) / static_cast<float>(columns) : 1.0f;
+        columns > 0 ? static_cast<float>(Model().Layout().PlotWidth()) / static_cast<float>(columns)
+                    : 1.0f;
     const float position =
         m.WindowStart() < m.FullStart() || span <= 0
             ? 0.0f
@@ -109,10 +110,11 @@ void CRCurve::OnFollowTick() {
     }
     CCurveModel& m = Model();
     CChartSource* file = m.GetFile();
-    if (file == nullptr || m.PlotWidth() <= 0)
+    const CChartLayout& layout = m.Layout();
+    if (file == nullptr || layout.PlotWidth() <= 0)
         return;
-    const int x = m.TimeToPixel(file->GetEndTime(), m.PlotWidth());
-    m.PlaceCursor(m.Plot().left + x, m.Plot().top);
+    const int x = m.Scale().TimeToPixel(file->GetEndTime(), layout.PlotWidth());
+    m.PlaceCursor(layout.Plot().left + x, layout.Plot().top);
 }
 
 void CRCurve::mouseMoveEvent(QMouseEvent* event) {
