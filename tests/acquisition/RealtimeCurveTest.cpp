@@ -59,6 +59,15 @@ TEST_F(RealtimeCurveTest, FollowingSlidesOneColumnPerRecordOnceThePlotIsFull) {
     EXPECT_NEAR(bar.Model().GetPos() + bar.Model().GetWidth(), 1.0f, 0.01f);
 }
 
+TEST_F(RealtimeCurveTest, AResizeFromElsewhereKeepsOneRecordPerColumn) {
+    parent.show();
+    Grow(2000);
+    chart.resize(400, 300);
+    ASSERT_EQ(chart.Model().Layout().Client().Width(), 400);
+    EXPECT_EQ(WindowEnd(), file.GetEndTime());
+    EXPECT_EQ(WindowEnd() - WindowStart(), Width());
+}
+
 TEST_F(RealtimeCurveTest, AThumbAwayFromTheRightEndParksTheWindowUntilItIsBack) {
     Grow(4 * Width());
     chart.SetScrollPos(0.25f);

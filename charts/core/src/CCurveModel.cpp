@@ -45,7 +45,15 @@ void CCurveModel::Resize(int clientWidth, int clientHeight) {
 }
 
 void CCurveModel::ComputeTimeWindow() {
-    m_scale.ComputeTimeWindow();
+    if (m_realtime)
+        m_realtime->Apply(m_scale, m_layout.PlotWidth());
+    else
+        m_scale.ComputeTimeWindow();
+}
+
+void CCurveModel::FollowTick() {
+    if (m_realtime && m_realtime->Tick() && m_file)
+        m_interaction.SetCursorTime(m_file->GetEndTime());
 }
 
 int64_t CCurveModel::GetCursorTime() const {

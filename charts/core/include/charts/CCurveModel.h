@@ -12,6 +12,7 @@
 #include "charts/CChartLayout.h"
 #include "charts/CChartScale.h"
 #include "charts/CChartSource.h"
+#include "charts/CRealtimeWindow.h"
 #include "charts/ChartRect.h"
 
 struct ChartPoint {
@@ -101,6 +102,14 @@ class CCurveModel {
     int GridShown() const { return m_gridShown; }
     void SetStripShown(int on) { m_layout.SetStripShown(on); }
 
+    // The window follows the real-time rule from now on instead of position and width.
+    void UseRealtimeWindow() { m_realtime.emplace(); }
+    CRealtimeWindow* RealtimeWindow() { return m_realtime ? &*m_realtime : nullptr; }
+    const CRealtimeWindow* RealtimeWindow() const { return m_realtime ? &*m_realtime : nullptr; }
+    // A tick of the real-time follow timer: once the idle time is over the label cursor
+    // returns to the file's end time, whether or not the window shows it.
+    void FollowTick();
+
     // Lays the areas out in the client and derives the window and the value scale for them.
     void Resize(int clientWidth, int clientHeight);
     void ComputeTimeWindow();
@@ -175,4 +184,5 @@ class CCurveModel {
     CChartLayout m_layout;
     CChartScale m_scale;
     CChartInteraction m_interaction{m_layout, m_scale};
+    std::optional<CRealtimeWindow> m_realtime;
 };

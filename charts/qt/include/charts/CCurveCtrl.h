@@ -19,6 +19,7 @@ class CCurveCtrl : public QWidget {
     ~CCurveCtrl() override;
 
     CCurveModel& Model() { return m_model; }
+    const CCurveModel& Model() const { return m_model; }
 
     // Binding and display settings.
     void SetFile(CChartSource* file) { m_model.SetFile(file); }
