@@ -87,7 +87,7 @@ void BM_DrawCurves(benchmark::State& state) {
     }
     for (auto _ : state)
         c.chart.DrawCurves();
-    state.counters["plot_width"] = c.chart.Model().PlotWidth();
+    state.counters["plot_width"] = c.chart.Model().Layout().PlotWidth();
 }
 BENCHMARK(BM_DrawCurves)->Arg(2048)->Arg(262144)->Unit(benchmark::kMillisecond);
 

@@ -32,9 +32,9 @@ class RealtimeCurveTest : public ::testing::Test {
         chart.OnNewRecord();
     }
 
-    int64_t WindowStart() { return chart.Model().WindowStart(); }
-    int64_t WindowEnd() { return chart.Model().WindowEnd(); }
-    int Width() { return chart.Model().PlotWidth(); }
+    int64_t WindowStart() { return chart.Model().Scale().WindowStart(); }
+    int64_t WindowEnd() { return chart.Model().Scale().WindowEnd(); }
+    int Width() { return chart.Model().Layout().PlotWidth(); }
 
     QWidget parent;
     FakeSource file{2, 1, 1, kStart};
@@ -57,6 +57,15 @@ TEST_F(RealtimeCurveTest, FollowingSlidesOneColumnPerRecordOnceThePlotIsFull) {
     EXPECT_EQ(WindowEnd(), kStart + Width() + 1);
     // The thumb stays against the right end.
     EXPECT_NEAR(bar.Model().GetPos() + bar.Model().GetWidth(), 1.0f, 0.01f);
+}
+
+TEST_F(RealtimeCurveTest, AResizeFromElsewhereKeepsOneRecordPerColumn) {
+    parent.show();
+    Grow(2000);
+    chart.resize(400, 300);
+    ASSERT_EQ(chart.Model().Layout().Client().Width(), 400);
+    EXPECT_EQ(WindowEnd(), file.GetEndTime());
+    EXPECT_EQ(WindowEnd() - WindowStart(), Width());
 }
 
 TEST_F(RealtimeCurveTest, AThumbAwayFromTheRightEndParksTheWindowUntilItIsBack) {
@@ -87,7 +96,8 @@ TEST_F(RealtimeCurveTest, TheCursorReturnsToTheNewestRecordAfterTheIdleTime) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return chart.Model().GetCursorTime() == file.GetEndTime(); }, 3000));
     // A cursor drag starts the idle time again.
-    const QPoint at(chart.Model().Plot().left + 10, chart.Model().Plot().top + 10);
+    const QPoint at(chart.Model().Layout().Plot().left + 10,
+                    chart.Model().Layout().Plot().top + 10);
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(chart.mapToGlobal(at)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&chart, &move);

@@ -119,7 +119,7 @@ TEST_F(RealtimeViewTest, ANewAcquisitionFollowsItsNewestRecordWhereverTheLastWas
     answers.Box(QMessageBox::No);  // the records of the last acquisition are not wanted
     Start();
     EXPECT_TRUE(view.Chart().IsFollowing());
-    EXPECT_EQ(view.Chart().Model().WindowEnd(), view.File().GetEndTime());
+    EXPECT_EQ(view.Chart().Model().Scale().WindowEnd(), view.File().GetEndTime());
 }
 
 struct CloseCase {

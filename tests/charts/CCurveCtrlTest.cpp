@@ -38,7 +38,7 @@ struct ChartFixture : testing::Test {
     QImage Shot() { return chart.grab().toImage(); }
     QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0x00FFFFFF; }
     QPoint PlotPoint(int x, int y) {
-        const ChartRect& p = chart.Model().Plot();
+        const ChartRect& p = chart.Model().Layout().Plot();
         return {p.left + x, p.top + y};
     }
 
@@ -48,7 +48,7 @@ struct ChartFixture : testing::Test {
 
 TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
     QImage shot = Shot();
-    const ChartRect& plot = chart.Model().Plot();
+    const ChartRect& plot = chart.Model().Layout().Plot();
     auto points = chart.Model().CurvePoints(0);
     ASSERT_GT(points.size(), 50u);
     for (size_t i = 0; i + 1 < points.size(); i += 7)
@@ -59,8 +59,8 @@ TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
 TEST_F(ChartFixture, LabelTextAndTimeLookTheSameWhateverTheNumberOfChannels) {
     file.labels = {{file.start + 500, "Label"}};
     chart.Refresh();
-    const ChartRect& plot = chart.Model().Plot();
-    const int x = plot.left + chart.Model().TimeToPixel(file.start + 500, plot.Width());
+    const ChartRect& plot = chart.Model().Layout().Plot();
+    const int x = plot.left + chart.Model().Scale().TimeToPixel(file.start + 500, plot.Width());
     // the label's text and time stand above the channels' values (which lie below row 60)
     const QRect top(x + 1, plot.top, 150, 32);
     QImage one = Shot().copy(top);
@@ -78,22 +78,21 @@ TEST_F(ChartFixture, LabelTextAndTimeLookTheSameWhateverTheNumberOfChannels) {
 TEST_F(ChartFixture, CursorInMergeColourWithReadoutOnTheFarSide) {
     Press(&chart, PlotPoint(60, 100));
     Release(&chart, PlotPoint(60, 100));
-    const int x = chart.Model().CursorX();
+    const int x = chart.Model().Interaction().CursorX();
     QImage shot = Shot();
     // a row of the plot below the read-out box and away from the curve
-    int row = chart.Model().ReadoutBox().bottom + 5;
-    ASSERT_LT(row, chart.Model().Plot().bottom);
-    int curveRow = chart.Model().Plot().top + chart.Model().ValueToRow(10.4f);
+    int row = chart.ReadoutBox().bottom + 5;
+    ASSERT_LT(row, chart.Model().Layout().Plot().bottom);
+    int curveRow = chart.Model().Layout().Plot().top + chart.Model().Scale().ValueToRow(10.4f);
     if (std::abs(curveRow - row) < 3)
         row += 10;
     EXPECT_EQ(At(shot, x, row), (Rgb(CGdiPainter::Complement(kBack)) | ~Rgb(kBack)) & 0xFFFFFF);
-    EXPECT_EQ(chart.Model().ReadoutBox().right, chart.Model().Plot().right);
-    EXPECT_EQ(QColor(shot.pixel(chart.Model().ReadoutBox().left + 5,
-                                chart.Model().ReadoutBox().bottom - 4)),
+    EXPECT_EQ(chart.ReadoutBox().right, chart.Model().Layout().Plot().right);
+    EXPECT_EQ(QColor(shot.pixel(chart.ReadoutBox().left + 5, chart.ReadoutBox().bottom - 4)),
               CGdiPainter::Face());
 
     Press(&chart, PlotPoint(350, 100));
-    EXPECT_EQ(chart.Model().ReadoutBox().left, chart.Model().Plot().left);
+    EXPECT_EQ(chart.ReadoutBox().left, chart.Model().Layout().Plot().left);
 }
 
 TEST_F(ChartFixture, ArrowKeysMoveTheCursorWithoutDrawingTheCurves) {
@@ -135,7 +134,8 @@ TEST_F(ChartFixture, ANewSelectionErasesTheOldBandWithoutDrawingTheCurves) {
     Press(&chart, PlotPoint(300, 100));
     QImage pressed = Shot();
     EXPECT_EQ(At(pressed, PlotPoint(150, 2).x(), PlotPoint(150, 2).y()), Rgb(kBack));
-    EXPECT_EQ(QColor(pressed.pixel(PlotPoint(100, 0).x(), chart.Model().MarkerStrip().bottom - 3)),
+    EXPECT_EQ(QColor(pressed.pixel(PlotPoint(100, 0).x(),
+                                   chart.Model().Layout().MarkerStrip().bottom - 3)),
               CGdiPainter::Face());  // the old marker is gone
     Drag(&chart, PlotPoint(350, 100));
     Release(&chart, PlotPoint(350, 100));
@@ -152,7 +152,7 @@ TEST_F(ChartFixture, DoubleClickSwitchesMode) {
     EXPECT_EQ(a, 0);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, PlotPoint(120, 50));
     EXPECT_EQ(chart.GetMode(), 0);
-    EXPECT_EQ(chart.GetCursorTime(), chart.Model().PixelToTime(120, 399));
+    EXPECT_EQ(chart.GetCursorTime(), chart.Model().Scale().PixelToTime(120, 399));
 }
 
 TEST_F(ChartFixture, CopyPutsTheSelectedPlotColumnsOnTheClipboard) {
@@ -163,9 +163,12 @@ TEST_F(ChartFixture, CopyPutsTheSelectedPlotColumnsOnTheClipboard) {
     Release(&chart, PlotPoint(199, 100));
     ASSERT_TRUE(chart.CopySelection());
     QImage copy = QGuiApplication::clipboard()->image();
-    auto [x1, x2] = chart.Model().SelectionPixels();
+    int64_t a = 0, b = 0;
+    chart.GetCursorRange(&a, &b);
+    const int x1 = chart.Model().Scale().TimeToPixel(a, chart.Model().Layout().PlotWidth());
+    const int x2 = chart.Model().Scale().TimeToPixel(b, chart.Model().Layout().PlotWidth());
     EXPECT_EQ(copy.width(), std::abs(x2 - x1) + 1);
-    EXPECT_EQ(copy.height(), chart.Model().PlotHeight());
+    EXPECT_EQ(copy.height(), chart.Model().Layout().PlotHeight());
 }
 
 TEST_F(ChartFixture, PanAndZoomOnTheValueAxis) {
@@ -173,13 +176,13 @@ TEST_F(ChartFixture, PanAndZoomOnTheValueAxis) {
     Press(&chart, axis);
     Drag(&chart, axis + QPoint(0, 1));
     Release(&chart, axis + QPoint(0, 1));
-    EXPECT_FLOAT_EQ(chart.Model().TopGridValue(), 120.0f);
-    EXPECT_EQ(chart.Model().PanRemainder(), -39);
+    EXPECT_FLOAT_EQ(chart.Model().Scale().TopGridValue(), 120.0f);
+    EXPECT_EQ(chart.Model().Scale().PanRemainder(), -39);
 
     QSignalSpy menu(&chart, &CCurveCtrl::RightButtonReleased);
     Press(&chart, axis, Qt::RightButton);
     Drag(&chart, axis - QPoint(0, 10), Qt::RightButton);
-    EXPECT_EQ(chart.Model().GridSpacing(), 50);
+    EXPECT_EQ(chart.Model().Scale().GridSpacing(), 50);
     // released over the plot: the end of a zoom opens no menu
     Release(&chart, PlotPoint(100, 100), Qt::RightButton);
     EXPECT_EQ(menu.count(), 0);
@@ -219,7 +222,7 @@ TEST_P(ChartOddFiles, DrawAndInteractWithoutFailing) {
     chart.SetFile(&file);
     chart.ApplyFileDisplay();
     chart.Refresh();
-    const ChartRect& plot = chart.Model().Plot();
+    const ChartRect& plot = chart.Model().Layout().Plot();
     Press(&chart, {plot.left + 20, plot.top + 20});
     QTest::keyClick(&chart, Qt::Key_Right);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(plot.left + 20, plot.top + 20));
@@ -256,10 +259,10 @@ TEST(ChartInAView, RefreshAfterTheViewWasResizedDrawsTheCurvesOnce) {
     chart.Refresh();
     EXPECT_EQ(chart.CurveDrawCount(), draws + 1);
     EXPECT_EQ(chart.width(), 700 - 2 - 2);
-    EXPECT_EQ(chart.Model().Client().Width(), chart.width());
+    EXPECT_EQ(chart.Model().Layout().Client().Width(), chart.width());
     chart.resize(500, 300);  // a resize from elsewhere draws the chart anew
     EXPECT_EQ(chart.CurveDrawCount(), draws + 2);
-    EXPECT_EQ(chart.Model().Client().Width(), 500);
+    EXPECT_EQ(chart.Model().Layout().Client().Width(), 500);
 }
 
 TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
@@ -267,7 +270,7 @@ TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
     chart.resize(300, 200);
     chart.Refresh();
     QImage shot = chart.grab().toImage();
-    const ChartRect& plot = chart.Model().Plot();
+    const ChartRect& plot = chart.Model().Layout().Plot();
     EXPECT_EQ(shot.pixel(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2) & 0xFFFFFF,
               0u);
     EXPECT_EQ(QColor(shot.pixel(20, 60)), CGdiPainter::Face());

@@ -16,7 +16,7 @@ struct Chart {
         file.display.yMode = 1;
         model.SetFile(&file);
         model.ApplyFileDisplay();
-        model.Layout(451, 236);
+        model.Resize(451, 236);
     }
     FakeSource file;
     CCurveModel model;
@@ -24,12 +24,12 @@ struct Chart {
 
 TEST(CurveModelLayout, RectanglesFollowTheMarginsLessOnePixel) {
     Chart c;
-    EXPECT_EQ(c.model.Plot(), (ChartRect{51, 11, 450, 211}));
-    EXPECT_EQ(c.model.ValueStrip(), (ChartRect{1, 11, 49, 211}));
-    EXPECT_EQ(c.model.TimeStrip(), (ChartRect{51, 212, 450, 235}));
-    EXPECT_EQ(c.model.MarkerStrip(), (ChartRect{50, 1, 450, 10}));
-    EXPECT_EQ(c.model.PlotWidth(), 399);
-    EXPECT_EQ(c.model.PlotHeight(), 200);
+    EXPECT_EQ(c.model.Layout().Plot(), (ChartRect{51, 11, 450, 211}));
+    EXPECT_EQ(c.model.Layout().ValueStrip(), (ChartRect{1, 11, 49, 211}));
+    EXPECT_EQ(c.model.Layout().TimeStrip(), (ChartRect{51, 212, 450, 235}));
+    EXPECT_EQ(c.model.Layout().MarkerStrip(), (ChartRect{50, 1, 450, 10}));
+    EXPECT_EQ(c.model.Layout().PlotWidth(), 399);
+    EXPECT_EQ(c.model.Layout().PlotHeight(), 200);
 }
 
 struct WindowCase {
@@ -44,11 +44,11 @@ class CurveModelWindow : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(CurveModelWindow, EndsLieOnWholeRecordIntervals) {
     Chart c;
-    c.model.SetScrollPos(GetParam().position);
-    c.model.SetScrollWidth(GetParam().width);
+    c.model.Scale().SetScrollPos(GetParam().position);
+    c.model.Scale().SetScrollWidth(GetParam().width);
     c.model.ComputeTimeWindow();
-    EXPECT_EQ(c.model.WindowStart() - c.file.start, GetParam().start);
-    EXPECT_EQ(c.model.WindowEnd() - c.file.start, GetParam().end);
+    EXPECT_EQ(c.model.Scale().WindowStart() - c.file.start, GetParam().start);
+    EXPECT_EQ(c.model.Scale().WindowEnd() - c.file.start, GetParam().end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,16 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CurveModelMapping, PixelToTimeShowsWindowEndOnTheLastColumnOnlyWhenPinned) {
     Chart c;  // whole file on 399 columns: 991 s
-    EXPECT_EQ(c.model.PixelToTime(0, 399), c.file.start);
-    EXPECT_EQ(c.model.PixelToTime(398, 399), c.file.GetEndTime());
+    EXPECT_EQ(c.model.Scale().PixelToTime(0, 399), c.file.start);
+    EXPECT_EQ(c.model.Scale().PixelToTime(398, 399), c.file.GetEndTime());
     // 200 x 991 / 399 = 496.7 -> 496 -> 490
-    EXPECT_EQ(c.model.PixelToTime(200, 399), c.file.start + 490);
+    EXPECT_EQ(c.model.Scale().PixelToTime(200, 399), c.file.start + 490);
 
-    c.model.SetScrollPos(0.25f);
-    c.model.SetScrollWidth(0.5f);
+    c.model.Scale().SetScrollPos(0.25f);
+    c.model.Scale().SetScrollWidth(0.5f);
     c.model.ComputeTimeWindow();  // +240 .. +740, 501 s
     // 398 x 501 / 399 = 499.7 -> 499 -> 490: one column's worth before the end
-    EXPECT_EQ(c.model.PixelToTime(398, 399), c.file.start + 240 + 490);
+    EXPECT_EQ(c.model.Scale().PixelToTime(398, 399), c.file.start + 240 + 490);
 }
 
 TEST(CurveModelMapping, TimeToPixelRoundsAndClamps) {
@@ -81,31 +81,31 @@ TEST(CurveModelMapping, TimeToPixelRoundsAndClamps) {
         int pixel;
     } rows[] = {{-1000, 0}, {0, 0}, {990, 398}, {495, 200}, {10, 4}, {5000, 398}};
     for (const Row& r : rows)
-        EXPECT_EQ(c.model.TimeToPixel(c.file.start + r.offset, 399), r.pixel) << r.offset;
-    c.model.SetScrollPos(0.0f);
-    c.model.SetScrollWidth(0.5f);
+        EXPECT_EQ(c.model.Scale().TimeToPixel(c.file.start + r.offset, 399), r.pixel) << r.offset;
+    c.model.Scale().SetScrollPos(0.0f);
+    c.model.Scale().SetScrollWidth(0.5f);
     c.model.ComputeTimeWindow();
-    EXPECT_EQ(c.model.TimeToPixel(c.file.GetEndTime(), 399), 398);  // beyond the window end
+    EXPECT_EQ(c.model.Scale().TimeToPixel(c.file.GetEndTime(), 399), 398);  // beyond the window end
 }
 
 TEST(CurveModelScale, GridFractionBeforeAndAfterTheFileDisplay) {
     FakeSource file(1, 10, 1);
     CCurveModel m;  // 0 .. 10 in 10 steps, grid fraction 0.2
-    m.Layout(451, 236);
-    EXPECT_EQ(m.GridSpacing(), 40);
-    EXPECT_FLOAT_EQ(m.ValueAtTop(), 10.0f);
-    EXPECT_FLOAT_EQ(m.ValueAtBottom(), 5.0f);  // half of the range
+    m.Resize(451, 236);
+    EXPECT_EQ(m.Scale().GridSpacing(), 40);
+    EXPECT_FLOAT_EQ(m.Scale().ValueAtTop(), 10.0f);
+    EXPECT_FLOAT_EQ(m.Scale().ValueAtBottom(), 5.0f);  // half of the range
 
     file.display.yGrids = 5;
     file.display.yLow = 0.0f;
     file.display.yHigh = 10.0f;
     m.SetFile(&file);
     m.ApplyFileDisplay();
-    m.Layout(451, 236);
-    EXPECT_FLOAT_EQ(m.ValueAtTop(), 10.0f);
-    EXPECT_FLOAT_EQ(m.ValueAtBottom(), 0.0f);
-    EXPECT_EQ(m.ValueToRow(10.0f), 0);
-    EXPECT_EQ(m.ValueToRow(5.0f), 100);
+    m.Resize(451, 236);
+    EXPECT_FLOAT_EQ(m.Scale().ValueAtTop(), 10.0f);
+    EXPECT_FLOAT_EQ(m.Scale().ValueAtBottom(), 0.0f);
+    EXPECT_EQ(m.Scale().ValueToRow(10.0f), 0);
+    EXPECT_EQ(m.Scale().ValueToRow(5.0f), 100);
     EXPECT_EQ(m.HorizontalGridRows(), (std::vector<int>{-40, 0, 40, 80, 120, 160, 200, 240, 280}));
 }
 
@@ -115,7 +115,7 @@ TEST(CurveModelAxes, TimeLabelsNeedTheirWidthFromThePreviousOne) {
     CCurveModel m;
     m.SetFile(&wide);
     m.ApplyFileDisplay();
-    m.Layout(452, 236);  // plot width 400: 40 pixels per division
+    m.Resize(452, 236);  // plot width 400: 40 pixels per division
     std::vector<int> labelled;
     for (const TimeTick& t : m.TimeAxisTicks())
         if (t.labelled)
@@ -130,7 +130,7 @@ TEST(CurveModelAxes, ValueLabelsEveryThirdLineAtFivePixelSpacing) {
     Chart c;  // 0 .. 100 in 5 steps of 20; plot 200 high, spacing 40
     c.model.BeginZoom(10, 100);
     ASSERT_TRUE(c.model.ZoomTo(10, 135));  // a downward drag of 35: spacing 5
-    ASSERT_EQ(c.model.GridSpacing(), 5);
+    ASSERT_EQ(c.model.Scale().GridSpacing(), 5);
     // line i carries 100 - 20 i; labelled where (v - 0) / 20 is a multiple of 3 (3 x 5 >= 12)
     std::vector<int> labelled;
     for (const ValueTick& t : c.model.ValueAxisTicks())
@@ -159,24 +159,24 @@ TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
         int y = 100;
         for (int dy : r.moves)
             c.model.PanTo(10, y += dy);
-        EXPECT_EQ(c.model.PanRemainder(), r.remainder) << r.why;
-        EXPECT_FLOAT_EQ(c.model.TopGridValue(), r.top) << r.why;
+        EXPECT_EQ(c.model.Scale().PanRemainder(), r.remainder) << r.why;
+        EXPECT_FLOAT_EQ(c.model.Scale().TopGridValue(), r.top) << r.why;
     }
 }
 
 TEST(CurveModelZoom, SpacingStaysWithinFourTo600) {
     Chart c;
-    c.model.Layout(451, 236 + 200);  // plot height 400: spacing 80
-    ASSERT_EQ(c.model.GridSpacing(), 80);
+    c.model.Resize(451, 236 + 200);  // plot height 400: spacing 80
+    ASSERT_EQ(c.model.Scale().GridSpacing(), 80);
     c.model.BeginZoom(10, 200);
     EXPECT_TRUE(c.model.ZoomTo(10, 190));
-    EXPECT_EQ(c.model.GridSpacing(), 90);
+    EXPECT_EQ(c.model.Scale().GridSpacing(), 90);
     EXPECT_FALSE(c.model.ZoomTo(10, 190 - 511));  // 601
-    EXPECT_EQ(c.model.GridSpacing(), 90);
+    EXPECT_EQ(c.model.Scale().GridSpacing(), 90);
     EXPECT_FALSE(c.model.ZoomTo(10, -321 + 87));  // 3
-    EXPECT_EQ(c.model.GridSpacing(), 90);
+    EXPECT_EQ(c.model.Scale().GridSpacing(), 90);
     EXPECT_TRUE(c.model.ZoomTo(10, -234 + 86));  // the drag point moved along: 4
-    EXPECT_EQ(c.model.GridSpacing(), 4);
+    EXPECT_EQ(c.model.Scale().GridSpacing(), 4);
 }
 
 TEST(CurveModelCurves, OneVertexPerRecordWhenZoomedIn) {
@@ -198,7 +198,7 @@ TEST(CurveModelLabels, PlacedAtTheirTimeWithTheValuesOfTheShownChannels) {
                      {c.file.start + 5000, "beyond"}};
     auto marks = c.model.TimeLabels();
     ASSERT_EQ(marks.size(), 3u);
-    EXPECT_EQ(marks[0].x, c.model.TimeToPixel(c.file.start + 500, 399));
+    EXPECT_EQ(marks[0].x, c.model.Scale().TimeToPixel(c.file.start + 500, 399));
     ASSERT_EQ(marks[0].values.size(), 1u);  // the hidden channel has none
     EXPECT_EQ(marks[0].values[0].at, (ChartPoint{marks[0].x + 2, 100 + 2}));
     EXPECT_EQ(marks[0].values[0].value, "50.0");
@@ -236,10 +236,10 @@ TEST(CurveModelReferenceLines, ValueOrPercentOfTheFirstChannelsRange) {
 
 TEST(CurveModelCursor, LastColumnIsTheWindowEnd) {
     Chart c;
-    c.model.PlaceCursor(c.model.Plot().right - 1, 50);
+    c.model.PlaceCursor(c.model.Layout().Plot().right - 1, 50);
     EXPECT_EQ(c.model.GetCursorTime(), c.file.GetEndTime());
     c.model.PlaceCursor(10000, 50);  // clamped to the last column
-    EXPECT_EQ(c.model.CursorX(), c.model.Plot().right - 1);
+    EXPECT_EQ(c.model.Interaction().CursorX(), c.model.Layout().Plot().right - 1);
     c.model.StepCursor(-1);
     EXPECT_LT(c.model.GetCursorTime(), c.file.GetEndTime());
     ASSERT_TRUE(c.model.CursorLine());
@@ -247,14 +247,16 @@ TEST(CurveModelCursor, LastColumnIsTheWindowEnd) {
 
 TEST(CurveModelCursor, RightKeyLeavesARecordWiderThanOneColumn) {
     Chart c;  // about 2.5 seconds a column: a 10-second record spans four columns
-    c.model.PlaceCursor(c.model.Plot().left + 100, 50);
+    c.model.PlaceCursor(c.model.Layout().Plot().left + 100, 50);
     for (int step = 0; step < 3; ++step) {
-        ASSERT_TRUE(c.model.CursorLine());  // the line snaps to the record's column
+        c.model.SnapCursor();  // the line snaps to the record's column
+        ASSERT_TRUE(c.model.CursorLine());
         int64_t before = c.model.GetCursorTime();
         c.model.StepCursor(1);
         EXPECT_EQ(c.model.GetCursorTime() - before, 10) << step;
     }
     c.model.StepCursor(-1);
+    c.model.SnapCursor();
     ASSERT_TRUE(c.model.CursorLine());
     c.model.StepCursor(-1);
     EXPECT_EQ(c.model.GetCursorTime() % 10, c.file.start % 10);
@@ -262,18 +264,17 @@ TEST(CurveModelCursor, RightKeyLeavesARecordWiderThanOneColumn) {
 
 TEST(CurveModelReadout, BoxOnTheFarSideAndLinesLimitedByHeight) {
     Chart c(100, 10, 8);
-    c.model.Layout(451, 136);  // plot 100 high: 5 lines
-    c.model.PlaceCursor(c.model.Plot().left + 10, 0);
-    ReadoutLayout left = c.model.Readout(c.model.Plot().left + 10);
+    c.model.Resize(451, 136);  // plot 100 high: 5 lines
+    c.model.PlaceCursor(c.model.Layout().Plot().left + 10, 0);
+    ReadoutLayout left = c.model.Readout(c.model.Layout().Plot().left + 10);
     EXPECT_EQ(left.lines, 5);
     EXPECT_EQ(left.rows.size(), 3u);
-    EXPECT_EQ(left.box.right, c.model.Plot().right);
+    EXPECT_EQ(left.box.right, c.model.Layout().Plot().right);
     EXPECT_EQ(left.box.Width(), 11 * (8 + 6) + 40);  // "Recorder" is the widest text
     EXPECT_EQ(left.rows[0].rect,
               (ChartRect{left.box.left + 10, 11 + 36, left.box.right - 10, 11 + 54}));
-    ReadoutLayout right = c.model.Readout(c.model.Plot().right - 10);
-    EXPECT_EQ(right.box.left, c.model.Plot().left);
-    EXPECT_EQ(c.model.ReadoutBox(), right.box);
+    ReadoutLayout right = c.model.Readout(c.model.Layout().Plot().right - 10);
+    EXPECT_EQ(right.box.left, c.model.Layout().Plot().left);
 }
 
 TEST(CurveModelReadout, AlarmOnlyStrictlyOutsideOrderedLimits) {
@@ -304,25 +305,27 @@ TEST(CurveModelSelection, DraggedRightToLeftIsPutInOrder) {
     c.model.DragSelection(100);
     c.model.EndSelection(100, 50);
     c.model.OrderSelection();
-    int64_t a = 0, b = 0;
-    c.model.GetCursorRange(&a, &b);
+    int64_t a = c.model.Interaction().SelectionStart();
+    int64_t b = c.model.Interaction().SelectionEnd();
     EXPECT_LT(a, b);
     SelectionBand band = c.model.Selection();
     ASSERT_TRUE(band.band);
     // the XOR interior covers exactly the selected columns
-    EXPECT_EQ(band.band->left + 1, c.model.Plot().left + c.model.TimeToPixel(a, 399));
-    EXPECT_EQ(band.band->right - 2, c.model.Plot().left + c.model.TimeToPixel(b, 399));
-    EXPECT_EQ(band.band->top, c.model.Plot().top - 1);
+    EXPECT_EQ(band.band->left + 1,
+              c.model.Layout().Plot().left + c.model.Scale().TimeToPixel(a, 399));
+    EXPECT_EQ(band.band->right - 2,
+              c.model.Layout().Plot().left + c.model.Scale().TimeToPixel(b, 399));
+    EXPECT_EQ(band.band->top, c.model.Layout().Plot().top - 1);
 }
 
 TEST(CurveModelWindowEnds, SetStartAndEndKeepTheOtherEnd) {
     Chart c;
     c.model.SetWindowStart(c.file.start + 500);
-    EXPECT_EQ(c.model.WindowEnd(), c.file.GetEndTime());
-    EXPECT_EQ(c.model.WindowStart(), c.file.start + 500);
+    EXPECT_EQ(c.model.Scale().WindowEnd(), c.file.GetEndTime());
+    EXPECT_EQ(c.model.Scale().WindowStart(), c.file.start + 500);
     c.model.SetWindowEnd(c.file.start + 700);
-    EXPECT_EQ(c.model.WindowStart(), c.file.start + 500);
-    EXPECT_EQ(c.model.WindowEnd(), c.file.start + 700);
+    EXPECT_EQ(c.model.Scale().WindowStart(), c.file.start + 500);
+    EXPECT_EQ(c.model.Scale().WindowEnd(), c.file.start + 700);
 }
 
 // The cursor may lie outside a window that was scrolled away from it.
@@ -340,10 +343,10 @@ TEST(CurveModelWindowEnds, AnEndMovedPastTheOtherNeverTurnsTheWindowOver) {
             c.model.SetWindowStart(c.file.start + r.at);
         else
             c.model.SetWindowEnd(c.file.start + r.at);
-        EXPECT_GE(c.model.GetScrollWidth(), 0.0f) << r.why;
-        EXPECT_EQ(c.model.WindowStart(), c.file.start + r.at) << r.why;
-        EXPECT_EQ(c.model.WindowEnd(), c.file.start + r.at) << r.why;
-        EXPECT_EQ(c.model.PixelToTime(200, 399), c.file.start + r.at) << r.why;
+        EXPECT_GE(c.model.Scale().GetScrollWidth(), 0.0f) << r.why;
+        EXPECT_EQ(c.model.Scale().WindowStart(), c.file.start + r.at) << r.why;
+        EXPECT_EQ(c.model.Scale().WindowEnd(), c.file.start + r.at) << r.why;
+        EXPECT_EQ(c.model.Scale().PixelToTime(200, 399), c.file.start + r.at) << r.why;
     }
 }
 
@@ -352,8 +355,8 @@ TEST(CurveModelWindowEnds, GoToNearTheEndKeepsTheLength) {
     c.model.SetWindowStart(c.file.start + 100);
     c.model.SetWindowEnd(c.file.start + 300);
     c.model.GoToTime(c.file.start + 950);
-    EXPECT_EQ(c.model.WindowEnd(), c.file.GetEndTime());
-    EXPECT_EQ(c.model.WindowEnd() - c.model.WindowStart(), 200);
+    EXPECT_EQ(c.model.Scale().WindowEnd(), c.file.GetEndTime());
+    EXPECT_EQ(c.model.Scale().WindowEnd() - c.model.Scale().WindowStart(), 200);
     EXPECT_EQ(c.model.GetCursorTime(), c.file.start + 950);
 }
 
@@ -362,8 +365,8 @@ TEST(CurveModelWindowEnds, ZoomToEmptySelectionGivesAZeroLengthWindowAtTheCursor
     c.model.PlaceCursor(200, 0);
     int64_t cursor = c.model.GetCursorTime();
     c.model.ZoomToSelection(0, 0);
-    EXPECT_EQ(c.model.WindowStart(), cursor);
-    EXPECT_EQ(c.model.WindowEnd(), cursor);
+    EXPECT_EQ(c.model.Scale().WindowStart(), cursor);
+    EXPECT_EQ(c.model.Scale().WindowEnd(), cursor);
     EXPECT_EQ(c.model.CurvePoints(0).size(), 1u);  // one column
 }
 
@@ -371,8 +374,8 @@ TEST(CurveModelFullRange, EndBeforeStartIsIgnored) {
     CCurveModel m;
     m.SetFullRange(2000, 3000);
     m.SetFullRange(5000, 4000);
-    EXPECT_EQ(m.FullStart(), 2000);
-    EXPECT_EQ(m.FullEnd(), 3000);
+    EXPECT_EQ(m.Scale().FullStart(), 2000);
+    EXPECT_EQ(m.Scale().FullEnd(), 3000);
 }
 
 struct DegenerateCase {
@@ -396,7 +399,7 @@ TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
     CCurveModel m;
     m.SetFile(&file);
     m.ApplyFileDisplay();
-    m.Layout(300, d.clientHeight);
+    m.Resize(300, d.clientHeight);
     m.SetWindowStart(file.start);
     m.SetWindowEnd(file.GetEndTime());
     m.PlaceCursor(100, 5);
@@ -405,7 +408,7 @@ TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
         EXPECT_FALSE(points.empty());
     }
     for (const ChartPoint& p : points)
-        EXPECT_LE(p.y, std::max(m.PlotHeight(), 0));
+        EXPECT_LE(p.y, std::max(m.Layout().PlotHeight(), 0));
     const bool scale = d.yHigh != d.yLow && d.yGrids > 0;
     for (const ValueTick& t : m.ValueAxisTicks())
         EXPECT_TRUE(scale || !t.labelled) << "no scale, no labels";
@@ -414,7 +417,7 @@ TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
     m.BeginPan(0, 0);
     m.PanTo(0, 30);
     m.Selection();
-    m.CopyColumns();
+    m.Interaction().CopyColumns();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CurveModelDegenerate,

@@ -265,7 +265,7 @@ TEST_F(ViewFixture, CommandsOfLaterDialogsAndCursorCommandsStayDisabled) {
     EXPECT_FALSE(view->IsCommandEnabled(32827));  // set start: no cursor yet
     EXPECT_FALSE(view->IsCommandEnabled(32828));
     CCurveCtrl& chart = view->Chart();
-    const ChartRect& plot = chart.Model().Plot();
+    const ChartRect& plot = chart.Model().Layout().Plot();
     Press(&chart, {plot.left + 200, plot.top + 50});
     Release(&chart, {plot.left + 200, plot.top + 50});
     ASSERT_TRUE(view->IsCommandEnabled(32827));
@@ -282,7 +282,7 @@ TEST_F(ViewFixture, ContextMenuOnRightReleaseWithItsItemsGreyed) {
     auto view = Open();
     ASSERT_TRUE(view);
     CCurveCtrl& chart = view->Chart();
-    const ChartRect& plot = chart.Model().Plot();
+    const ChartRect& plot = chart.Model().Layout().Plot();
     QPoint at(plot.left + 100, plot.top + 100);
     Press(&chart, at, Qt::RightButton);
     EXPECT_EQ(view->ContextMenu(), nullptr);
@@ -323,7 +323,7 @@ TEST_F(ViewFixture, DraggingTheBarGripNarrowsTheChartWindow) {
     view->Chart().GetTimeRange(&start, &end);
     EXPECT_EQ(start, view->GetFile()->GetStartTime());
     EXPECT_LT(end, view->GetFile()->GetEndTime());
-    EXPECT_FLOAT_EQ(view->Chart().Model().GetScrollWidth(), bar.Model().GetWidth());
+    EXPECT_FLOAT_EQ(view->Chart().Model().Scale().GetScrollWidth(), bar.Model().GetWidth());
 }
 
 TEST_F(ViewFixture, AdapterPassesTheFilesDisplayLabelsAndStates) {
@@ -363,7 +363,7 @@ TEST(EmptyView, ShowsTheEmptyChartFrame) {
     EXPECT_EQ(panes.count(), 0);
     const QImage* image = view.Chart().BaseImage();
     ASSERT_NE(image, nullptr);
-    const ChartRect& plot = view.Chart().Model().Plot();
+    const ChartRect& plot = view.Chart().Model().Layout().Plot();
     EXPECT_EQ(image->pixel(plot.left + 10, plot.top + 10) & 0xFFFFFF, 0u);
     EXPECT_FALSE(view.RunCommand(32827));
     EXPECT_TRUE(view.RunCommand(32844));  // no file: changes nothing

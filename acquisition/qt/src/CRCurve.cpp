@@ -4,19 +4,17 @@
 
 #include "charts/CBarScrl.h"
 
-namespace {
-// The thumb counts as touching the right end within float rounding.
-constexpr float kRightEnd = 0.9999f;
-constexpr int kStartIdle = 6;
-}  // namespace
-
 CRCurve::CRCurve(QWidget* parent) : CCurveCtrl(parent) {
+    Model().UseRealtimeWindow();
     connect(&m_followTimer, &QTimer::timeout, this, &CRCurve::OnFollowTick);
 }
 
-int CRCurve::Interval() {
-    const CChartSource* file = Model().GetFile();
-    return file != nullptr && file->GetInterval() > 0 ? file->GetInterval() : 1;
+CRealtimeWindow& CRCurve::Window() {
+    return *Model().RealtimeWindow();
+}
+
+const CRealtimeWindow& CRCurve::Window() const {
+    return *Model().RealtimeWindow();
 }
 
 void CRCurve::LinkScrollBar(CBarScrl* bar) {
@@ -29,7 +27,7 @@ void CRCurve::LinkScrollBar(CBarScrl* bar) {
 }
 
 void CRCurve::StartFollowTimer() {
-    m_idle = kStartIdle;
+    Window().StartIdle();
     m_followTimer.start(kFollowPeriodMs);
 }
 
@@ -38,35 +36,17 @@ void CRCurve::StopFollowTimer() {
 }
 
 void CRCurve::Refresh() {
-    Layout();
-    ComputeTimeWindow();
-    RedrawAll();
+    CCurveCtrl::Refresh();
     SyncScrollBar();
 }
 
 void CRCurve::SetScrollWidth(float width) {
     CCurveCtrl::SetScrollWidth(width);
-    m_follow = Model().GetScrollPos() + width >= kRightEnd ? 1 : 0;
-}
-
-// One record per column: the window is plot width x interval long. It is not clamped to the
-// file, so early in an acquisition the curves grow from the right edge.
-void CRCurve::ComputeTimeWindow() {
-    CCurveModel& m = Model();
-    const int interval = Interval();
-    const auto length = static_cast<int32_t>(m.PlotWidth() * interval);
-    if (m_follow == 1) {
-        m.SetTimeRange(m.FullEnd() - length, m.FullEnd());
-        return;
-    }
-    const auto span = static_cast<int32_t>(m.FullEnd() - m.FullStart());
-    const auto offset = static_cast<int32_t>(m.GetScrollPos() * static_cast<float>(span));
-    const int64_t start = m.FullStart() + int64_t{interval} * (offset / interval);
-    m.SetTimeRange(start, start + length);
+    Window().ThumbMoved(Model().Scale().GetScrollPos(), width);
 }
 
 void CRCurve::OnNewRecord() {
-    if (m_follow == 1)
+    if (IsFollowing())
         Redraw();
     SyncScrollBar();
 }
@@ -87,36 +67,18 @@ void CRCurve::Redraw() {
 void CRCurve::SyncScrollBar() {
     if (!m_bar)
         return;
-    const CCurveModel& m = Model();
-    const auto span = static_cast<int32_t>(m.FullEnd() - m.FullStart());
-    const int32_t columns = span / Interval();
-    // A file shorter than one interval is all in view.
-    const float width =
-        columns > 0 ? static_cast<float>(m.PlotWidth()) / static_cast<float>(columns) : 1.0f;
-    const float position =
-        m.WindowStart() < m.FullStart() || span <= 0
-            ? 0.0f
-            : static_cast<float>(m.WindowStart() - m.FullStart()) / static_cast<float>(span);
-    m_bar->SetPos(position);
-    m_bar->SetWidth(width);
+    const ScrollThumb thumb = Window().Thumb(Model().Scale(), Model().Layout().PlotWidth());
+    m_bar->SetPos(thumb.position);
+    m_bar->SetWidth(thumb.width);
 }
 
 // The cursor returns to the newest record; the next record's redraw shows it there.
 void CRCurve::OnFollowTick() {
-    if (m_idle < kIdleTicks) {
-        ++m_idle;
-        return;
-    }
-    CCurveModel& m = Model();
-    CChartSource* file = m.GetFile();
-    if (file == nullptr || m.PlotWidth() <= 0)
-        return;
-    const int x = m.TimeToPixel(file->GetEndTime(), m.PlotWidth());
-    m.PlaceCursor(m.Plot().left + x, m.Plot().top);
+    Model().FollowTick();
 }
 
 void CRCurve::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() == Qt::LeftButton)
-        m_idle = 0;
+        Window().CursorDragged();
     CCurveCtrl::mouseMoveEvent(event);
 }

@@ -58,16 +58,30 @@ void CCurveCtrl::SetMode(int mode) {
     Refresh();
 }
 
+void CCurveCtrl::GetTimeRange(int64_t* start, int64_t* end) const {
+    if (start)
+        *start = m_model.Scale().WindowStart();
+    if (end)
+        *end = m_model.Scale().WindowEnd();
+}
+
+void CCurveCtrl::GetCursorRange(int64_t* start, int64_t* end) const {
+    if (start)
+        *start = m_model.Interaction().SelectionStart();
+    if (end)
+        *end = m_model.Interaction().SelectionEnd();
+}
+
 void CCurveCtrl::SelectAll() {
-    m_model.SelectAll();
+    m_model.Interaction().SelectWindow();
     Refresh();
 }
 
 void CCurveCtrl::SyncScrollBar() {
     if (!m_scrollBar)
         return;
-    m_scrollBar->SetPos(m_model.GetScrollPos());
-    m_scrollBar->SetWidth(m_model.GetScrollWidth());
+    m_scrollBar->SetPos(m_model.Scale().GetScrollPos());
+    m_scrollBar->SetWidth(m_model.Scale().GetScrollWidth());
     m_scrollBar->UpdateLayout(1);
 }
 
@@ -96,11 +110,11 @@ void CCurveCtrl::GoToTime(int64_t t) {
 }
 
 bool CCurveCtrl::CopySelection() {
-    auto columns = m_model.CopyColumns();
+    auto columns = m_model.Interaction().CopyColumns();
     if (!columns || !m_plotLayer)
         return false;
     QImage copy = m_plotLayer->Image().copy(columns->first, 0, columns->second - columns->first,
-                                            m_model.PlotHeight());
+                                            m_model.Layout().PlotHeight());
     QGuiApplication::clipboard()->setImage(copy);
     return true;
 }
@@ -112,8 +126,8 @@ void CCurveCtrl::Refresh() {
 
 void CCurveCtrl::Layout() {
     if (QWidget* parent = parentWidget()) {
-        ChartRect r = CCurveModel::PlaceInParent(parent->width(), parent->height(), x(), y(),
-                                                 m_model.GetStripShown());
+        ChartRect r = CChartLayout::PlaceInParent(parent->width(), parent->height(), x(), y(),
+                                                  m_model.Layout().GetStripShown());
         m_placing = true;
         setGeometry(r.left, r.top, r.Width(), r.Height());
         m_placing = false;
@@ -124,21 +138,24 @@ void CCurveCtrl::Layout() {
 }
 
 void CCurveCtrl::CreateLayers() {
-    m_model.Layout(width(), height());
+    m_model.Resize(width(), height());
+    m_readoutBox = {};
     m_frameLayer.reset();
     m_stripLayer.reset();
     m_plotLayer.reset();
-    m_base = std::make_unique<CMemDC>(static_cast<QWidget*>(this), m_model.Client());
-    m_plotLayer = std::make_unique<CMemDC>(m_base.get(), m_model.Plot());
-    m_stripLayer = std::make_unique<CMemDC>(m_base.get(), m_model.MarkerStrip());
-    m_frameLayer = std::make_unique<CMemDC>(m_base.get(), m_model.Client());
+    const CChartLayout& layout = m_model.Layout();
+    m_base = std::make_unique<CMemDC>(static_cast<QWidget*>(this), layout.Client());
+    m_plotLayer = std::make_unique<CMemDC>(m_base.get(), layout.Plot());
+    m_stripLayer = std::make_unique<CMemDC>(m_base.get(), layout.MarkerStrip());
+    m_frameLayer = std::make_unique<CMemDC>(m_base.get(), layout.Client());
 }
 
 void CCurveCtrl::resizeEvent(QResizeEvent*) {
     if (m_placing)
         return;
-    if (m_base && m_base->Rect() == m_model.Client() && m_model.Client().Width() == width() &&
-        m_model.Client().Height() == height())
+    const ChartRect& client = m_model.Layout().Client();
+    if (m_base && m_base->Rect() == client && client.Width() == width() &&
+        client.Height() == height())
         return;
     CreateLayers();
     RedrawAll();
@@ -187,15 +204,16 @@ void CCurveCtrl::Recompute() {
 
 void CCurveCtrl::DrawFrame() {
     CGdiPainter p(m_frameLayer->Image());
-    const ChartRect& c = m_model.Client();
+    const CChartLayout& layout = m_model.Layout();
+    const ChartRect& c = layout.Client();
     p.FillRect(c, CGdiPainter::Face());
-    p.Border3d({c.left, c.top, c.right, c.bottom - CCurveModel::kBottomMargin},
+    p.Border3d({c.left, c.top, c.right, c.bottom - CChartLayout::kBottomMargin},
                CGdiPainter::Shadow(), CGdiPainter::Highlight());
-    p.Border3d({CCurveModel::kLeftMargin, CCurveModel::kTopMargin, c.right, c.bottom},
+    p.Border3d({CChartLayout::kLeftMargin, CChartLayout::kTopMargin, c.right, c.bottom},
                CGdiPainter::Shadow(), CGdiPainter::Highlight());
-    p.FillRect(m_model.Plot(), kBlack);
-    const ChartRect& v = m_model.ValueStrip();
-    const ChartRect& t = m_model.TimeStrip();
+    p.FillRect(layout.Plot(), kBlack);
+    const ChartRect& v = layout.ValueStrip();
+    const ChartRect& t = layout.TimeStrip();
     p.TextIn({v.left, t.top, v.right, t.bottom}, ResText(m_model.ModeCaptionId()),
              Qt::AlignHCenter | Qt::AlignBottom, kBlack, CGdiPainter::Font(ChartFace(), 12));
 }
@@ -203,10 +221,10 @@ void CCurveCtrl::DrawFrame() {
 void CCurveCtrl::DrawValueAxis() {
     if (!m_model.GetFile())
         return;
-    CMemDC axis(m_frameLayer.get(), m_model.ValueStrip());
+    CMemDC axis(m_frameLayer.get(), m_model.Layout().ValueStrip());
     {
         CGdiPainter p(axis.Image());
-        const int w = m_model.ValueStrip().Width();
+        const int w = m_model.Layout().ValueStrip().Width();
         const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
         for (const ValueTick& t : m_model.ValueAxisTicks()) {
             p.Line(t.labelled ? w - 6 : w - 4, t.y, w, t.y, CGdiPainter::Shadow());
@@ -220,7 +238,7 @@ void CCurveCtrl::DrawValueAxis() {
 void CCurveCtrl::DrawTimeAxis() {
     if (!m_model.GetFile())
         return;
-    CMemDC axis(m_frameLayer.get(), m_model.TimeStrip());
+    CMemDC axis(m_frameLayer.get(), m_model.Layout().TimeStrip());
     {
         CGdiPainter p(axis.Image());
         const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
@@ -238,8 +256,8 @@ void CCurveCtrl::DrawCurves() {
     CChartSource* file = m_model.GetFile();
     {
         CGdiPainter p(m_plotLayer->Image());
-        const int w = m_model.PlotWidth();
-        const int h = m_model.PlotHeight();
+        const int w = m_model.Layout().PlotWidth();
+        const int h = m_model.Layout().PlotHeight();
         const ChartRect layer{0, 0, m_plotLayer->Rect().Width(), m_plotLayer->Rect().Height()};
         const ChartRect plot{0, 0, w, h};
         // The background covers the black of an empty chart wherever the plot reaches.
@@ -275,7 +293,8 @@ void CCurveCtrl::DrawLabels(CGdiPainter& p) {
         CGdiPainter::Colour(CGdiPainter::Complement(m_model.GetFile()->GetDisplay().backColour));
     const QFont font = CGdiPainter::Font(ChartFace(), kLabelFont);
     for (const TimeLabelMark& mark : m_model.TimeLabels()) {
-        p.Line(mark.x, 0, mark.x, m_model.PlotHeight(), complement, 1, CGdiPainter::MergePenNot);
+        p.Line(mark.x, 0, mark.x, m_model.Layout().PlotHeight(), complement, 1,
+               CGdiPainter::MergePenNot);
         for (const LabelValue& v : mark.values)
             p.TextAt(v.at.x, v.at.y, ValueText(v.value, v.unit), complement, font);
         // Smoothed glyphs drawn once per channel would thicken, so the label's text and time
@@ -292,8 +311,8 @@ void CCurveCtrl::DrawLimitLines(CGdiPainter& p) {
         CGdiPainter::Colour(CGdiPainter::Complement(m_model.GetFile()->GetDisplay().backColour));
     const QFont font = CGdiPainter::Font(ChartFace(), kLabelFont);
     for (const ReferenceMark& mark : m_model.ReferenceLines()) {
-        p.Line(0, mark.y, m_model.PlotWidth(), mark.y, complement, 1, CGdiPainter::MergePenNot,
-               CGdiPainter::Dot);
+        p.Line(0, mark.y, m_model.Layout().PlotWidth(), mark.y, complement, 1,
+               CGdiPainter::MergePenNot, CGdiPainter::Dot);
         p.TextAt(mark.textOrigin.x, mark.textOrigin.y, Stored(mark.text), complement, font);
     }
 }
@@ -307,7 +326,7 @@ void CCurveCtrl::DrawMarkers(const std::vector<int>& markers) {
         CGdiPainter p(m_stripLayer->Image());
         p.FillRect({0, 0, m_stripLayer->Rect().Width(), m_stripLayer->Rect().Height()},
                    CGdiPainter::Face());
-        const int b = m_model.MarkerStrip().bottom - 2;
+        const int b = m_model.Layout().MarkerStrip().bottom - 2;
         for (int a : markers)
             p.Triangle({a, b}, {a - 5, b - 5}, {a + 5, b - 5}, kYellow, kMarkerOutline);
     }
@@ -318,23 +337,25 @@ void CCurveCtrl::DrawCursor() {
     if (!m_base || !m_model.CursorDrawable())
         return;
     CopyPlotToBase();
+    m_model.SnapCursor();
     std::optional<int> x = m_model.CursorLine();
     if (!x)
         return;
-    const ChartRect& plot = m_model.Plot();
+    const ChartRect& plot = m_model.Layout().Plot();
     {
         CGdiPainter p(m_base->Image());
         const QColor complement = CGdiPainter::Colour(
             CGdiPainter::Complement(m_model.GetFile()->GetDisplay().backColour));
         p.Line(*x, plot.top, *x, plot.bottom, complement, 1, CGdiPainter::MergePenNot);
     }
-    DrawMarkers({*x - m_model.MarkerStrip().left});
+    DrawMarkers({*x - m_model.Layout().MarkerStrip().left});
     DrawReadout(*x);
 }
 
 void CCurveCtrl::DrawReadout(int x) {
     CChartSource* file = m_model.GetFile();
     ReadoutLayout r = m_model.Readout(x);
+    m_readoutBox = r.box;
     CGdiPainter p(m_base->Image());
     const QFont font = CGdiPainter::Font(ChartFace(), 15);
     p.FillRect(r.box, CGdiPainter::Face());

@@ -11,8 +11,6 @@ class CRCurve : public CCurveCtrl {
     Q_OBJECT
   public:
     static constexpr int kFollowPeriodMs = 500;
-    // Follow-timer ticks after a cursor drag before the cursor returns to the newest record.
-    static constexpr int kIdleTicks = 7;
 
     explicit CRCurve(QWidget* parent = nullptr);
 
@@ -24,27 +22,25 @@ class CRCurve : public CCurveCtrl {
     // A new record was written.
     void OnNewRecord();
     // A new acquisition starts at its newest record, wherever the last one was parked.
-    void FollowNewest() { m_follow = 1; }
+    void FollowNewest() { Window().FollowNewest(); }
 
-    bool IsFollowing() const { return m_follow == 1; }
+    bool IsFollowing() const { return Window().IsFollowing(); }
     bool IsFollowTimerActive() const { return m_followTimer.isActive(); }
-    int IdleCounter() const { return m_idle; }
+    int IdleCounter() const { return Window().IdleCounter(); }
 
     void Refresh() override;
     void SetScrollWidth(float width) override;
-    void ComputeTimeWindow() override;
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    // Seconds between records; 1 without a file.
-    int Interval();
+    // The model's real-time window, which every layout and recomputation of the chart uses.
+    CRealtimeWindow& Window();
+    const CRealtimeWindow& Window() const;
     void OnFollowTick();
     void Redraw();
 
-    int m_idle = 0;
-    int m_follow = 1;
     CBarScrl* m_bar = nullptr;
     QTimer m_followTimer;
 };

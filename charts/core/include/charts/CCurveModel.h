@@ -1,13 +1,18 @@
 #pragma once
-// The arithmetic of the trend chart: layout rectangles, the time window on whole record
-// intervals, pixel-time mapping, the value scale with pan and zoom, axes, curves, cursor
-// read-out and selection band. The chart control draws what this computes.
+// The trend chart's model: a data file seen through the chart's layout, scale map and
+// interaction state, and what the layers show of it: axes, grid, curves, time labels, reference
+// lines, the cursor read-out and the selection band. The chart control draws what this
+// computes.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "charts/CChartInteraction.h"
+#include "charts/CChartLayout.h"
+#include "charts/CChartScale.h"
 #include "charts/CChartSource.h"
+#include "charts/CRealtimeWindow.h"
 #include "charts/ChartRect.h"
 
 struct ChartPoint {
@@ -49,12 +54,6 @@ struct ReadoutLayout {
     std::vector<ReadoutRow> rows;
 };
 
-struct SelectionBand {
-    bool copyPlot = false;          // the overlay starts from a fresh copy of the plot layer
-    std::optional<ChartRect> band;  // client coordinates, GDI rectangle extents
-    std::vector<int> markers;       // marker x in the marker strip
-};
-
 struct LabelValue {
     ChartPoint at;  // top-left of the text
     std::string value;
@@ -76,56 +75,78 @@ struct ReferenceMark {
 
 class CCurveModel {
   public:
-    static constexpr int kTopMargin = 10;
-    static constexpr int kLeftMargin = 50;
-    static constexpr int kBottomMargin = 24;
-    static constexpr int kStripWidth = 150;
+    CCurveModel() = default;
+    CCurveModel(const CCurveModel&) = delete;
+    CCurveModel& operator=(const CCurveModel&) = delete;
 
-    CCurveModel();
+    // The three parts: the areas, the scale map and what the user has put on the chart.
+    const CChartLayout& Layout() const { return m_layout; }
+    const CChartScale& Scale() const { return m_scale; }
+    CChartScale& Scale() { return m_scale; }
+    const CChartInteraction& Interaction() const { return m_interaction; }
+    CChartInteraction& Interaction() { return m_interaction; }
 
     // Binding and display settings.
     void SetFile(CChartSource* file);
     CChartSource* GetFile() const { return m_file; }
     void ApplyFileDisplay();
-    void SetFullRange(int64_t start, int64_t end);
+    void SetFullRange(int64_t start, int64_t end) { m_scale.SetFullRange(start, end); }
     void SetDateLabels(int on) { m_dateLabels = on; }
     void SetTimeDivisions(int n) { m_timeDivisions = n; }
-    void SetYRange(float min, float max);
+    int TimeDivisions() const { return m_timeDivisions; }
+    // n value steps; the grid spacing follows the bound file's count of steps.
     void SetYGrids(int n);
     void SetValueMode(int mode) { m_valueMode = mode; }
     int GetValueMode() const { return m_valueMode; }
     void SetGridVisible(int on) { m_gridShown = on; }
-    void SetStripShown(int on) { m_stripShown = on; }
-    int GetStripShown() const { return m_stripShown; }
-    void SetTimeRange(int64_t start, int64_t end);
-    void GetTimeRange(int64_t* start, int64_t* end) const;
+    int GridShown() const { return m_gridShown; }
+    void SetStripShown(int on) { m_layout.SetStripShown(on); }
 
-    // Position and width of the window as fractions of the full range.
-    void SetScrollPos(float position) { m_position = position; }
-    void SetScrollWidth(float width) { m_width = width; }
-    float GetScrollPos() const { return m_position; }
-    float GetScrollWidth() const { return m_width; }
+    // The window follows the real-time rule from now on instead of position and width.
+    void UseRealtimeWindow() { m_realtime.emplace(); }
+    CRealtimeWindow* RealtimeWindow() { return m_realtime ? &*m_realtime : nullptr; }
+    const CRealtimeWindow* RealtimeWindow() const { return m_realtime ? &*m_realtime : nullptr; }
+    // A tick of the real-time follow timer: once the idle time is over the label cursor
+    // returns to the file's end time, whether or not the window shows it.
+    void FollowTick();
 
-    // Cursors and mode.
-    int GetMode() const { return m_mode; }
-    void SetMode(int mode) { m_mode = mode; }
+    // Lays the areas out in the client and derives the window and the value scale for them.
+    void Resize(int clientWidth, int clientHeight);
+    void ComputeTimeWindow();
+    void ComputeValueScale() { m_scale.ComputeValueScale(m_layout.PlotHeight()); }
+
+    // The label cursor's time when it is not earlier than full start; 0 otherwise.
     int64_t GetCursorTime() const;
-    int64_t GetRawCursorTime() const { return m_cursorTime; }
-    void GetCursorRange(int64_t* start, int64_t* end) const;
-    void SelectAll();
+    // Move one end of the window; a time of 0 means the cursor time.
     void SetWindowStart(int64_t t);
     void SetWindowEnd(int64_t t);
+    // The window becomes a .. b; with either 0 the selection, which is then cleared.
     void ZoomToSelection(int64_t a, int64_t b);
+    // The label cursor goes to t and the window, keeping its length, is centred on it.
     void GoToTime(int64_t t);
 
-    // Geometry.
-    static ChartRect PlaceInParent(int parentWidth, int parentHeight, int x, int y, int stripShown);
-    void Layout(int clientWidth, int clientHeight);
-    void ComputeTimeWindow();
-    void ComputeValueScale();
-    int64_t PixelToTime(int x, int width) const;
-    int TimeToPixel(int64_t t, int width) const;
-    int ValueToRow(float v) const;
+    // The mouse and the keys, in client coordinates.
+    bool InPlot(int x, int y) const { return m_layout.InPlot(x, y); }
+    bool InValueStrip(int x, int y) const { return m_layout.InValueStrip(x, y); }
+    int GetMode() const { return m_interaction.GetMode(); }
+    void SetMode(int mode) { m_interaction.SetMode(mode); }
+    void SwitchMode(int x, int) { m_interaction.SwitchMode(x); }
+    void PlaceCursor(int x, int) { m_interaction.PlaceCursor(x); }
+    bool StepCursor(int dx) { return m_interaction.StepCursor(dx); }
+    void ClearSelectionStart() { m_interaction.ClearSelectionStart(); }
+    void BeginSelection(int x) { m_interaction.BeginSelection(x); }
+    void DragSelection(int x) { m_interaction.DragSelection(x); }
+    void EndSelection(int x, int y) { m_interaction.EndSelection(x, y); }
+    void OrderSelection() { m_interaction.OrderSelection(); }
+    void BeginPan(int, int y) { m_interaction.BeginPan(y); }
+    void BeginZoom(int, int y) { m_interaction.BeginZoom(y); }
+    void EndPan() { m_interaction.EndPan(); }
+    void EndZoom() { m_interaction.EndZoom(); }
+    bool Panning() const { return m_interaction.Panning(); }
+    bool Zooming() const { return m_interaction.Zooming(); }
+    // A value-axis drag to the point: the scale pans, or zooms when the spacing allows.
+    void PanTo(int, int y);
+    bool ZoomTo(int, int y);
 
     // What the layers hold.
     std::vector<ValueTick> ValueAxisTicks() const;
@@ -133,7 +154,7 @@ class CCurveModel {
     std::vector<int> HorizontalGridRows() const;
     std::vector<int> VerticalGridColumns() const;
     // The record time of each plot column 0 .. plot width, shared by every curve.
-    std::vector<int64_t> ColumnTimes() const;
+    std::vector<int64_t> ColumnTimes() const { return m_scale.ColumnTimes(m_layout.PlotWidth()); }
     std::vector<ChartPoint> CurvePoints(int ch) const { return CurvePoints(ch, ColumnTimes()); }
     std::vector<ChartPoint> CurvePoints(int ch, const std::vector<int64_t>& columnTimes) const;
     std::vector<TimeLabelMark> TimeLabels() const;
@@ -141,108 +162,27 @@ class CCurveModel {
     // String id of the mode caption: "百分比" or "数值".
     int ModeCaptionId() const { return m_valueMode == 0 ? 61267 : 61268; }
 
-    // Overlays. CursorLine is the client x of the cursor line, or nothing when no line stands.
+    // Overlays. The cursor is drawn with a file when its time lies in the full range; its line
+    // stands at CursorLine when its time lies in the window.
     bool CursorDrawable() const;
-    std::optional<int> CursorLine();
-    ReadoutLayout Readout(int x);
-    SelectionBand Selection();
-    // The plot columns that the clipboard copy takes, or nothing.
-    std::optional<std::pair<int, int>> CopyColumns();
-
-    // Interaction.
-    bool InPlot(int x, int y) const { return m_plot.Contains(x, y); }
-    bool InValueStrip(int x, int y) const { return m_valueStrip.Contains(x, y); }
-    void BeginPan(int x, int y);
-    void BeginZoom(int x, int y);
-    void EndPan() { m_panDrag = 0; }
-    void EndZoom() { m_zoomDrag = 0; }
-    bool Panning() const { return m_panDrag != 0; }
-    bool Zooming() const { return m_zoomDrag != 0; }
-    void PanTo(int x, int y);
-    bool ZoomTo(int x, int y);
-    void PlaceCursor(int x, int y);
-    bool StepCursor(int dx);
-    void ClearSelectionStart() { m_selectionStart = 0; }
-    void BeginSelection(int x);
-    void DragSelection(int x);
-    void EndSelection(int x, int y);
-    void OrderSelection();
-    void SwitchMode(int x, int y);
-
-    // State read by the control, the views and the tests.
-    const ChartRect& Plot() const { return m_plot; }
-    const ChartRect& ValueStrip() const { return m_valueStrip; }
-    const ChartRect& TimeStrip() const { return m_timeStrip; }
-    const ChartRect& MarkerStrip() const { return m_markerStrip; }
-    const ChartRect& Client() const { return m_client; }
-    const ChartRect& ReadoutBox() const { return m_readoutBox; }
-    int64_t WindowStart() const { return m_windowStart; }
-    int64_t WindowEnd() const { return m_windowEnd; }
-    int64_t FullStart() const { return m_fullStart; }
-    int64_t FullEnd() const { return m_fullEnd; }
-    int PlotWidth() const { return m_plotWidth; }
-    int PlotHeight() const { return m_plotHeight; }
-    int GridSpacing() const { return m_gridSpacing; }
-    int PanRemainder() const { return m_panRemainder; }
-    float TopGridValue() const { return m_topGridValue; }
-    float GridFraction() const { return m_gridFraction; }
-    float ValueAtTop() const { return m_valueTop; }
-    float ValueAtBottom() const { return m_valueBottom; }
-    int CursorX() const { return m_cursorX; }
-    int GridShown() const { return m_gridShown; }
-    int TimeDivisions() const { return m_timeDivisions; }
-    std::pair<int, int> SelectionPixels() const { return {m_selAnchor, m_selEnd}; }
+    // The cursor x moves to the column where its record is drawn.
+    void SnapCursor();
+    std::optional<int> CursorLine() const;
+    ReadoutLayout Readout(int x) const;
+    SelectionBand Selection() const;
 
   private:
-    int Step() const { return m_interval > 0 ? m_interval : 1; }
-    float ValueStep() const;
-    float Fraction(int64_t t) const;
-    bool InWindow(int64_t t) const { return t >= m_windowStart && t <= m_windowEnd; }
-    int64_t ClientToTime(int x) const { return PixelToTime(x - m_plot.left, m_plotWidth); }
     std::optional<int> ChannelRow(int ch, int64_t t) const;
     bool ChannelShown(int ch) const;
 
-    int64_t m_cursorTime = 0;
-    int m_cursorX = 0;
-    int m_cursorY = 0;
-    ChartRect m_readoutBox;
     CChartSource* m_file = nullptr;
-    int m_gridShown = 1;
     int m_channelCount = 0;
-    int m_dragX = 0;
-    int m_dragY = 0;
-    int m_panDrag = 0;
-    int m_zoomDrag = 0;
-    float m_yMax = 10.0f;
-    float m_yMin = 0.0f;
-    float m_topGridValue = 10.0f;
-    int m_gridSpacing = 0;
-    int m_yGridCount = 10;
-    int m_plotHeight = 0;
-    int m_panRemainder = 0;
+    int m_gridShown = 1;
     int m_valueMode = 0;
-    float m_valueTop = 0.0f;
-    float m_valueBottom = 0.0f;
-    int64_t m_fullStart;
-    int64_t m_fullEnd;
-    int m_interval = 1;
     int m_timeDivisions = 10;
-    int m_plotWidth = 0;
     int m_dateLabels = 0;
-    int64_t m_windowEnd = 0;
-    int64_t m_windowStart = 0;
-    float m_width = 1.0f;
-    float m_position = 0.0f;
-    ChartRect m_markerStrip;
-    ChartRect m_valueStrip;
-    ChartRect m_timeStrip;
-    ChartRect m_client;
-    ChartRect m_plot;
-    int m_selAnchor = 0;
-    int m_selEnd = 0;
-    int64_t m_selectionEnd = 0;
-    int64_t m_selectionStart = 0;
-    int m_mode = 0;
-    float m_gridFraction = 0.2f;
-    int m_stripShown = 0;
+    CChartLayout m_layout;
+    CChartScale m_scale;
+    CChartInteraction m_interaction{m_layout, m_scale};
+    std::optional<CRealtimeWindow> m_realtime;
 };

@@ -19,20 +19,21 @@ class CCurveCtrl : public QWidget {
     ~CCurveCtrl() override;
 
     CCurveModel& Model() { return m_model; }
+    const CCurveModel& Model() const { return m_model; }
 
     // Binding and display settings.
     void SetFile(CChartSource* file) { m_model.SetFile(file); }
     void ApplyFileDisplay() { m_model.ApplyFileDisplay(); }
     void SetScrollBar(CBarScrl* bar) { m_scrollBar = bar; }
     void SetStripShown(int on) { m_model.SetStripShown(on); }
-    void SetTimeRange(int64_t start, int64_t end) { m_model.SetTimeRange(start, end); }
-    void GetTimeRange(int64_t* start, int64_t* end) const { m_model.GetTimeRange(start, end); }
+    void SetTimeRange(int64_t start, int64_t end) { m_model.Scale().SetWindow(start, end); }
+    void GetTimeRange(int64_t* start, int64_t* end) const;
 
     // Cursors, mode and window.
     int GetMode() const { return m_model.GetMode(); }
     void SetMode(int mode);
     int64_t GetCursorTime() const { return m_model.GetCursorTime(); }
-    void GetCursorRange(int64_t* start, int64_t* end) const { m_model.GetCursorRange(start, end); }
+    void GetCursorRange(int64_t* start, int64_t* end) const;
     void SelectAll();
     void SetWindowStart(int64_t t);
     void SetWindowEnd(int64_t t);
@@ -42,8 +43,8 @@ class CCurveCtrl : public QWidget {
     bool CopySelection();
 
     virtual void Refresh();
-    virtual void SetScrollPos(float position) { m_model.SetScrollPos(position); }
-    virtual void SetScrollWidth(float width) { m_model.SetScrollWidth(width); }
+    virtual void SetScrollPos(float position) { m_model.Scale().SetScrollPos(position); }
+    virtual void SetScrollWidth(float width) { m_model.Scale().SetScrollWidth(width); }
     virtual void DrawReadout(int x);
     virtual void ComputeTimeWindow() { m_model.ComputeTimeWindow(); }
     virtual void Present();
@@ -63,6 +64,8 @@ class CCurveCtrl : public QWidget {
     // How often the curves were drawn (a cursor move must not draw them).
     int CurveDrawCount() const { return m_curveDraws; }
     const QImage* BaseImage() const { return m_base ? &m_base->Image() : nullptr; }
+    // Where the cursor read-out was last drawn; empty after each layout.
+    const ChartRect& ReadoutBox() const { return m_readoutBox; }
 
   signals:
     // A right-button release in the plot: the view opens its context menu.
@@ -93,6 +96,7 @@ class CCurveCtrl : public QWidget {
     std::unique_ptr<CMemDC> m_plotLayer;
     std::unique_ptr<CMemDC> m_stripLayer;
     std::unique_ptr<CMemDC> m_frameLayer;
+    ChartRect m_readoutBox;
     int m_curveDraws = 0;
     bool m_placing = false;  // Layout is moving the window; its caller draws
 };

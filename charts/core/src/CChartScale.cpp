@@ -1,0 +1,187 @@
+#include "charts/CChartScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/Numeric.h"
+
+namespace {
+
+int64_t LocalMidnight(int year, int month, int day) {
+    struct tm tm {};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&tm));
+}
+
+int Trunc(double v) {
+    return SaturatingCast<int>(v);
+}
+
+}  // namespace
+
+CChartScale::CChartScale()
+    : m_fullStart(LocalMidnight(1998, 3, 24)), m_fullEnd(LocalMidnight(1998, 4, 15)) {}
+
+void CChartScale::SetFullRange(int64_t start, int64_t end) {
+    if (end < start)
+        return;
+    m_fullStart = start;
+    m_fullEnd = end;
+}
+
+void CChartScale::SetWindow(int64_t start, int64_t end) {
+    m_windowStart = start;
+    m_windowEnd = end;
+}
+
+void CChartScale::ComputeTimeWindow() {
+    const int i = m_interval;
+    const float span = static_cast<float>(static_cast<int32_t>(m_fullEnd - m_fullStart + 1));
+    if (m_position + m_width < 1.0f) {
+        m_windowStart = m_fullStart + static_cast<int64_t>(i) * (Trunc(span * m_position) / i);
+        m_windowEnd =
+            m_fullStart + static_cast<int64_t>(i) * (Trunc(span * (m_position + m_width)) / i);
+    } else {
+        m_windowEnd = m_fullEnd;
+        m_windowStart = m_fullEnd - static_cast<int64_t>(i) * (Trunc(span * m_width) / i);
+    }
+    m_windowStart = std::max(m_windowStart, m_fullStart);
+    m_windowEnd = std::min(m_windowEnd, m_fullEnd);
+}
+
+float CChartScale::Fraction(int64_t t) const {
+    int64_t span = m_fullEnd - m_fullStart;
+    if (span <= 0)
+        return 0.0f;
+    return static_cast<float>(t - m_fullStart) / static_cast<float>(span);
+}
+
+void CChartScale::MoveWindowStart(int64_t t) {
+    float p = Fraction(t);
+    m_width = std::max((m_position + m_width) - p, 0.0f);
+    m_position = p;
+    ComputeTimeWindow();
+}
+
+void CChartScale::MoveWindowEnd(int64_t t) {
+    float e = Fraction(t);
+    m_width = m_width - ((m_position + m_width) - e);
+    if (m_width < 0.0f) {
+        m_position = e;
+        m_width = 0.0f;
+    }
+    ComputeTimeWindow();
+}
+
+int64_t CChartScale::PixelToTime(int x, int width) const {
+    int64_t result = m_windowStart;
+    if (static_cast<double>(m_position) + static_cast<double>(m_width) >= 0.9999 && x == width - 1)
+        x = width;
+    if (width > 0) {
+        double span = static_cast<double>(m_windowEnd - m_windowStart + 1);
+        int64_t cols = SaturatingCast<int64_t>(span * x / width);
+        result = m_windowStart + m_interval * (cols / m_interval);
+        if (result < 0)
+            result = 0;
+    }
+    return std::min(result, m_fullEnd);
+}
+
+int CChartScale::TimeToPixel(int64_t t, int width) const {
+    t = std::clamp(t, m_fullStart, std::max(m_fullStart, m_fullEnd));
+    int64_t length = m_windowEnd - m_windowStart;
+    if (length == 0 || width <= 0)
+        return 0;
+    float f = static_cast<float>(static_cast<double>(t - m_windowStart) * width /
+                                 static_cast<double>(length));
+    return std::clamp(Trunc(f + 0.5f), 0, width - 1);
+}
+
+std::vector<int64_t> CChartScale::ColumnTimes(int width) const {
+    std::vector<int64_t> times;
+    times.reserve(static_cast<size_t>(std::max(width, 0)) + 1);
+    for (int x = 0; x <= width; ++x)
+        times.push_back(PixelToTime(x, width));
+    return times;
+}
+
+void CChartScale::SetYRange(float min, float max) {
+    m_yMin = min;
+    m_yMax = max;
+    m_topGridValue = max;
+}
+
+void CChartScale::SetYGrids(int n, int fileGrids) {
+    m_yGridCount = n;
+    m_panRemainder = 0;
+    m_gridFraction = fileGrids > 0 ? 1.0f / static_cast<float>(fileGrids) : 1.0f;
+}
+
+float CChartScale::ValueStep() const {
+    if (m_yGridCount <= 0)
+        return 0.0f;
+    return (m_yMax - m_yMin) / static_cast<float>(m_yGridCount);
+}
+
+void CChartScale::ComputeValueScale(int plotHeight) {
+    m_plotHeight = plotHeight;
+    const int h = m_plotHeight;
+    m_gridSpacing = Trunc(m_gridFraction * static_cast<float>(h) + 0.5f);
+    float perPixel = m_gridSpacing > 0 ? ValueStep() / static_cast<float>(m_gridSpacing) : 0.0f;
+    float rem = static_cast<float>(std::abs(m_panRemainder));
+    m_valueTop = m_topGridValue - rem * perPixel;
+    m_valueBottom = m_topGridValue - (static_cast<float>(h) + rem) * perPixel;
+}
+
+void CChartScale::Pan(int dy) {
+    m_panRemainder += dy;
+    if (m_gridSpacing > 0) {
+        while (m_panRemainder > 0 || std::abs(m_panRemainder) > m_gridSpacing) {
+            int q = m_panRemainder > 0 ? 1 : -1;
+            m_panRemainder -= q * m_gridSpacing;
+            m_topGridValue += ValueStep() * static_cast<float>(q);
+        }
+    }
+    ComputeValueScale(m_plotHeight);
+}
+
+bool CChartScale::Zoom(int dy) {
+    int s = m_gridSpacing - dy;
+    if (s < kMinGridSpacing || s > kMaxGridSpacing || m_plotHeight <= 0)
+        return false;
+    m_gridSpacing = s;
+    m_gridFraction = static_cast<float>(s) / static_cast<float>(m_plotHeight);
+    ComputeValueScale(m_plotHeight);
+    return true;
+}
+
+int CChartScale::ValueToRow(float v) const {
+    float h = static_cast<float>(m_plotHeight);
+    float range = m_valueTop - m_valueBottom;
+    // No scale (equal Y limits, no divisions, no height): every value on the bottom edge.
+    if (range == 0.0f || !std::isfinite(range))
+        return m_plotHeight;
+    return Trunc(h - h * (v - m_valueBottom) / range);
+}
+
+std::vector<int> CChartScale::GridRows() const {
+    std::vector<int> rows;
+    if (m_gridSpacing <= 0)
+        return rows;
+    for (int k = -1;; ++k) {
+        int y = m_panRemainder + k * m_gridSpacing;
+        if (y - m_plotHeight > 2 * m_gridSpacing)
+            break;
+        rows.push_back(y);
+    }
+    return rows;
+}
+
+float CChartScale::GridValue(int k) const {
+    return m_topGridValue - static_cast<float>(k) * ValueStep();
+}
