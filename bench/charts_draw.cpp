@@ -181,7 +181,7 @@ void BM_NoiseRedraw(benchmark::State& state) {
         c.chart.Recompute();
         c.chart.repaint();
     }
-    state.counters["plot_width"] = c.chart.Model().PlotWidth();
+    state.counters["plot_width"] = c.chart.Model().Layout().PlotWidth();
 }
 BENCHMARK(BM_NoiseRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

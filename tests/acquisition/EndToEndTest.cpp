@@ -197,7 +197,7 @@ class RefusingRecorderTest : public ::testing::TestWithParam<RefusalCase> {
   protected:
     void SetUp() override {
         SetDefaultView(view);
-        ASSERT_TRUE(MakeDriverProfile("P4HN3", StandardRecorderContent(2), &profile));
+        ASSERT_TRUE(MakeDriverProfile("P4HN3", StandardRecorderContent("P4HN3", 2), &profile));
         line = std::make_unique<CSimLine>(profile, true);
         ASSERT_TRUE(line->IsReady());
         _tagComParam param = DefaultComParam();

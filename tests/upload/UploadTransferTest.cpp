@@ -434,14 +434,14 @@ TEST(UploadPreparation, AFileThatIsOpenElsewhereIsRefused) {
 
     rig.Sim().ClearLog();
     RecordingProgress progress;
-    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::FileInUse);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::FileInUse);
     EXPECT_TRUE(rig.Sim().Log().empty());
     EXPECT_TRUE(session.IsLinkOpen());
     EXPECT_TRUE(session.IsIdentified());
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_TRUE(shown.GetValue(1, shown.GetEndTime(), nullptr, nullptr));
     shown.Close();
-    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), 0, progress), PrepareResult::Prepared);
+    EXPECT_EQ(session.Prepare(path, range, ViewDefaults(), progress), PrepareResult::Prepared);
 }
 
 }  // namespace

@@ -38,5 +38,5 @@ constexpr uint32_t kHistoryTitle = 61228;
 constexpr uint32_t kReportTitle = 61288;
 constexpr uint32_t kFileInUse = 61440;  // the file's path follows on a line of its own
 constexpr uint32_t kNoticeCaption = 61236;  // "提示..."
-constexpr uint32_t kOpenFailed = 61425;     // "%s：无法打开", the path for %s
+constexpr uint32_t kOpenFailed = 61430;     // "%s：无法打开", the path for %s
 }  // namespace res
