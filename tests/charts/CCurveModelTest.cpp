@@ -225,6 +225,25 @@ TEST(CurveModelZoom, SpacingStaysWithinFourTo600) {
     EXPECT_EQ(c.model.Scale().GridSpacing(), 4);
 }
 
+TEST(CurveModelZoom, BothLimitsOfTheSpacingAreAccepted) {
+    struct Row {
+        const char* why;
+        int dy;  // from spacing 80
+        bool accepted;
+        int spacing;
+    } rows[] = {{"exactly 600", -520, true, 600},
+                {"601", -521, false, 80},
+                {"exactly 4", 76, true, 4},
+                {"3", 77, false, 80}};
+    for (const Row& r : rows) {
+        Chart c;
+        c.model.Resize(451, 236 + 200);  // plot height 400: spacing 80
+        c.model.BeginZoom(10, 700);
+        EXPECT_EQ(c.model.ZoomTo(10, 700 + r.dy), r.accepted) << r.why;
+        EXPECT_EQ(c.model.Scale().GridSpacing(), r.spacing) << r.why;
+    }
+}
+
 TEST(CurveModelCurves, OneVertexPerRecordWhenZoomedIn) {
     Chart c(50, 10, 1);  // 50 records over 399 columns
     auto points = c.model.CurvePoints(0);
