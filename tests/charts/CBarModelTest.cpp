@@ -22,6 +22,18 @@ TEST(BarModelGeometry, TrackAndThumbOf422PixelBar) {
     EXPECT_EQ(empty.LeftGrip(), (ChartRect{empty.Thumb().left - 10, 1, empty.Thumb().left, 19}));
 }
 
+TEST(BarModelGeometry, ThumbNeverReachesPastTheRightEndOfTheTrack) {
+    struct Row {
+        float position, width;
+        int right;
+    } rows[] = {{0.5f, 0.5f, 202 + 191 + 17},  // fits: 11 + trunc(0.5 x 383) = 202
+                {0.6f, 0.5f, 411},
+                {0.8f, 0.5f, 411},
+                {1.0f, 1.0f, 411}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Bar(r.position, r.width).Thumb().right, r.right) << r.position << " " << r.width;
+}
+
 TEST(BarModelGeometry, WidthIsClampedToZeroToOne) {
     CBarModel b;
     b.SetWidth(1.5f);

@@ -109,6 +109,52 @@ TEST(CurveModelScale, GridFractionBeforeAndAfterTheFileDisplay) {
     EXPECT_EQ(m.HorizontalGridRows(), (std::vector<int>{-40, 0, 40, 80, 120, 160, 200, 240, 280}));
 }
 
+// Values far outside a narrow scale: their rows stay within reach of the plot, so the offsets
+// of label texts and reference captions have room.
+TEST(CurveModelScale, RowsOfValuesFarOutsideTheScaleAreClamped) {
+    Chart c;
+    c.file.display.yHigh = 0.001f;
+    c.file.valueOf = [](int, int r) { return r % 2 ? 3e38f : -3e38f; };
+    c.file.labels = {{c.file.start + 500, "up"}, {c.file.start + 510, "down"}};
+    c.file.display.lines[0] = {true, -3e38f, "Lo"};
+    c.model.ApplyFileDisplay();
+    c.model.Resize(451, 236);
+    const int top = -CChartScale::kRowReach;
+    const int bottom = 200 + CChartScale::kRowReach;
+    std::vector<ChartPoint> points = c.model.CurvePoints(0);
+    ASSERT_EQ(points.size(), 100u);
+    EXPECT_EQ(points[0].y, bottom);
+    EXPECT_EQ(points[1].y, top);
+    std::vector<TimeLabelMark> marks = c.model.TimeLabels();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].values[0].at.y, bottom - 18);
+    EXPECT_EQ(marks[1].values[0].at.y, top + 2);
+    ASSERT_EQ(c.model.ReferenceLines().size(), 1u);
+    EXPECT_EQ(c.model.ReferenceLines()[0].y, bottom);
+    EXPECT_EQ(c.model.ReferenceLines()[0].textOrigin.y, bottom - 18);
+}
+
+// A display without value divisions still shows Y minimum to Y maximum over the plot, as one
+// step on the axis and without grid lines.
+TEST(CurveModelScale, NoValueDivisionsKeepTheScaleOfTheYLimits) {
+    Chart c;  // channel 0 reads r at record r
+    c.file.display.yGrids = 0;
+    c.model.ApplyFileDisplay();
+    c.model.Resize(451, 236);
+    EXPECT_FLOAT_EQ(c.model.Scale().ValueAtTop(), 100.0f);
+    EXPECT_FLOAT_EQ(c.model.Scale().ValueAtBottom(), 0.0f);
+    std::vector<ChartPoint> points = c.model.CurvePoints(0);
+    ASSERT_EQ(points.size(), 100u);
+    EXPECT_EQ(points[50].y, 100);
+    EXPECT_EQ(points[0].y, 200);
+    EXPECT_TRUE(c.model.HorizontalGridRows().empty());
+    std::vector<std::string> labels;
+    for (const ValueTick& t : c.model.ValueAxisTicks())
+        if (t.labelled && t.y >= 0 && t.y <= 200)
+            labels.push_back(t.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"100.00", "0.00"}));
+}
+
 TEST(CurveModelAxes, TimeLabelsNeedTheirWidthFromThePreviousOne) {
     FakeSource wide(1, 1000, 1);
     wide.display.xGrids = 10;
@@ -177,6 +223,25 @@ TEST(CurveModelZoom, SpacingStaysWithinFourTo600) {
     EXPECT_EQ(c.model.Scale().GridSpacing(), 90);
     EXPECT_TRUE(c.model.ZoomTo(10, -234 + 86));  // the drag point moved along: 4
     EXPECT_EQ(c.model.Scale().GridSpacing(), 4);
+}
+
+TEST(CurveModelZoom, BothLimitsOfTheSpacingAreAccepted) {
+    struct Row {
+        const char* why;
+        int dy;  // from spacing 80
+        bool accepted;
+        int spacing;
+    } rows[] = {{"exactly 600", -520, true, 600},
+                {"601", -521, false, 80},
+                {"exactly 4", 76, true, 4},
+                {"3", 77, false, 80}};
+    for (const Row& r : rows) {
+        Chart c;
+        c.model.Resize(451, 236 + 200);  // plot height 400: spacing 80
+        c.model.BeginZoom(10, 700);
+        EXPECT_EQ(c.model.ZoomTo(10, 700 + r.dy), r.accepted) << r.why;
+        EXPECT_EQ(c.model.Scale().GridSpacing(), r.spacing) << r.why;
+    }
 }
 
 TEST(CurveModelCurves, OneVertexPerRecordWhenZoomedIn) {
@@ -409,7 +474,7 @@ TEST_P(CurveModelDegenerate, ShowsWhatItCanWithoutDividingByZero) {
     }
     for (const ChartPoint& p : points)
         EXPECT_LE(p.y, std::max(m.Layout().PlotHeight(), 0));
-    const bool scale = d.yHigh != d.yLow && d.yGrids > 0;
+    const bool scale = d.yHigh != d.yLow;
     for (const ValueTick& t : m.ValueAxisTicks())
         EXPECT_TRUE(scale || !t.labelled) << "no scale, no labels";
     m.TimeAxisTicks();

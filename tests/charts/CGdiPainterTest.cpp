@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <limits>
 
 #include "charts/CMemDC.h"
 
@@ -85,21 +86,21 @@ TEST(GdiPainter, TextIsAnchoredAtItsTopLeft) {
     EXPECT_LT(left, 10 + 4);
 }
 
-TEST(GdiPainter, EscapementTurnsTextCounterClockwiseAroundItsAnchor) {
+TEST(GdiPainter, TextAnchoredFarBeyondTheImageDrawsNothing) {
+    const QFont font = CGdiPainter::Font("Arial", 10);
     QImage image = Canvas();
     {
         CGdiPainter p(image);
-        p.RotatedText(20, 28, 900, QStringLiteral("HH"), Qt::white, CGdiPainter::Font("Arial", 10));
+        p.TextAt(5, std::numeric_limits<int>::max() - 5, QStringLiteral("HH"), Qt::white, font);
+        p.TextAt(std::numeric_limits<int>::max() - 5, 5, QStringLiteral("HH"), Qt::white, font);
+        p.TextAt(5, std::numeric_limits<int>::min() + 5, QStringLiteral("HH"), Qt::white, font);
     }
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (At(image, x, y) != 0) {
-                ++painted;
-                EXPECT_LE(y, 28);  // the text runs upwards
-                EXPECT_GE(x, 20);  // its top faces left, its glyphs lie right of the anchor
-            }
-    EXPECT_GT(painted, 10);
+    EXPECT_EQ(image, Canvas());
+    {
+        CGdiPainter p(image);
+        p.TextAt(-2, -3, QStringLiteral("HH"), Qt::white, font);  // partly in view
+    }
+    EXPECT_NE(image, Canvas());
 }
 
 TEST(GdiPainter, ChartFacesResolveToInstalledFontsWithTheirGlyphs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +52,39 @@ TEST(SelChnl, FailedSaveShowsTheMessageAndLeavesTheCurve) {
     EXPECT_TRUE(shownAfterTheClick);
     EXPECT_EQ(file.channels[1].state, 0);  // the new state stays in memory
     EXPECT_EQ(chart.CurveDrawCount(), draws);
+}
+
+// The scroll bar's own arrows and page areas take the rows to either end of the range.
+TEST(SelChnl, ScrollBarStepsReachBothEnds) {
+    FakeSource file(12, 10, 1);
+    QWidget parent;
+    parent.resize(600, 400);
+    CSelChnl strip(&parent);
+    strip.SetFile(&file);
+    strip.SetShown(1);
+    parent.show();
+    strip.Refresh(1);
+    QScrollBar* bar = strip.ScrollBar();
+    ASSERT_NE(bar, nullptr);
+    struct Row {
+        const char* why;
+        int from;
+        QAbstractSlider::SliderAction step;
+        int expected;
+    } rows[] = {
+        {"line down", 99, QAbstractSlider::SliderSingleStepAdd, 100},
+        {"page down", 95, QAbstractSlider::SliderPageStepAdd, 100},
+        {"line up", 1, QAbstractSlider::SliderSingleStepSub, 0},
+        {"page up", 5, QAbstractSlider::SliderPageStepSub, 0},
+    };
+    for (const Row& r : rows) {
+        bar->setSliderPosition(r.from);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+        ASSERT_EQ(strip.ScrollPos(), r.from) << r.why;
+        bar->triggerAction(r.step);
+        EXPECT_EQ(strip.ScrollPos(), r.expected) << r.why;
+        EXPECT_EQ(strip.CheckBox(0)->y(), -30 * r.expected) << r.why;
+    }
 }
 
 TEST(SelChnl, WithoutAFileNoRowsAndNoScrollBar) {

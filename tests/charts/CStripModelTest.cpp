@@ -43,6 +43,22 @@ TEST(StripModel, RefusedStepsLeaveThePosition) {
         EXPECT_EQ(CStripModel::Scroll(r.code, r.pos, 0, 100, 42), r.expected) << r.why;
 }
 
+TEST(StripModel, LineAndPageStepsReachBothEnds) {
+    struct Row {
+        const char* why;
+        CStripModel::ScrollCode code;
+        int pos;
+        int expected;
+    } rows[] = {
+        {"line down to the last position", CStripModel::LineDown, 99, 100},
+        {"page down to the last position", CStripModel::PageDown, 95, 100},
+        {"line up to the first position", CStripModel::LineUp, 1, 0},
+        {"page up to the first position", CStripModel::PageUp, 5, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(CStripModel::Scroll(r.code, r.pos, 0, 100, 42), r.expected) << r.why;
+}
+
 TEST(StripModel, PlacedAtTheParentsRightEdge) {
     EXPECT_EQ(CStripModel::PlaceInParent(800, 600, 4), (ChartRect{650, 4, 800, 604}));
     EXPECT_EQ(CStripModel::Toggled(0), 1);

@@ -123,9 +123,7 @@ void CChartScale::SetYGrids(int n, int fileGrids) {
 }
 
 float CChartScale::ValueStep() const {
-    if (m_yGridCount <= 0)
-        return 0.0f;
-    return (m_yMax - m_yMin) / static_cast<float>(m_yGridCount);
+    return (m_yMax - m_yMin) / static_cast<float>(std::max(m_yGridCount, 1));
 }
 
 void CChartScale::ComputeValueScale(int plotHeight) {
@@ -163,10 +161,11 @@ bool CChartScale::Zoom(int dy) {
 int CChartScale::ValueToRow(float v) const {
     float h = static_cast<float>(m_plotHeight);
     float range = m_valueTop - m_valueBottom;
-    // No scale (equal Y limits, no divisions, no height): every value on the bottom edge.
+    // No scale (equal Y limits, no height): every value on the bottom edge.
     if (range == 0.0f || !std::isfinite(range))
         return m_plotHeight;
-    return Trunc(h - h * (v - m_valueBottom) / range);
+    return std::clamp(Trunc(h - h * (v - m_valueBottom) / range), -kRowReach,
+                      m_plotHeight + kRowReach);
 }
 
 std::vector<int> CChartScale::GridRows() const {

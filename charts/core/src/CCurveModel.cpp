@@ -125,7 +125,7 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
         ValueTick t;
         t.y = rows[i];
         t.value = m_scale.GridValue(static_cast<int>(i) - 1);
-        // Without a value step (equal limits, no divisions) there is no scale to label.
+        // Without a value step (equal limits) there is no scale to label.
         t.labelled = s != 0.0f && Trunc((t.value - m_scale.YMin()) / s) % k == 0;
         if (t.labelled) {
             t.textRect = {0, t.y - 10, w - 6, t.y + 10};
@@ -159,6 +159,9 @@ std::vector<TimeTick> CCurveModel::TimeAxisTicks() const {
 }
 
 std::vector<int> CCurveModel::HorizontalGridRows() const {
+    // A count of 0 value steps keeps the scale but draws no grid lines.
+    if (m_scale.YGridCount() <= 0)
+        return {};
     return m_scale.GridRows();
 }
 

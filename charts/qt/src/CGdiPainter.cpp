@@ -63,10 +63,6 @@ QFont CGdiPainter::Font(const QString& face, int height, int weight) {
     return font;
 }
 
-void CGdiPainter::SetOrigin(int x, int y) {
-    m_painter.setTransform(QTransform::fromTranslate(x, y));
-}
-
 void CGdiPainter::UseRop(Rop rop) {
     switch (rop) {
         case MergePenNot:
@@ -163,7 +159,14 @@ void CGdiPainter::Triangle(const ChartPoint& a, const ChartPoint& b, const Chart
 
 void CGdiPainter::TextAt(int x, int y, const QString& text, const QColor& colour,
                          const QFont& font) {
-    TextIn({x, y, x + 4000, y + 1000}, text, Qt::AlignLeft | Qt::AlignTop, colour, font);
+    // The text is laid out in a box reaching this far from its anchor. An anchor beyond the
+    // image shows nothing, and its box might not fit the integers.
+    constexpr int kBoxWidth = 4000;
+    constexpr int kBoxHeight = 1000;
+    const QPaintDevice* device = m_painter.device();
+    if (x < -kBoxWidth || y < -kBoxHeight || x > device->width() || y > device->height())
+        return;
+    TextIn({x, y, x + kBoxWidth, y + kBoxHeight}, text, Qt::AlignLeft | Qt::AlignTop, colour, font);
 }
 
 void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,
@@ -172,15 +175,6 @@ void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,
     m_painter.setFont(font);
     m_painter.setPen(colour);
     m_painter.drawText(ToQRect(r), alignment | Qt::TextSingleLine, text);
-}
-
-void CGdiPainter::RotatedText(int x, int y, int escapement, const QString& text,
-                              const QColor& colour, const QFont& font) {
-    QTransform saved = m_painter.transform();
-    m_painter.translate(x, y);
-    m_painter.rotate(-escapement / 10.0);
-    TextAt(0, 0, text, colour, font);
-    m_painter.setTransform(saved);
 }
 
 void CGdiPainter::Blit(const QImage& source, int x, int y) {

@@ -15,6 +15,12 @@ class CChartScale {
     // A value-axis zoom keeps the grid spacing within these pixels.
     static constexpr int kMinGridSpacing = 4;
     static constexpr int kMaxGridSpacing = 600;
+    // Rows stay within this many pixels beyond the plot's top and bottom edges, so a value far
+    // outside the scale leaves room for the offsets of texts and lines. It is far enough that a
+    // line to a clamped row crosses the plot where the true line would, within a pixel, on a
+    // plot of up to 2048 x 2048 pixels, and near enough for the painter's fixed-point
+    // coordinates.
+    static constexpr int kRowReach = 1 << 22;
 
     CChartScale();
 
@@ -63,14 +69,16 @@ class CChartScale {
     // the spacing outside kMinGridSpacing .. kMaxGridSpacing.
     bool Zoom(int dy);
 
-    // The plot row of a value, counted from the plot's top edge.
+    // The plot row of a value, counted from the plot's top edge and kept within kRowReach of
+    // the plot.
     int ValueToRow(float v) const;
     // The rows of the grid lines k = -1, 0, 1 ... down to two steps below the plot; none
     // without a grid spacing.
     std::vector<int> GridRows() const;
     // The value of grid line k.
     float GridValue(int k) const;
-    // The value between two grid lines: the range divided by the count of steps.
+    // The value between two grid lines: the range divided by the count of steps; a count of 0
+    // keeps the whole range as one step, so the scale still comes from the Y limits.
     float ValueStep() const;
 
     float YMin() const { return m_yMin; }

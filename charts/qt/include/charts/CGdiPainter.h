@@ -2,8 +2,8 @@
 // The one place that knows how the charts' drawing calls differ between the window system
 // they were written for and QPainter: lines leave out their end pixel, rectangles exclude their
 // right and bottom edges, texts are anchored at their top-left corner or placed in a rectangle,
-// a rotated text turns by tenths of a degree, and the merge-not and XOR raster operations
-// combine with what is already there. Colours are 0x00BBGGRR values.
+// and the merge-not and XOR raster operations combine with what is already there. Colours are
+// 0x00BBGGRR values.
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -33,7 +33,6 @@ class CGdiPainter {
     static QFont Font(const QString& face, int height, int weight = 400);
     static QString ResolveFace(const QString& face);
 
-    void SetOrigin(int x, int y);
     void FillRect(const ChartRect& r, const QColor& colour);
     void SetPixel(int x, int y, const QColor& colour);
     void Line(int x1, int y1, int x2, int y2, const QColor& colour, int width = 1, Rop rop = Copy,
@@ -50,9 +49,6 @@ class CGdiPainter {
     void TextAt(int x, int y, const QString& text, const QColor& colour, const QFont& font);
     void TextIn(const ChartRect& r, const QString& text, int alignment, const QColor& colour,
                 const QFont& font);
-    // escapement in tenths of a degree, counter-clockwise, around the top-left anchor.
-    void RotatedText(int x, int y, int escapement, const QString& text, const QColor& colour,
-                     const QFont& font);
     void Blit(const QImage& source, int x, int y);
 
   private:
