@@ -8,6 +8,7 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfFileIO.h"
 #include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 

@@ -68,8 +68,8 @@ int BlockImageInterval(const uint8_t* image) {
 
 void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info) {
     ClearTexts(info);
-    std::memcpy(info->szName, BlockChannelTag(image, c), kBlockTagWidth);
-    std::memcpy(info->szUnit, BlockChannelUnit(image, c), kBlockUnitWidth);
+    std::memcpy(info->szName, BlockChannelTag(image, c), K77Image::kNameWidth);
+    std::memcpy(info->szUnit, BlockChannelUnit(image, c), K77Image::kUnitWidth);
     info->bfSetting[kRangeLow] = BlockRange(image, c, false);
     info->bfSetting[kRangeHigh] = BlockRange(image, c, true);
     info->bfSetting[kAlarmLowLow] = BlockAlarmLimit(image, c, AlarmLimit::LowLow);

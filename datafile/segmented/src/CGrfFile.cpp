@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 
 CGrfFile::~CGrfFile() {
     Close();

@@ -6,6 +6,7 @@
 
 #include "datafile/CGrfFileIO.h"
 #include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 constexpr size_t kCrcOffset = 30;

@@ -8,7 +8,8 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CPGConfig.h"
-#include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
+#include "platform/Numeric.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramSettings.h"
 #include "settings/ViewDef.h"
@@ -165,7 +166,7 @@ bool CMeterDataSet::ReadValue(int ch, int64_t t, float* value, float* percent) c
     if (bits != kMissingA && bits != kMissingB) {
         const float lower = std::min(entry.fRangeLow, entry.fRangeHigh);
         const float upper = std::max(entry.fRangeLow, entry.fRangeHigh);
-        v = static_cast<float>(number / PowerOfTen(entry.nDecimals));
+        v = static_cast<float>(number / Pow10(entry.nDecimals));
         if (v < lower)
             v = lower;
         if (v > upper)
