@@ -8,9 +8,9 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CPGConfig.h"
+#include "platform/CodePage.h"
 #include "platform/LittleEndian.h"
 #include "platform/Numeric.h"
-#include "platform/CodePage.h"
 #include "platform/ProgramSettings.h"
 #include "settings/ViewDef.h"
 
@@ -48,11 +48,13 @@ void CopyText(char* field, size_t fieldSize, std::string_view text, size_t width
 }
 }  // namespace
 
-bool CMeterDataSet::CanBind(const CPGConfig& adapter, const CGrfFile& container) {
+std::string CMeterDataSet::BindRefusal(const CPGConfig& adapter, const CGrfFile& container) {
     if (container.FindSegment("METER1") == nullptr && adapter.GetAlias().empty())
-        return false;
+        return "the configuration names no device to build the channel table for";
     CGrfSegment* history = container.FindSegment("HISDAT");
-    return history == nullptr || CHisDataSegment(0, 0).Attach(history, false);
+    if (history != nullptr && !CHisDataSegment(0, 0).Attach(history, false))
+        return "the history header is damaged";
+    return {};
 }
 
 bool CMeterDataSet::Bind(const CPGConfig& adapter, CGrfFile* container) {

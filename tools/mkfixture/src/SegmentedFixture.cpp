@@ -159,12 +159,16 @@ Bytes SegmentedFixture::Display(const DisplayBlock& d) {
     return bytes;
 }
 
+uint64_t SegmentedFixture::HistoryEnd(uint32_t startLocal, uint16_t interval, uint32_t records) {
+    return uint64_t{startLocal} + (records == 0 ? 0 : uint64_t{records - 1} * interval);
+}
+
 Bytes SegmentedFixture::History(uint32_t startLocal, uint16_t interval,
                                 const std::vector<std::array<int16_t, 4>>& records) {
     Bytes bytes(32 + 8 * records.size(), 0);
     const auto count = static_cast<uint32_t>(records.size());
     WriteU32(&bytes[0], startLocal);
-    WriteU32(&bytes[4], startLocal + (count == 0 ? 0 : (count - 1) * interval));
+    WriteU32(&bytes[4], static_cast<uint32_t>(HistoryEnd(startLocal, interval, count)));
     WriteU32(&bytes[12], count);
     bytes[31] = 0x5A;
     for (size_t r = 0; r < records.size(); ++r)
@@ -195,22 +199,35 @@ SegmentedFixture SegmentedFixture::Sample(const SegmentedSample& s) {
         file.Add("HISDAT", "HD1000", History(s.startLocal, s.config.interval, *s.history));
     if (!s.labels.empty())
         file.Add("Lable", "TimeLable", Labels(s.labels));
-    if (s.lastSizeZero) {
-        // The last header sits 32 bytes before the end of its data; find it from the front.
-        size_t at = 0, last = 0;
-        while (at + kHeaderSize <= file.m_bytes.size()) {
-            last = at;
-            uint32_t size = 0;
-            std::memcpy(&size, file.m_bytes.data() + at + 12, 4);
-            at += size;
-        }
-        file.m_bytes = WithSizeField(std::move(file.m_bytes), last, 0);
-    }
+    if (s.lastSizeZero)
+        file.m_bytes =
+            WithSizeField(std::move(file.m_bytes), HeaderOffsets(file.m_bytes).back(), 0);
     return file;
+}
+
+// The chain of headers from the front, each found from its predecessor's size field.
+std::vector<size_t> SegmentedFixture::HeaderOffsets(const Bytes& file) {
+    std::vector<size_t> offsets;
+    for (size_t at = 0; at + kHeaderSize <= file.size() && (offsets.empty() || at > offsets.back());
+         at += ReadU32(&file[at + 12]))
+        offsets.push_back(at);
+    return offsets;
+}
+
+std::optional<size_t> SegmentedFixture::FindHeader(const Bytes& file, const std::string& name) {
+    for (size_t at : HeaderOffsets(file))
+        if (std::strncmp(reinterpret_cast<const char*>(&file[at + 4]), name.c_str(), 8) == 0)
+            return at;
+    return std::nullopt;
 }
 
 Bytes SegmentedFixture::WithCrcByteOff(Bytes file, size_t headerOffset) {
     ++file[headerOffset + 30];
+    return file;
+}
+
+Bytes SegmentedFixture::WithSignatureByteOff(Bytes file, size_t headerOffset) {
+    file[headerOffset] ^= 0x01;  // "SSKT" becomes "RSKT"
     return file;
 }
 
