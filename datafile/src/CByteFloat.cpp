@@ -1,6 +1,6 @@
 #include "datafile/CByteFloat.h"
 
-#include "Pow10.h"
+#include "platform/Numeric.h"
 
 void CByteFloat::Init(uint8_t low, uint8_t high, uint8_t decimals) {
     m_nLow = low;

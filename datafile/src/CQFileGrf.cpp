@@ -8,7 +8,7 @@
 #include "datafile/CGrfSegment.h"
 #include "datafile/CHistoryDoc.h"
 #include "datafile/CQFile.h"
-#include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 #include "platform/Numeric.h"
 
 namespace {
@@ -31,7 +31,7 @@ void EntryToInfo(const _tagMeterChnl& entry, _tagChnlInfo& info) {
     std::memcpy(info.szName, entry.szName, sizeof entry.szName);
     std::memset(info.szUnit, 0, 16);
     std::memcpy(info.szUnit, entry.szUnit, sizeof entry.szUnit);
-    const auto scale = static_cast<float>(PowerOfTen(entry.nDecimals));
+    const auto scale = static_cast<float>(Pow10(entry.nDecimals));
     info.bfSetting[kRangeLow] = Packed(entry.fRangeLow, scale, entry.nDecimals);
     info.bfSetting[kRangeHigh] = Packed(entry.fRangeHigh, scale, entry.nDecimals);
     info.bfSetting[kAlarmLowLow] = Packed(entry.fAlarmLowLow, scale, kAlarmDecimals);

@@ -2,9 +2,9 @@
 #include <climits>
 #include <cstring>
 
-#include "Bytes.h"
 #include "datafile/CQFile.h"
 #include "datafile/TimeRecord.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void GetSettings(const uint8_t* r, _tagChnlInfo& info) {
 void CQFile::InfoToRecord(const _tagChnlInfo& info, _tagChnlRecord& record) {
     uint8_t* r = record.bytes;
     PutSettings(info, r);
-    Put32(r + 92, static_cast<uint32_t>(info.nTotal));
-    Put32(r + 97, info.clrChnl);  // unaligned on purpose: byte 96 stays 0
+    WriteU32(r + 92, static_cast<uint32_t>(info.nTotal));
+    WriteU32(r + 97, info.clrChnl);  // unaligned on purpose: byte 96 stays 0
     r[101] = info.nState;
     r[102] = info.nPenWidth;
     r[103] = info.nType;
@@ -46,8 +46,8 @@ void CQFile::RecordToInfo(const _tagChnlRecord& record, _tagChnlInfo& info) {
     const uint8_t* r = record.bytes;
     GetSettings(r, info);
     const uint64_t high = static_cast<uint64_t>(info.nTotal) & 0xFFFFFFFF00000000u;
-    info.nTotal = static_cast<int64_t>(high | Get32(r + 92));
-    info.clrChnl = Get32(r + 97);
+    info.nTotal = static_cast<int64_t>(high | ReadU32(r + 92));
+    info.clrChnl = ReadU32(r + 97);
     info.nState = r[101];
     info.nPenWidth = r[102];
     info.nType = r[103];
@@ -56,8 +56,8 @@ void CQFile::RecordToInfo(const _tagChnlRecord& record, _tagChnlInfo& info) {
 void CQFile::InfoToRecordExt(const _tagChnlInfo& info, _tagChnlRecord& record) {
     uint8_t* r = record.bytes;
     PutSettings(info, r);
-    Put64(r + 92, static_cast<uint64_t>(info.nTotal));
-    Put32(r + 100, info.clrChnl);
+    WriteU64(r + 92, static_cast<uint64_t>(info.nTotal));
+    WriteU32(r + 100, info.clrChnl);
     r[104] = info.nState;
     r[105] = info.nPenWidth;
     r[106] = info.nType;
@@ -66,8 +66,8 @@ void CQFile::InfoToRecordExt(const _tagChnlInfo& info, _tagChnlRecord& record) {
 void CQFile::RecordExtToInfo(const _tagChnlRecord& record, _tagChnlInfo& info) {
     const uint8_t* r = record.bytes;
     GetSettings(r, info);
-    info.nTotal = static_cast<int64_t>(Get64(r + 92));
-    info.clrChnl = Get32(r + 100);
+    info.nTotal = static_cast<int64_t>(ReadU64(r + 92));
+    info.clrChnl = ReadU32(r + 100);
     info.nState = r[104];
     info.nPenWidth = r[105];
     info.nType = r[106];
@@ -85,25 +85,25 @@ void CQFile::HeaderToMemory(const uint8_t* h) {
     m_nLabels = h[64];
     m_nXMode = h[65];
     m_nYMode = h[66];
-    m_fYLow = GetFloat(h + 67);
-    m_fYHigh = GetFloat(h + 71);
+    m_fYLow = ReadFloat(h + 67);
+    m_fYHigh = ReadFloat(h + 71);
     m_nXGrids = h[75];
     m_nYGrids = h[76];
-    m_clrGrid = Get32(h + 77);
-    m_clrBk = Get32(h + 81);
+    m_clrGrid = ReadU32(h + 77);
+    m_clrBk = ReadU32(h + 81);
     m_bGridShown = h[85];
-    m_nRequested = Get32(h + 86);
-    m_nRingStart = Get32(h + 90);
-    m_nCapacity = Get32(h + 94);
+    m_nRequested = ReadU32(h + 86);
+    m_nRingStart = ReadU32(h + 90);
+    m_nCapacity = ReadU32(h + 94);
     m_nValueSize = h[98];
-    m_nRecSizeMarker = Get16(h + 99);
+    m_nRecSizeMarker = ReadU16(h + 99);
     m_bScientific = h[101];
     m_nRingCount = h[102];
     m_nRevolution = h[103];
     m_bRefLine[0] = h[104];
     m_bRefLine[1] = h[105];
-    m_fRefLine[0] = GetFloat(h + 106);
-    m_fRefLine[1] = GetFloat(h + 110);
+    m_fRefLine[0] = ReadFloat(h + 106);
+    m_fRefLine[1] = ReadFloat(h + 110);
     std::memcpy(m_szRefLine[0], h + 114, 11);
     std::memcpy(m_szRefLine[1], h + 125, 11);
 }
@@ -125,25 +125,25 @@ void CQFile::MemoryToHeader(uint8_t* h) const {
     h[64] = m_nLabels;
     h[65] = m_nXMode;
     h[66] = m_nYMode;
-    PutFloat(h + 67, m_fYLow);
-    PutFloat(h + 71, m_fYHigh);
+    WriteFloat(h + 67, m_fYLow);
+    WriteFloat(h + 71, m_fYHigh);
     h[75] = static_cast<uint8_t>(m_nXGrids);
     h[76] = static_cast<uint8_t>(m_nYGrids);
-    Put32(h + 77, m_clrGrid);
-    Put32(h + 81, m_clrBk);
+    WriteU32(h + 77, m_clrGrid);
+    WriteU32(h + 81, m_clrBk);
     h[85] = m_bGridShown;
-    Put32(h + 86, m_nRequested);
-    Put32(h + 90, m_nRingStart);
-    Put32(h + 94, m_nCapacity);
+    WriteU32(h + 86, m_nRequested);
+    WriteU32(h + 90, m_nRingStart);
+    WriteU32(h + 94, m_nCapacity);
     h[98] = m_nValueSize;
-    Put16(h + 99, m_nRecSizeMarker);
+    WriteU16(h + 99, m_nRecSizeMarker);
     h[101] = m_bScientific;
     h[102] = m_nRingCount;
     h[103] = m_nRevolution;
     h[104] = m_bRefLine[0];
     h[105] = m_bRefLine[1];
-    PutFloat(h + 106, m_fRefLine[0]);
-    PutFloat(h + 110, m_fRefLine[1]);
+    WriteFloat(h + 106, m_fRefLine[0]);
+    WriteFloat(h + 110, m_fRefLine[1]);
     std::memcpy(h + 114, m_szRefLine[0], 11);
     std::memcpy(h + 125, m_szRefLine[1], 11);
 }
@@ -160,7 +160,7 @@ void CQFile::ReadDeviceBlock(const uint8_t* b) {
     std::memcpy(m_szDevice, b, 32);
     m_nChannels = b[32];
     m_nSource = b[33];
-    m_nInterval = Get16(b + 34);
+    m_nInterval = ReadU16(b + 34);
     m_nAddress = b[36];
     m_bScientific = b[37];
     m_nLabels = b[38];
@@ -170,7 +170,7 @@ void CQFile::WriteDeviceBlock(uint8_t* b) const {
     std::memcpy(b, m_szDevice, 32);
     b[32] = m_nChannels;
     b[33] = m_nSource;
-    Put16(b + 34, static_cast<uint16_t>(m_nInterval));
+    WriteU16(b + 34, static_cast<uint16_t>(m_nInterval));
     b[36] = m_nAddress;
     b[37] = m_bScientific;
     b[38] = m_nLabels;
@@ -179,19 +179,19 @@ void CQFile::WriteDeviceBlock(uint8_t* b) const {
 void CQFile::ReadDisplayBlock(const uint8_t* b) {
     m_nXMode = b[0];
     m_nYMode = b[1];
-    m_fYLow = GetFloat(b + 2);
-    m_fYHigh = GetFloat(b + 6);
-    m_nXGrids = static_cast<int16_t>(Get16(b + 10));
-    m_nYGrids = static_cast<int16_t>(Get16(b + 12));
-    m_clrGrid = Get32(b + 14);
-    m_clrBk = Get32(b + 18);
+    m_fYLow = ReadFloat(b + 2);
+    m_fYHigh = ReadFloat(b + 6);
+    m_nXGrids = static_cast<int16_t>(ReadU16(b + 10));
+    m_nYGrids = static_cast<int16_t>(ReadU16(b + 12));
+    m_clrGrid = ReadU32(b + 14);
+    m_clrBk = ReadU32(b + 18);
     m_bGridShown = b[22];
     m_nRingCount = b[23];
     m_nRevolution = b[24];
     m_bRefLine[0] = b[25];
     m_bRefLine[1] = b[26];
-    m_fRefLine[0] = GetFloat(b + 27);
-    m_fRefLine[1] = GetFloat(b + 31);
+    m_fRefLine[0] = ReadFloat(b + 27);
+    m_fRefLine[1] = ReadFloat(b + 31);
     std::memcpy(m_szRefLine[0], b + 35, 11);
     std::memcpy(m_szRefLine[1], b + 46, 11);
 }
@@ -199,19 +199,19 @@ void CQFile::ReadDisplayBlock(const uint8_t* b) {
 void CQFile::WriteDisplayBlock(uint8_t* b) const {
     b[0] = m_nXMode;
     b[1] = m_nYMode;
-    PutFloat(b + 2, m_fYLow);
-    PutFloat(b + 6, m_fYHigh);
-    Put16(b + 10, static_cast<uint16_t>(m_nXGrids));
-    Put16(b + 12, static_cast<uint16_t>(m_nYGrids));
-    Put32(b + 14, m_clrGrid);
-    Put32(b + 18, m_clrBk);
+    WriteFloat(b + 2, m_fYLow);
+    WriteFloat(b + 6, m_fYHigh);
+    WriteU16(b + 10, static_cast<uint16_t>(m_nXGrids));
+    WriteU16(b + 12, static_cast<uint16_t>(m_nYGrids));
+    WriteU32(b + 14, m_clrGrid);
+    WriteU32(b + 18, m_clrBk);
     b[22] = m_bGridShown;
     b[23] = m_nRingCount;
     b[24] = m_nRevolution;
     b[25] = m_bRefLine[0];
     b[26] = m_bRefLine[1];
-    PutFloat(b + 27, m_fRefLine[0]);
-    PutFloat(b + 31, m_fRefLine[1]);
+    WriteFloat(b + 27, m_fRefLine[0]);
+    WriteFloat(b + 31, m_fRefLine[1]);
     std::memcpy(b + 35, m_szRefLine[0], 11);
     std::memcpy(b + 46, m_szRefLine[1], 11);
 }
@@ -219,9 +219,9 @@ void CQFile::WriteDisplayBlock(uint8_t* b) const {
 void CQFile::ReadTimeBlock(const uint8_t* b) {
     std::memcpy(m_StartRec, b, 6);
     std::memcpy(m_EndRec, b + 6, 6);
-    m_nRequested = Get32(b + 12);
-    m_nRingStart = Get32(b + 16);
-    m_nCapacity = Get32(b + 20);
+    m_nRequested = ReadU32(b + 12);
+    m_nRingStart = ReadU32(b + 16);
+    m_nCapacity = ReadU32(b + 20);
     m_nValueSize = b[24];
     m_nRecordBytes = b[25];
 }
@@ -229,9 +229,9 @@ void CQFile::ReadTimeBlock(const uint8_t* b) {
 void CQFile::WriteTimeBlock(uint8_t* b) const {
     std::memcpy(b, m_StartRec, 6);
     std::memcpy(b + 6, m_EndRec, 6);
-    Put32(b + 12, m_nRequested);
-    Put32(b + 16, m_nRingStart);
-    Put32(b + 20, m_nCapacity);
+    WriteU32(b + 12, m_nRequested);
+    WriteU32(b + 16, m_nRingStart);
+    WriteU32(b + 20, m_nCapacity);
     b[24] = m_nValueSize;
     b[25] = m_nRecordBytes;
 }

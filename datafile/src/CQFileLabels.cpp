@@ -2,9 +2,9 @@
 // byte.
 #include <cstring>
 
-#include "Bytes.h"
 #include "datafile/CQFile.h"
 #include "platform/CodePage.h"
+#include "platform/LittleEndian.h"
 
 void CQFile::FitText(char* dst, std::string_view src, size_t n) {
     if (!dst || n == 0)
@@ -23,7 +23,7 @@ int64_t CQFile::GetLabel(int k, char text[16]) const {
     const uint8_t* label = m_file.Data() + LabelOffset(k);
     if (text)
         std::memcpy(text, label + 4, 16);
-    return Get32(label);
+    return ReadU32(label);
 }
 
 bool CQFile::AddLabel(int64_t t, std::string_view text) {
@@ -32,7 +32,7 @@ bool CQFile::AddLabel(int64_t t, std::string_view text) {
     if (m_bReportFile || t < m_tStart || t > m_tEnd || m_nLabels >= kMaxLabels || !m_file.IsOpen())
         return false;
     uint8_t label[kLabelSize];
-    Put32(label, static_cast<uint32_t>(t));
+    WriteU32(label, static_cast<uint32_t>(t));
     FitText(reinterpret_cast<char*>(label + 4), text, 16);
     if (!m_file.WriteAt(LabelOffset(m_nLabels), label, sizeof label))
         return false;

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Bytes.h"
-#include "Pow10.h"
 #include "datafile/CQFile.h"
 #include "platform/CodePage.h"
+#include "platform/LittleEndian.h"
 #include "platform/Numeric.h"
 #include "platform/ProgramSettings.h"
 #include "platform/UnitGlyphs.h"
@@ -176,7 +175,7 @@ bool CQFile::ReadRaw(uint64_t offset, uint32_t& raw, uint32_t& fullScale) const 
         raw = p[0];
         fullScale = 255;
     } else if (m_nValueSize == 2) {
-        raw = Get16(p);
+        raw = ReadU16(p);
         fullScale = 65535;
     }
     return true;
@@ -324,6 +323,6 @@ bool CQFile::GetPeriodTotal(int ch, int64_t t, double* out) {
     if (!Mapped(offset, 8))
         return false;
     if (out)
-        *out = static_cast<double>(static_cast<int64_t>(Get64(m_file.Data() + offset)));
+        *out = static_cast<double>(static_cast<int64_t>(ReadU64(m_file.Data() + offset)));
     return true;
 }

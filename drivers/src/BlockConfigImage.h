@@ -1,36 +1,15 @@
 #pragma once
-// The four-channel recorder's configuration image: eight register blocks read back to back,
-// 676 bytes, its 16-bit numbers signed and stored low byte first.
+// The four-channel recorder's configuration image (its layout in datafile/K77ConfigImage.h):
+// its 16-bit numbers are signed and stored low byte first.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "datafile/ChnlRecord.h"
+#include "datafile/K77ConfigImage.h"
 
-inline constexpr size_t kBlockImageSize = 676;
-inline constexpr int kBlockImageChannels = 4;
-
-struct ConfigBlock {
-    uint16_t firstRegister;
-    uint16_t bytes;
-    uint16_t imageOffset;
-};
-
-inline constexpr std::array<ConfigBlock, 8> kConfigBlocks{{
-    {0, 56, 0},
-    {400, 24, 56},
-    {800, 240, 80},
-    {1200, 16, 320},
-    {1600, 176, 336},
-    {2000, 12, 512},
-    {2400, 136, 524},
-    {2800, 16, 660},
-}};
-
-inline constexpr size_t kBlockDeviceNameOffset = 2;
+// The plug-in reports at most 32 bytes of the device name.
 inline constexpr size_t kBlockDeviceNameWidth = 32;
-inline constexpr size_t kBlockTagWidth = 16;
-inline constexpr size_t kBlockUnitWidth = 12;
 
 enum class AlarmLimit : uint8_t { LowLow, Low, High, HighHigh };
 

@@ -64,7 +64,7 @@ int32_t CBlockConfigDevice::Attach(CModbusMaster* link) {
     m_link = link;
     if (m_link == nullptr)
         return 0;
-    for (const ConfigBlock& block : kConfigBlocks)
+    for (const K77Image::Block& block : K77Image::kBlocks)
         if (ReadInPages(*m_link, HoldingRegisterPages(), block.firstRegister, block.bytes,
                         m_image.data() + block.imageOffset) == 0)
             return 0;
@@ -75,7 +75,7 @@ int32_t CBlockConfigDevice::Attach(CModbusMaster* link) {
 int32_t CBlockConfigDevice::ReadDeviceName(char* text) {
     if (m_loaded == 0)
         return 0;
-    CopyRecorderText(text, kDeviceTextSize, m_image.data() + kBlockDeviceNameOffset,
+    CopyRecorderText(text, kDeviceTextSize, m_image.data() + K77Image::kAlias,
                      kBlockDeviceNameWidth);
     return 1;
 }
@@ -105,7 +105,7 @@ int32_t CBlockConfigDevice::ReadChannelTag(int16_t channel, char* text) {
     if (!HasChannel(channel))
         return 0;
     CopyRecorderText(text, kDeviceTextSize, BlockChannelTag(m_image.data(), channel),
-                     kBlockTagWidth);
+                     K77Image::kNameWidth);
     return 1;
 }
 
@@ -180,7 +180,7 @@ int32_t CBlockConfigDevice::ShowMessage(const char* text) {
 }
 
 bool CBlockConfigDevice::HasChannel(int16_t channel) const {
-    return m_loaded != 0 && channel >= 0 && channel < kBlockImageChannels;
+    return m_loaded != 0 && channel >= 0 && channel < K77Image::kChannels;
 }
 
 int32_t CBlockConfigDevice::ReadAlarm(int16_t channel, AlarmLimit limit, _tagByteFloat* value) {

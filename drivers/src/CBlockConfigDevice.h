@@ -45,6 +45,6 @@ class CBlockConfigDevice final : public CDevice {
     int32_t ReadAlarm(int16_t channel, AlarmLimit limit, _tagByteFloat* value);
 
     CModbusMaster* m_link = nullptr;
-    std::array<uint8_t, kBlockImageSize> m_image{};
+    std::array<uint8_t, K77Image::kSize> m_image{};
     int32_t m_loaded = 0;
 };

@@ -23,7 +23,3 @@ int16_t WirePairAsInt16(const uint8_t* bytes) {
     return static_cast<int16_t>(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
                                                     std::numeric_limits<int16_t>::max()));
 }
-
-int16_t LittleInt16(const uint8_t* bytes) {
-    return static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-}

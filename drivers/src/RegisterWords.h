@@ -8,5 +8,3 @@ uint32_t WireUInt32(const uint8_t* bytes);
 int64_t WireInt64(const uint8_t* bytes);
 // A signed 32-bit register pair as the nearest 16-bit value.
 int16_t WirePairAsInt16(const uint8_t* bytes);
-// Little-endian signed 16-bit, as recorder memory and the packed settings store it.
-int16_t LittleInt16(const uint8_t* bytes);

@@ -15,7 +15,7 @@ struct SetPoint {
 
 class BlockImage {
   public:
-    BlockImage() : m_image(kBlockImageSize, 0) {}
+    BlockImage() : m_image(K77Image::kSize, 0) {}
 
     void PutInt16(size_t offset, int16_t value) {
         m_image[offset] = static_cast<uint8_t>(value & 0xFF);
@@ -126,12 +126,12 @@ TEST(BlockConfigImage, SignalTypeFiveAndSixAreReportedAsOne) {
 
 TEST(BlockConfigImage, BlocksLieBackToBackOverTheImage) {
     size_t offset = 0;
-    for (const ConfigBlock& block : kConfigBlocks) {
+    for (const K77Image::Block& block : K77Image::kBlocks) {
         EXPECT_EQ(block.imageOffset, offset);
         EXPECT_LT(block.bytes, 256) << "one page, stated by a one-byte count";
         offset += block.bytes;
     }
-    EXPECT_EQ(offset, kBlockImageSize);
+    EXPECT_EQ(offset, K77Image::kSize);
 }
 
 }  // namespace

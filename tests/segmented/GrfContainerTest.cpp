@@ -8,6 +8,7 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfFileIO.h"
 #include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -81,24 +82,46 @@ TEST_F(GrfContainerTest, LastSegmentOfSizeZeroIsRewrittenWithItsRealSize) {
     EXPECT_EQ(Bytes(after.begin() + 74, after.end()), Data(100, 3)) << "data untouched";
 }
 
-TEST_F(GrfContainerTest, BytesAfterTheLastSegmentAreIgnored) {
+TEST_F(GrfContainerTest, ChainThatStopsBeforeTheEndOfTheFileIsRefusedAndLeftAsItIs) {
+    SegmentedFixture good;
+    good.Add("CONFIG", "K77U35", Data(10, 1))
+        .Add("HISDAT", "HD1000", Data(64, 3))
+        .Add("Lable", "TimeLable", Record(7, "zero"));
+    const Bytes& bytes = good.GetBytes();
+    Bytes staleHeader = bytes;  // zeros, then what an earlier, longer chain left behind
+    staleHeader.insert(staleHeader.end(), 64, 0);
+    const Bytes stale = SegmentedFixture::Header("HISDAT", 64, "HD1000");
+    staleHeader.insert(staleHeader.end(), stale.begin(), stale.end());
+    staleHeader.insert(staleHeader.end(), 32, 0);
+    auto withTail = [&bytes](const Bytes& tail) {
+        Bytes file = bytes;
+        file.insert(file.end(), tail.begin(), tail.end());
+        return file;
+    };
     struct Case {
         const char* why;
-        Bytes tail;
+        Bytes file;
+        const char* reason;
     };
     const Case cases[] = {
-        {"20 bytes, less than a header", Data(20, 0xEE)},
-        {"40 bytes without the signature", Data(40, 0x00)},
-        {"a signature alone, cut short", Bytes{'S', 'S', 'K', 'T', 0, 0}},
+        {"one byte of the HISDAT signature flipped",
+         SegmentedFixture::WithSignatureByteOff(bytes, 42), "the segments end at byte 42 of 190"},
+        {"a stale header after zeros", staleHeader, "the segments end at byte 190 of 318"},
+        {"20 bytes of junk, less than a header", withTail(Data(20, 0xEE)),
+         "the segments end at byte 190 of 210"},
+        {"40 zero bytes", withTail(Data(40, 0)), "the segments end at byte 190 of 230"},
+        {"a signature alone, cut short", withTail(Bytes{'S', 'S', 'K', 'T', 0, 0}),
+         "the segments end at byte 190 of 196"},
     };
     for (const Case& c : cases) {
-        SegmentedFixture file;
-        file.Add("CONFIG", "K77U35", Data(10, 1)).Add("DMDISP", "X", Data(44, 2)).AddRaw(c.tail);
         CGrfFile container;
-        ASSERT_TRUE(container.Open(Store(file.GetBytes()))) << c.why;
-        EXPECT_EQ(container.GetSegments().size(), 2u) << c.why;
-        container.Close();
-        EXPECT_EQ(ReadBytes(m_path), file.GetBytes()) << c.why;
+        EXPECT_FALSE(container.Open(Store(c.file))) << c.why;
+        EXPECT_TRUE(container.GetSegments().empty()) << c.why;
+        EXPECT_EQ(container.GetError(), 0) << c.why;
+        EXPECT_EQ(container.GetErrorText(), c.reason) << c.why;
+        EXPECT_EQ(container.AddSegment("DMDISP", 0, CGrfSegment::MakeInfo("D").data()), nullptr)
+            << c.why;
+        EXPECT_EQ(ReadBytes(m_path), c.file) << c.why;
     }
 }
 
@@ -122,6 +145,7 @@ TEST_F(GrfContainerTest, DamagedHeaderRefusesTheFileAndLeavesItUnchanged) {
         EXPECT_FALSE(container.Open(Store(c.file))) << c.why;
         EXPECT_TRUE(container.GetSegments().empty()) << c.why;
         EXPECT_EQ(container.GetError(), 0) << c.why;
+        EXPECT_FALSE(container.GetErrorText().empty()) << c.why;
         EXPECT_EQ(ReadBytes(m_path), c.file) << c.why;
     }
 }
@@ -130,6 +154,7 @@ TEST_F(GrfContainerTest, MissingFileKeepsTheSystemErrorAndEmptyFileHasNoSegments
     CGrfFile missing;
     EXPECT_FALSE(missing.Open(m_folder.File("none.rdz")));
     EXPECT_EQ(missing.GetError(), ENOENT);
+    EXPECT_EQ(missing.GetErrorText(), std::strerror(ENOENT));
 
     CGrfFile empty;
     ASSERT_TRUE(empty.Open(Store({})));
@@ -229,25 +254,6 @@ TEST_F(GrfContainerTest, CutRecordSegmentIsNeitherExtendedNorWrittenBehindTheCut
     const Bytes after = ReadBytes(m_path);
     ASSERT_EQ(after.size(), cut.size());
     EXPECT_EQ(RecordText(after, 42 + 52), "new");
-}
-
-TEST_F(GrfContainerTest, SegmentAddedAfterTrailingBytesIsFoundAgain) {
-    SegmentedFixture file;
-    file.Add("CONFIG", "K77U35", Data(10, 1)).AddRaw(Data(50, 0));
-    CGrfFile container;
-    ASSERT_TRUE(container.Open(Store(file.GetBytes())));
-    CGrfSegment* added = container.AddSegment("DMDISP", 0, CGrfSegment::MakeInfo("D").data());
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GetHeaderOffset(), 42u) << "behind the last segment, not behind the junk";
-    const Bytes data = Data(44, 5);
-    EXPECT_EQ(added->Append(data.data(), data.size()), 44u);
-    EXPECT_TRUE(added->WriteHeader());
-    container.Close();
-
-    CGrfFile reopened;
-    ASSERT_TRUE(reopened.Open(m_path));
-    ASSERT_NE(reopened.FindSegment("DMDISP"), nullptr);
-    EXPECT_EQ(reopened.FindSegment("DMDISP")->GetSize(), 76u);
 }
 
 TEST_F(GrfContainerTest, FileObjectReadsOnlyWhatTheFileHoldsAndGrowsThroughTheFile) {

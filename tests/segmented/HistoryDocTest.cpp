@@ -202,8 +202,107 @@ TEST_F(HistoryDocTest, RefusedFilesFailTheOpenAndStayUnchanged) {
     for (const Case& c : cases) {
         CHistoryDoc doc;
         EXPECT_FALSE(doc.Open(Store(c.file))) << c.why;
+        EXPECT_FALSE(doc.GetErrorText().empty()) << c.why;
         EXPECT_EQ(ReadBytes(m_path), c.file.GetBytes()) << c.why;
     }
+}
+
+// Segments the document adds go behind the scanned chain: a chain that stops early would
+// have them written over the history that follows.
+TEST_F(HistoryDocTest, ChainThatStopsEarlyIsRefusedAndNeverWrittenOver) {
+    const Bytes good = SegmentedFixture::Sample(Sample()).GetBytes();
+    const size_t hisdat = SegmentedFixture::FindHeader(good, "HISDAT").value();
+    SegmentedSample noHistory = Sample();
+    noHistory.history.reset();
+    Bytes stale = SegmentedFixture::Sample(noHistory).GetBytes();
+    const size_t chainEnd = stale.size();
+    stale.insert(stale.end(), 100, 0);
+    const Bytes leftover = SegmentedFixture::History(kStart, 10, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+    const Bytes header = SegmentedFixture::Header("HISDAT", 32 + leftover.size(), "HD1000");
+    stale.insert(stale.end(), header.begin(), header.end());
+    stale.insert(stale.end(), leftover.begin(), leftover.end());
+    struct Case {
+        const char* why;
+        Bytes file;
+        size_t end;
+    };
+    const Case cases[] = {
+        {"one S of the HISDAT signature flipped",
+         SegmentedFixture::WithSignatureByteOff(good, hisdat), hisdat},
+        {"a stale history header after zeros", stale, chainEnd},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(m_path, c.file);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            CHistoryDoc doc;
+            EXPECT_FALSE(doc.Open(m_path)) << c.why;
+            EXPECT_EQ(doc.GetError(), 0) << c.why;
+            EXPECT_EQ(doc.GetErrorText(), "the segments end at byte " + std::to_string(c.end) +
+                                              " of " + std::to_string(c.file.size()))
+                << c.why;
+            EXPECT_EQ(ReadBytes(m_path), c.file) << c.why;
+        }
+    }
+}
+
+TEST_F(HistoryDocTest, ShortChannelTableWrittenBackNeverTouchesTheHeadersBehindIt) {
+    SegmentedFixture file;
+    Bytes table = SegmentedFixture::MeterTable("Short", std::vector<MeterChannel>(4));
+    table.resize(24 + 80 * 2);  // two whole entries
+    file.Add("CONFIG", "K77U35", SegmentedFixture::ConfigImage(FourChannels()))
+        .Add("METER1", "METERINFO", table)
+        .Add("DMDISP", "DISPLATPARAM", SegmentedFixture::Display(DisplayBlock{}))
+        .Add("HISDAT", "HD1000", SegmentedFixture::History(kStart, 10, {{1, 2, 3, 4}}));
+    {
+        CHistoryDoc doc;
+        ASSERT_TRUE(doc.Open(Store(file)));
+        CGrfSegment* meter = doc.GetContainer()->FindSegment("METER1");
+        _tagMeterInfo& info = doc.GetDataSet()->GetMeterInfo();
+        info.chnl[1].nPenWidth = 3;
+        EXPECT_EQ(meter->Write(0, sizeof info, &info), 0u) << "the whole table does not fit";
+        EXPECT_EQ(meter->Write(table.size() - 4, 8, &info), 0u)
+            << "nor does a write across its end";
+        EXPECT_EQ(ReadBytes(m_path), file.GetBytes());
+        EXPECT_EQ(meter->Write(0, table.size(), &info), table.size()) << "what it holds is written";
+    }
+    const Bytes after = ReadBytes(m_path);
+    ASSERT_EQ(after.size(), file.GetBytes().size());
+    EXPECT_EQ(after[708 + 32 + 24 + 80 + 59], 3) << "channel 1's pen width";
+    CHistoryDoc again;
+    ASSERT_TRUE(again.Open(m_path));
+    EXPECT_EQ(again.GetDataSet()->GetMeterInfo().chnl[1].nPenWidth, 3);
+    EXPECT_EQ(again.GetDataSet()->GetHisData()->GetRecordCount(), 1u) << "the history is intact";
+    again.GetContainer()->Close();
+    EXPECT_EQ(ReadBytes(m_path), after) << "nothing was added";
+}
+
+TEST_F(HistoryDocTest, ValueCutInHalfAtTheEndOfTheHistoryIsNotRead) {
+    // Two records stored, a third announced, and one byte of it: channel 0 of the third
+    // record would take its high byte from the "Lable" header that follows.
+    Bytes history =
+        SegmentedFixture::History(kStart, 10, {{100, 200, 300, 400}, {110, 210, 310, 410}});
+    history[4] = static_cast<uint8_t>(history[4] + 10);  // the end time covers a third record
+    history[12] = 3;
+    history.push_back(0x7B);
+    SegmentedFixture file;
+    file.Add("CONFIG", "K77U35", SegmentedFixture::ConfigImage(FourChannels()))
+        .Add("METER1", "METERINFO",
+             SegmentedFixture::MeterTable(
+                 "Cut",
+                 std::vector<MeterChannel>(4, MeterChannel{.rangeHigh = 1000, .decimals = 0})))
+        .Add("DMDISP", "DISPLATPARAM", SegmentedFixture::Display(DisplayBlock{}))
+        .Add("HISDAT", "HD1000", history)
+        .Add("Lable", "TimeLable", SegmentedFixture::Labels({{kStart, "mark"}}));
+    CHistoryDoc doc;
+    ASSERT_TRUE(doc.Open(Store(file)));
+    const CMeterDataSet& data = *doc.GetDataSet();
+    float value = 0.0f;
+    ASSERT_TRUE(data.ReadValue(0, kStart + 10, &value, nullptr));
+    EXPECT_FLOAT_EQ(value, 110.0f);
+    value = -1.0f;
+    EXPECT_FALSE(data.ReadValue(0, kStart + 20, &value, nullptr));
+    EXPECT_FLOAT_EQ(value, -1.0f);
+    EXPECT_FALSE(data.ReadValue(3, kStart + 20, &value, nullptr));
 }
 
 TEST_F(HistoryDocTest, ValuesAreLimitedToTheRangeAndMarksReadZero) {

@@ -66,9 +66,10 @@ TEST_F(K77ConfigTest, SignalRangeDecimalsFollowTheSignalType) {
         float low;
     };
     // Raw 200 and 40 in every case.
-    const Case cases[] = {{0, 0.2f, 0.04f},  {6, 0.2f, 0.04f},  {7, 2.0f, 0.4f},   {8, 20.0f, 4.0f},
-                          {20, 20.0f, 4.0f}, {28, 200, 40},     {29, 20.0f, 4.0f}, {30, 200, 40},
-                          {31, 0.2f, 0.04f}, {34, 0.2f, 0.04f}, {35, 200, 40},     {255, 200, 40}};
+    const Case cases[] = {
+        {0, 0.2f, 0.04f},  {6, 0.2f, 0.04f}, {7, 2.0f, 0.4f},   {8, 20.0f, 4.0f}, {20, 20.0f, 4.0f},
+        {27, 20.0f, 4.0f}, {28, 200, 40},    {29, 20.0f, 4.0f}, {30, 200, 40},    {31, 0.2f, 0.04f},
+        {34, 0.2f, 0.04f}, {35, 200, 40},    {255, 200, 40}};
     for (const Case& c : cases) {
         K77Config config;
         config.channels[3].signalType = c.type;

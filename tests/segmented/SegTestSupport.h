@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "mkfixture/SegmentedFixture.h"
+#include "platform/LittleEndian.h"
 #include "platform/ProgramSettings.h"
 
 using mkfixture::Bytes;
@@ -28,8 +29,7 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes) {
 }
 
 inline uint32_t U32At(const Bytes& bytes, size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    return ReadU32(&bytes[at]);
 }
 
 class TimeZoneGuard {

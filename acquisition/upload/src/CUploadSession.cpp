@@ -5,8 +5,10 @@
 
 #include "CUploadTransfer.h"
 #include "datafile/CQFile.h"
+#include "datafile/K77ConfigImage.h"
 #include "datafile/TimeRecord.h"
 #include "link/RecorderBytes.h"
+#include "platform/LittleEndian.h"
 #include "upload/UploadDescriptor.h"
 #include "upload/UploadIdentity.h"
 #include "upload/UploadTexts.h"
@@ -25,21 +27,12 @@ constexpr uint16_t kKIntervalAddress = 0xC001;
 constexpr uint16_t kKStationAddress = 0xC013;
 // The K family's oldest record lies this far inside the ring's oldest time.
 constexpr int64_t kKFirstMargin = 300;
-// Four-channel model: configuration block 0 and block 7 (the station at image byte 662);
-// record times are counted from 1970 plus eight hours.
-constexpr uint16_t kBlock0Register = 0;
-constexpr uint16_t kBlock0Bytes = 56;
-constexpr uint16_t kBlock7Register = 2800;
-constexpr uint16_t kBlock7Bytes = 16;
-constexpr size_t kBlock7Offset = 660;
-constexpr size_t kImageStation = 662;
+// Four-channel model: configuration block 0 (the interval) and block 7 (the station); record
+// times are counted from 1970 plus eight hours.
+constexpr K77Image::Block kImageBlock0 = K77Image::kBlocks[0];
+constexpr K77Image::Block kImageBlock7 = K77Image::kBlocks[7];
 constexpr int64_t kRecordTimeOffset = 28800;
 constexpr size_t kModelWidth = 15;
-
-uint32_t Little32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 }  // namespace
 
@@ -114,13 +107,13 @@ IdentifyResult CUploadSession::IdentifyRtu(const std::string& answer) {
 IdentifyResult CUploadSession::IdentifyShort(const std::string& answer) {
     m_szModel = ShortIdentityModel(answer).substr(0, kModelWidth);
     uint8_t times[8] = {};
-    if (m_link.ReadHoldingRegisters(kBlock0Register, kBlock0Bytes, m_image) == 0)
+    if (m_link.ReadHoldingRegisters(kImageBlock0.firstRegister, kImageBlock0.bytes, m_image) == 0)
         return IdentifyResult::NoAnswer;
     m_nInterval = BlockImageInterval(m_image);
     if (m_nInterval <= 0 || m_link.ReadTimeInfo(times, 1) == 0)
         return Fail();
-    m_tFirst = int64_t{Little32(times)} - kRecordTimeOffset;
-    m_tLast = int64_t{Little32(times + 4)} - kRecordTimeOffset;
+    m_tFirst = int64_t{ReadU32(times)} - kRecordTimeOffset;
+    m_tLast = int64_t{ReadU32(times + 4)} - kRecordTimeOffset;
     m_design = UploadDesign::ByIndex;
     return IdentifyResult::Identified;
 }
@@ -134,7 +127,7 @@ bool CUploadSession::ReadRingTime(bool ascii, uint16_t intervalAddress) {
         !TimeFromRecord(ring, m_tLast))
         return false;
     m_nInterval = UploadIntervalSeconds(code);
-    m_nRingPointer = Little32(ring + 6) % kRingSize;
+    m_nRingPointer = ReadU32(ring + 6) % kRingSize;
     m_tFirst = m_tLast - int64_t{kRingSize - 1} * m_nInterval;
     m_design = UploadDesign::Blocks;
     return true;
@@ -160,10 +153,10 @@ bool CUploadSession::ReadStation() {
     if (m_design == UploadDesign::Blocks)
         return true;
     if (m_design == UploadDesign::ByIndex) {
-        if (m_link.ReadHoldingRegisters(kBlock7Register, kBlock7Bytes, m_image + kBlock7Offset) ==
-            0)
+        if (m_link.ReadHoldingRegisters(kImageBlock7.firstRegister, kImageBlock7.bytes,
+                                        m_image + kImageBlock7.imageOffset) == 0)
             return false;
-        m_nStation = m_image[kImageStation];
+        m_nStation = m_image[K77Image::kStation];
         return true;
     }
     return m_link.ReadMemory(kKStationAddress, 1, &m_nStation) != 0;

@@ -40,14 +40,10 @@ constexpr uint16_t kKTotals = 36;
 constexpr uint16_t kKTotalsExtended = 48;
 constexpr uint8_t kMaxIntervalCode = 8;
 
-// Four-channel model: configuration blocks 1 to 6 and the totals as input registers.
-struct ImageBlock {
-    uint16_t firstRegister, bytes, offset;
-};
-constexpr ImageBlock kImageBlocks[] = {{400, 24, 56},    {800, 240, 80},  {1200, 16, 320},
-                                       {1600, 176, 336}, {2000, 12, 512}, {2400, 136, 524}};
+// Four-channel model: configuration blocks 1 to 6 (blocks 0 and 7 came with the
+// identification) and the totals as input registers.
+constexpr size_t kImageBlocksFirst = 1, kImageBlocksEnd = 7;
 constexpr uint16_t kImageTotals = 30012;
-constexpr size_t kImageDeviceName = 2;
 constexpr size_t kImageDeviceWidth = 16;
 
 // The K6 recorders' plug-in; its row says how it hands over unit texts.
@@ -263,19 +259,19 @@ bool CUploadSession::PrepareByIndex(const _tagViewDef& view, IUploadProgress& pr
     const int count = BlockImageChannelCount(m_image);
     progress.OnProgressRange(count + 6);
     progress.OnProgress(0);
-    for (size_t b = 0; b < std::size(kImageBlocks); ++b) {
-        const ImageBlock& block = kImageBlocks[b];
-        if (m_link.ReadHoldingRegisters(block.firstRegister, block.bytes, m_image + block.offset) ==
-            0)
+    for (size_t b = kImageBlocksFirst; b < kImageBlocksEnd; ++b) {
+        const K77Image::Block& block = K77Image::kBlocks[b];
+        if (m_link.ReadHoldingRegisters(block.firstRegister, block.bytes,
+                                        m_image + block.imageOffset) == 0)
             return false;
-        progress.OnProgress(static_cast<int>(b) + 1);
+        progress.OnProgress(static_cast<int>(b));
     }
     const int channels = BlockImageChannelCount(m_image);
     if (channels < 1 || channels > kMaxBlockImageChannels)
         return false;
     file.m_nChannels = static_cast<uint8_t>(channels);
     std::memset(file.m_szDevice, 0, sizeof file.m_szDevice);
-    CopyRecorderText(file.m_szDevice, sizeof file.m_szDevice, m_image + kImageDeviceName,
+    CopyRecorderText(file.m_szDevice, sizeof file.m_szDevice, m_image + K77Image::kAlias,
                      kImageDeviceWidth);
     for (int c = 0; c < channels; ++c) {
         _tagChnlInfo& info = file.m_Chnl[c];

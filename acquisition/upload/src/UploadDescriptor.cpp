@@ -55,7 +55,7 @@ int BlockImageInterval(const uint8_t* image) {
 
 void ChannelFromBlockImage(const uint8_t* image, int c, _tagChnlInfo* info) {
     ClearTexts(info);
-    std::memcpy(info->szName, BlockChannelTag(image, c), kBlockTagWidth);
+    std::memcpy(info->szName, BlockChannelTag(image, c), K77Image::kNameWidth);
     CopyBlockChannelUnit(image, c, info->szUnit, sizeof info->szUnit);
     info->bfSetting[kRangeLow] = BlockRange(image, c, false);
     info->bfSetting[kRangeHigh] = BlockRange(image, c, true);

@@ -6,6 +6,7 @@
 #include "datafile/CGrfSegment.h"
 #include "datafile/CHistoryDoc.h"
 #include "datafile/CMeterDataSet.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ ChartLabel CQFileSource::GetLabel(int k) const {
             segment->Read(static_cast<uint64_t>(k) * sizeof record, sizeof record, record) !=
                 sizeof record)
             return label;
-        label.time =
-            record[0] | record[1] << 8 | record[2] << 16 | static_cast<int64_t>(record[3]) << 24;
+        label.time = ReadU32(record);
         label.text = FieldText(reinterpret_cast<const char*>(record + 4), 16);
         return label;
     }

@@ -3,7 +3,10 @@
 // second.
 #include <cstdint>
 
-// False when the bytes are no valid date and time; t is then left alone.
+// Gregorian: every fourth year, but not the centuries unless they divide by 400.
+bool IsLeapYear(int year);
+// False when the bytes are no valid date and time (February 29 only in leap years); t is
+// then left alone.
 bool TimeFromRecord(const uint8_t record[6], int64_t& t);
 // A time that cannot be turned into local time gives 48, 0, 0, 255, 255, 255.
 void RecordFromTime(int64_t t, uint8_t record[6]);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
-#include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 
 CGrfFile::~CGrfFile() {
     Close();
@@ -14,9 +15,11 @@ bool CGrfFile::Open(const std::string& path) {
     Close();
     m_path = path;
     m_lastError = 0;
+    m_errorText.clear();
     m_file = std::make_unique<CGrfFileIO>(path);
     if (!m_file->IsOpen()) {
         m_lastError = m_file->GetError();
+        m_errorText = std::strerror(m_lastError);
         m_file.reset();
         return false;
     }
@@ -45,17 +48,26 @@ bool CGrfFile::Scan() {
     }
 }
 
-// One header at position: lists its segment and moves position behind it.
+CGrfFile::ScanStep CGrfFile::Damaged(std::string reason) {
+    m_errorText = std::move(reason);
+    return ScanStep::Damaged;
+}
+
+// One header at position: lists its segment and moves position behind it. The chain must
+// reach the end of the file: bytes behind it that are no header are damage, never room for
+// new segments (they may be what is left of a history).
 CGrfFile::ScanStep CGrfFile::ScanAt(uint64_t& position, uint64_t fileSize) {
+    if (position >= fileSize)
+        return ScanStep::End;
     uint8_t header[CGrfSegment::kHeaderSize];
-    if (position >= fileSize || fileSize - position < sizeof header)
-        return ScanStep::End;
-    if (m_file->Read(position, sizeof header, header) != sizeof header)
-        return ScanStep::End;
-    if (std::memcmp(header, "SSKT", 4) != 0)
-        return ScanStep::End;
+    if (fileSize - position < sizeof header ||
+        m_file->Read(position, sizeof header, header) != sizeof header ||
+        std::memcmp(header, "SSKT", 4) != 0)
+        return Damaged("the segments end at byte " + std::to_string(position) + " of " +
+                       std::to_string(fileSize));
     if (!CGrfSegment::IsValidHeader(header))
-        return ScanStep::Damaged;
+        return Damaged("the segment header at byte " + std::to_string(position) +
+                       " fails its check sum");
 
     const char* nameBytes = reinterpret_cast<const char*>(header + 4);
     const std::string name(nameBytes, strnlen(nameBytes, CGrfSegment::kNameSize));
@@ -64,12 +76,13 @@ CGrfFile::ScanStep CGrfFile::ScanAt(uint64_t& position, uint64_t fileSize) {
     if (reachesEnd)
         length = fileSize - position;
     if (length < CGrfSegment::kHeaderSize || length > std::numeric_limits<uint32_t>::max())
-        return ScanStep::Damaged;
+        return Damaged("the segment at byte " + std::to_string(position) + " is " +
+                       std::to_string(length) + " bytes long, less than its header");
 
     auto segment = std::make_unique<CGrfSegment>(name, static_cast<uint32_t>(length), header + 16);
     segment->Bind(m_file.get(), position);
     if (reachesEnd && !segment->WriteHeader())
-        return ScanStep::Damaged;
+        return Damaged("the size of the last segment cannot be stored");
     m_segments.push_back(std::move(segment));
     position += length;
     return position >= fileSize ? ScanStep::End : ScanStep::Next;
@@ -93,7 +106,7 @@ CGrfSegment* CGrfFile::AddSegment(const std::string& name, uint32_t size, const 
     if (!m_file || FindSegment(name) != nullptr)
         return nullptr;
     const uint64_t end = ChainEnd();
-    if (end > m_file->GetFileSize())
+    if (end != m_file->GetFileSize())
         return nullptr;
     auto segment = std::make_unique<CGrfSegment>(name, size, info);
     segment->Bind(m_file.get(), end);

@@ -6,6 +6,7 @@
 
 #include "datafile/CGrfFileIO.h"
 #include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 constexpr size_t kCrcOffset = 30;
@@ -38,7 +39,8 @@ size_t CGrfSegment::Read(uint64_t dataOffset, size_t length, void* destination) 
 }
 
 size_t CGrfSegment::Write(uint64_t dataOffset, size_t length, const void* source) {
-    if (m_file == nullptr)
+    if (m_file == nullptr || dataOffset > GetDataSize() || length > GetDataSize() - dataOffset ||
+        DataStart() + dataOffset + length > m_file->GetFileSize())
         return 0;
     return m_file->Write(DataStart() + dataOffset, length, source, true);
 }

@@ -1,7 +1,7 @@
 #include "datafile/CHisDataSegment.h"
 
 #include "datafile/CGrfSegment.h"
-#include "datafile/GrfBytes.h"
+#include "platform/LittleEndian.h"
 #include "platform/TimeZone.h"
 
 namespace {

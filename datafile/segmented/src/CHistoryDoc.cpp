@@ -1,6 +1,7 @@
 #include "datafile/CHistoryDoc.h"
 
 #include <cstring>
+#include <utility>
 
 #include "datafile/CPGConfig.h"
 #include "settings/ViewSettings.h"
@@ -13,13 +14,20 @@ constexpr int kDefaultRevolution = 2;  // 24 hours
 bool CHistoryDoc::Open(const std::string& path) {
     m_dataSet.reset();
     m_error = 0;
+    m_errorText.clear();
     m_container = std::make_unique<CGrfFile>();
     if (!m_container->Open(path)) {
         m_error = m_container->GetError();
+        m_errorText = m_container->GetErrorText();
         return false;
     }
     m_fileName = path.substr(path.find_last_of('/') + 1);
     return LoadConfiguration();
+}
+
+bool CHistoryDoc::Refuse(std::string reason) {
+    m_errorText = std::move(reason);
+    return false;
 }
 
 // The stored display block, or the defaults, stored as a new "DMDISP" segment. A block that
@@ -41,22 +49,25 @@ void CHistoryDoc::LoadDisplay() {
 bool CHistoryDoc::LoadConfiguration() {
     CGrfSegment* config = m_container->FindSegment("CONFIG");
     if (config == nullptr)
-        return false;
+        return Refuse("the file holds no configuration (CONFIG)");
     const auto info = config->GetInfo();
     const char* type = reinterpret_cast<const char*>(info.data());
     m_configType.assign(type, strnlen(type, kConfigTypeSize));
     const std::unique_ptr<CPGConfig> adapter = CPGConfig::CreateConfig(m_configType);
-    if (!adapter || !adapter->Load(config))
-        return false;
+    if (!adapter)
+        return Refuse("configuration type \"" + m_configType + "\" is not known");
+    if (!adapter->Load(config))
+        return Refuse("the configuration is incomplete");
     m_stationAddress = adapter->GetStationAddress();
     // Everything that can refuse the file is checked before the first segment is added, so a
     // refused file stays as it was.
-    if (!CMeterDataSet::CanBind(*adapter, *m_container))
-        return false;
+    std::string refusal = CMeterDataSet::BindRefusal(*adapter, *m_container);
+    if (!refusal.empty())
+        return Refuse(std::move(refusal));
     LoadDisplay();
     auto dataSet = std::make_unique<CMeterDataSet>();
     if (!dataSet->Bind(*adapter, m_container.get()))
-        return false;
+        return Refuse("the missing segments cannot be added");
     m_dataSet = std::move(dataSet);
     return true;
 }

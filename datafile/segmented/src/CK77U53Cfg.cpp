@@ -4,35 +4,15 @@
 #include <limits>
 
 #include "datafile/CGrfSegment.h"
-#include "datafile/GrfBytes.h"
+#include "datafile/K77ConfigImage.h"
+#include "platform/LittleEndian.h"
+#include "platform/Numeric.h"
 
 namespace {
-// Offsets in the configuration image; channel blocks repeat every 60 bytes, set-points every
-// 44 bytes per channel and 8 per set-point, enable entries every 12 bytes.
-constexpr size_t kAlias = 2, kAliasWidth = 42;
-constexpr size_t kInterval = 44;
-constexpr size_t kChannelCount = 46;
-constexpr size_t kChannelBlock = 60;
-constexpr size_t kName = 82, kNameWidth = 16;
-constexpr size_t kSignalType = 98;
-constexpr size_t kOption = 99;
-constexpr size_t kUnit = 100, kUnitWidth = 12;
-constexpr size_t kSignalHigh = 112, kSignalLow = 114;
-constexpr size_t kRangeHigh = 116, kRangeLow = 118;
-constexpr size_t kDecimals = 120;
-constexpr size_t kSetPoints = 338, kSetPointBlock = 44, kSetPointSize = 8, kSetPointCount = 4;
-constexpr size_t kEnable = 528, kEnableEntry = 12;
-constexpr size_t kDeviceOption = 529;
-constexpr size_t kStation = 662;
-constexpr uint8_t kHighAlarm = 1;
-constexpr uint8_t kLowAlarm = 2;
-
-size_t Block(int ch) {
-    return kChannelBlock * static_cast<size_t>(ch);
-}
+using namespace K77Image;
 
 float Scaled(int16_t value, unsigned decimals) {
-    return static_cast<float>(value / PowerOfTen(decimals));
+    return static_cast<float>(value / Pow10(decimals));
 }
 }  // namespace
 
@@ -61,11 +41,11 @@ int CK77U53Cfg::GetChannelCount() const {
 }
 
 uint8_t CK77U53Cfg::GetSignalType(int ch) const {
-    return ValidChannel(ch) ? Byte(kSignalType + Block(ch)) : 0;
+    return ValidChannel(ch) ? Byte(ChannelField(ch, kSignalType)) : 0;
 }
 
 float CK77U53Cfg::RangeEnd(int ch, size_t offset) const {
-    return Scaled(Int16(offset + Block(ch)), Byte(kDecimals + Block(ch)));
+    return Scaled(Int16(ChannelField(ch, offset)), Byte(ChannelField(ch, kDecimals)));
 }
 
 bool CK77U53Cfg::GetRange(int ch, float* low, float* high) const {
@@ -80,21 +60,21 @@ bool CK77U53Cfg::GetSignalRange(int ch, float* low, float* high) const {
     if (!ValidChannel(ch))
         return false;
     const unsigned decimals = SignalRangeDecimals(GetSignalType(ch));
-    *low = Scaled(Int16(kSignalLow + Block(ch)), decimals);
-    *high = Scaled(Int16(kSignalHigh + Block(ch)), decimals);
+    *low = Scaled(Int16(ChannelField(ch, kSignalLow)), decimals);
+    *high = Scaled(Int16(ChannelField(ch, kSignalHigh)), decimals);
     return true;
 }
 
 std::string CK77U53Cfg::GetChannelName(int ch) const {
-    return ValidChannel(ch) ? Text(kName + Block(ch), kNameWidth) : std::string();
+    return ValidChannel(ch) ? Text(ChannelField(ch, kName), kNameWidth) : std::string();
 }
 
 std::string CK77U53Cfg::GetChannelUnit(int ch) const {
-    return ValidChannel(ch) ? Text(kUnit + Block(ch), kUnitWidth) : std::string();
+    return ValidChannel(ch) ? Text(ChannelField(ch, kUnit), kUnitWidth) : std::string();
 }
 
 uint8_t CK77U53Cfg::GetDecimals(int ch) const {
-    return ValidChannel(ch) ? Byte(kDecimals + Block(ch)) : 0;
+    return ValidChannel(ch) ? Byte(ChannelField(ch, kDecimals)) : 0;
 }
 
 uint16_t CK77U53Cfg::GetRecordInterval() const {
@@ -102,7 +82,7 @@ uint16_t CK77U53Cfg::GetRecordInterval() const {
 }
 
 uint8_t CK77U53Cfg::GetChannelOption(int ch) const {
-    return ValidChannel(ch) ? Byte(kOption + Block(ch)) : 0;
+    return ValidChannel(ch) ? Byte(ChannelField(ch, kOption)) : 0;
 }
 
 int CK77U53Cfg::GetStationAddress() const {
@@ -113,10 +93,10 @@ float CK77U53Cfg::SmallestSetPoint(int ch, uint8_t kind, float fallback) const {
     float smallest = std::numeric_limits<float>::infinity();
     bool found = false;
     for (size_t k = 0; k < kSetPointCount; ++k) {
-        const size_t at = kSetPoints + kSetPointBlock * static_cast<size_t>(ch) + kSetPointSize * k;
+        const size_t at = SetPoint(ch, k);
         if (Byte(at) != kind)
             continue;
-        const float value = Scaled(Int16(at + 2), Byte(at + 4));
+        const float value = Scaled(Int16(at + kSetPointValue), Byte(at + kSetPointDecimals));
         if (!found || value < smallest)
             smallest = value;
         found = true;
@@ -127,7 +107,7 @@ float CK77U53Cfg::SmallestSetPoint(int ch, uint8_t kind, float fallback) const {
 float CK77U53Cfg::GetAlarmHighHigh(int ch) const {
     if (!ValidChannel(ch))
         return 0.0f;
-    return SmallestSetPoint(ch, kHighAlarm, RangeEnd(ch, kRangeHigh));
+    return SmallestSetPoint(ch, kHighSetPoint, RangeEnd(ch, kRangeHigh));
 }
 
 float CK77U53Cfg::GetAlarmHigh(int ch) const {
@@ -137,7 +117,7 @@ float CK77U53Cfg::GetAlarmHigh(int ch) const {
 float CK77U53Cfg::GetAlarmLowLow(int ch) const {
     if (!ValidChannel(ch))
         return 0.0f;
-    return SmallestSetPoint(ch, kLowAlarm, RangeEnd(ch, kRangeLow));
+    return SmallestSetPoint(ch, kLowSetPoint, RangeEnd(ch, kRangeLow));
 }
 
 float CK77U53Cfg::GetAlarmLow(int ch) const {
@@ -145,7 +125,7 @@ float CK77U53Cfg::GetAlarmLow(int ch) const {
 }
 
 int CK77U53Cfg::GetChannelEnable(int ch) const {
-    return ValidChannel(ch) ? Byte(kEnable + kEnableEntry * static_cast<size_t>(ch)) : 0;
+    return ValidChannel(ch) ? Byte(Enable(ch)) : 0;
 }
 
 int CK77U53Cfg::GetDeviceOption() const {

@@ -8,8 +8,9 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CPGConfig.h"
-#include "datafile/GrfBytes.h"
 #include "platform/CodePage.h"
+#include "platform/LittleEndian.h"
+#include "platform/Numeric.h"
 #include "platform/ProgramSettings.h"
 #include "settings/ViewSettings.h"
 
@@ -47,11 +48,13 @@ void CopyText(char* field, size_t fieldSize, std::string_view text, size_t width
 }
 }  // namespace
 
-bool CMeterDataSet::CanBind(const CPGConfig& adapter, const CGrfFile& container) {
+std::string CMeterDataSet::BindRefusal(const CPGConfig& adapter, const CGrfFile& container) {
     if (container.FindSegment("METER1") == nullptr && adapter.GetAlias().empty())
-        return false;
+        return "the configuration names no device to build the channel table for";
     CGrfSegment* history = container.FindSegment("HISDAT");
-    return history == nullptr || CHisDataSegment(0, 0).Attach(history, false);
+    if (history != nullptr && !CHisDataSegment(0, 0).Attach(history, false))
+        return "the history header is damaged";
+    return {};
 }
 
 bool CMeterDataSet::Bind(const CPGConfig& adapter, CGrfFile* container) {
@@ -165,7 +168,7 @@ bool CMeterDataSet::ReadValue(int ch, int64_t t, float* value, float* percent) c
     if (bits != kMissingA && bits != kMissingB) {
         const float lower = std::min(entry.fRangeLow, entry.fRangeHigh);
         const float upper = std::max(entry.fRangeLow, entry.fRangeHigh);
-        v = static_cast<float>(number / PowerOfTen(entry.nDecimals));
+        v = static_cast<float>(number / Pow10(entry.nDecimals));
         if (v < lower)
             v = lower;
         if (v > upper)

@@ -37,34 +37,3 @@ uint16_t CalcCrc16(const uint8_t* buffer, uint16_t length) {
     }
     return static_cast<uint16_t>(high << 8 | low);
 }
-
-uint16_t ReadU16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t ReadU32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-void WriteU16(uint8_t* bytes, uint16_t value) {
-    bytes[0] = static_cast<uint8_t>(value);
-    bytes[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void WriteU32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-double PowerOfTen(unsigned d) {
-    double result = 1.0;
-    double base = 10.0;
-    while (d != 0) {
-        if (d & 1)
-            result *= base;
-        base *= base;
-        d >>= 1;
-    }
-    return result;
-}

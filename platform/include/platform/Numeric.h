@@ -26,3 +26,17 @@ Int SaturatingCast(double value) {
         return std::numeric_limits<Int>::max();
     return static_cast<Int>(value);
 }
+
+// Ten to an integer power in extended precision, by repeated squaring: stored numbers are
+// decoded as number / 10^decimals.
+inline long double Pow10(int exponent) {
+    unsigned n = exponent < 0 ? -static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    long double result = 1.0L;
+    long double square = 10.0L;
+    for (; n != 0; n >>= 1) {
+        if (n & 1u)
+            result *= square;
+        square *= square;
+    }
+    return exponent < 0 ? 1.0L / result : result;
+}

@@ -7,6 +7,7 @@
 
 #include "datafile/TimeRecord.h"
 #include "platform/AtomicFile.h"
+#include "platform/LittleEndian.h"
 
 namespace mkfixture {
 namespace {
@@ -14,23 +15,6 @@ namespace {
 constexpr uint32_t kHeader = 256;
 constexpr uint32_t kRecord = 160;
 
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    Put16(b, at, v & 0xFFFF);
-    Put16(b, at + 2, v >> 16);
-}
-void Put64(std::vector<uint8_t>& b, size_t at, uint64_t v) {
-    Put32(b, at, static_cast<uint32_t>(v));
-    Put32(b, at + 4, static_cast<uint32_t>(v >> 32));
-}
-void PutFloat(std::vector<uint8_t>& b, size_t at, float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Put32(b, at, bits);
-}
 void PutText(std::vector<uint8_t>& b, size_t at, const std::string& text, size_t maxBytes) {
     std::memcpy(b.data() + at, text.data(), std::min(text.size(), maxBytes));
 }
@@ -51,14 +35,14 @@ void PutChannel(std::vector<uint8_t>& b, size_t at, const ChannelSpec& c, bool e
         b[at + 66 + 4 * k] = c.setting[k].nDecimals;
     }
     if (extended) {
-        Put64(b, at + 92, static_cast<uint64_t>(c.total));
-        Put32(b, at + 100, c.colour);
+        WriteU64(&b[at + 92], static_cast<uint64_t>(c.total));
+        WriteU32(&b[at + 100], c.colour);
         b[at + 104] = c.state;
         b[at + 105] = c.penWidth;
         b[at + 106] = c.type;
     } else {
-        Put32(b, at + 92, static_cast<uint32_t>(c.total));
-        Put32(b, at + 97, c.colour);
+        WriteU32(&b[at + 92], static_cast<uint32_t>(c.total));
+        WriteU32(&b[at + 97], c.colour);
         b[at + 101] = c.state;
         b[at + 102] = c.penWidth;
         b[at + 103] = c.type;
@@ -80,18 +64,18 @@ void Put256Header(std::vector<uint8_t>& b, const NativeSpec& s) {
     b[64] = static_cast<uint8_t>(s.labels.size());
     b[65] = 0;  // X mode
     b[66] = 1;  // Y mode: engineering values
-    PutFloat(b, 67, 0.0f);
-    PutFloat(b, 71, 100.0f);
+    WriteFloat(&b[67], 0.0f);
+    WriteFloat(&b[71], 100.0f);
     b[75] = 6;
     b[76] = 5;
-    Put32(b, 77, 0x00808080);
-    Put32(b, 81, 0x00000000);
+    WriteU32(&b[77], 0x00808080);
+    WriteU32(&b[81], 0x00000000);
     b[85] = 1;
-    Put32(b, 86, s.records);
-    Put32(b, 90, s.ringStart);
-    Put32(b, 94, s.capacity);
+    WriteU32(&b[86], s.records);
+    WriteU32(&b[90], s.ringStart);
+    WriteU32(&b[94], s.capacity);
     b[98] = s.valueSize;
-    Put16(b, 99, kRecord);
+    WriteU16(&b[99], kRecord);
     b[101] = 1;  // scientific display
     b[102] = 10;
     b[103] = 2;
@@ -102,27 +86,27 @@ void PutKHeader(std::vector<uint8_t>& b, const NativeSpec& s) {
     PutText(b, 0, s.model, 16);
     PutText(b, 64, s.device, 31);
     b[96] = static_cast<uint8_t>(n);
-    Put16(b, 98, static_cast<uint32_t>(s.interval));
+    WriteU16(&b[98], static_cast<uint16_t>(s.interval));
     b[100] = s.address;
     b[101] = 1;  // scientific display
     b[102] = static_cast<uint8_t>(s.labels.size());
     const size_t display = 128 + kRecord * n;
     b[display + 1] = 1;  // Y mode
-    PutFloat(b, display + 2, 0.0f);
-    PutFloat(b, display + 6, 100.0f);
-    Put16(b, display + 10, 6);
-    Put16(b, display + 12, 5);
-    Put32(b, display + 14, 0x00808080);
-    Put32(b, display + 18, 0x00000000);
+    WriteFloat(&b[display + 2], 0.0f);
+    WriteFloat(&b[display + 6], 100.0f);
+    WriteU16(&b[display + 10], 6);
+    WriteU16(&b[display + 12], 5);
+    WriteU32(&b[display + 14], 0x00808080);
+    WriteU32(&b[display + 18], 0x00000000);
     b[display + 22] = 1;
     b[display + 23] = 10;
     b[display + 24] = 2;
     const size_t time = display + 64;
     PutTime(b, time, StartOf(s));
     PutTime(b, time + 6, EndOf(s));
-    Put32(b, time + 12, s.records);
-    Put32(b, time + 16, s.ringStart * n * s.valueSize);
-    Put32(b, time + 20, s.capacity);
+    WriteU32(&b[time + 12], s.records);
+    WriteU32(&b[time + 16], s.ringStart * n * s.valueSize);
+    WriteU32(&b[time + 20], s.capacity);
     b[time + 24] = s.valueSize;
     b[time + 25] = static_cast<uint8_t>(n * s.valueSize);
 }
@@ -137,9 +121,10 @@ void PutValues(std::vector<uint8_t>& b, const NativeSpec& s) {
                                                       : uint64_t{s.capacity} * uint64_t(ch) + slot;
             const uint64_t at = values + index * s.valueSize;
             const uint32_t raw = SampleRaw(s, ch, r);
-            b[at] = static_cast<uint8_t>(raw);
             if (s.valueSize == 2)
-                b[at + 1] = static_cast<uint8_t>(raw >> 8);
+                WriteU16(&b[at], static_cast<uint16_t>(raw));
+            else
+                b[at] = static_cast<uint8_t>(raw);
         }
     }
 }
@@ -272,7 +257,7 @@ std::vector<uint8_t> BuildNativeFile(const NativeSpec& s) {
         PutChannel(b, (kFamily ? 128 : kHeader) + kRecord * i, ChannelOf(s, i), extended);
     PutValues(b, s);
     for (size_t k = 0; k < s.labels.size(); ++k) {
-        Put32(b, labels + 20 * k, static_cast<uint32_t>(s.labels[k].time));
+        WriteU32(&b[labels + 20 * k], static_cast<uint32_t>(s.labels[k].time));
         PutText(b, labels + 20 * k + 4, s.labels[k].text, 15);
     }
     return b;
@@ -291,14 +276,14 @@ std::vector<uint8_t> BuildReportFile(const ReportSpec& s) {
     const int64_t start = StartOf(s);
     PutTime(b, time, start);
     PutTime(b, time + 6, start + int64_t{ReportPeriod(s.type)} * (s.records - 1));
-    Put32(b, time + 12, s.records);
-    Put32(b, time + 20, s.capacity);
+    WriteU32(&b[time + 12], s.records);
+    WriteU32(&b[time + 20], s.capacity);
     b[time + 24] = 8;
     b[time + 25] = static_cast<uint8_t>(8 * n);
     for (uint32_t r = 0; r < std::min(s.records, s.capacity); ++r) {
         for (int ch = 0; ch < s.channels; ++ch)
-            Put64(b, 192 + 64 * n + 8 * (n * r + uint64_t(ch)),
-                  static_cast<uint64_t>(ReportTotal(ch, r)));
+            WriteU64(&b[192 + 64 * n + 8 * (n * r + uint64_t(ch))],
+                     static_cast<uint64_t>(ReportTotal(ch, r)));
     }
     return b;
 }

@@ -1,37 +1,25 @@
 #include "mkfixture/SegmentedFixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+
+#include "platform/LittleEndian.h"
 
 namespace mkfixture {
 
 namespace {
 constexpr size_t kHeaderSize = 32;
 
-void Put16(Bytes& bytes, size_t at, uint16_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(Bytes& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-template <typename T>
-void PutRaw(Bytes& bytes, size_t at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
 void PutText(Bytes& bytes, size_t at, const std::string& text, size_t width) {
     std::memcpy(bytes.data() + at, text.data(), std::min(text.size(), width));
 }
 
 void SealHeader(Bytes& file, size_t at) {
-    Put16(file, at + 30, SegmentedFixture::Crc16(file.data() + at, 30));
+    WriteU16(&file[at + 30], SegmentedFixture::Crc16(file.data() + at, 30));
 }
 
 // Labels carry seconds since 1970 UTC while the history counts local seconds: the local
@@ -59,7 +47,7 @@ Bytes SegmentedFixture::Header(const std::string& name, uint32_t size, const std
     Bytes header(kHeaderSize, 0);
     PutText(header, 0, "SSKT", 4);
     PutText(header, 4, name, 8);
-    Put32(header, 12, size);
+    WriteU32(&header[12], size);
     PutText(header, 16, info, 14);
     SealHeader(header, 0);
     return header;
@@ -89,8 +77,8 @@ bool SegmentedFixture::Write(const std::string& path) const {
 Bytes SegmentedFixture::ConfigImage(const K77Config& config) {
     Bytes image(676, 0);
     PutText(image, 2, config.alias, 41);
-    Put16(image, 44, config.interval);
-    Put16(image, 46, config.channelCount);
+    WriteU16(&image[44], config.interval);
+    WriteU16(&image[46], config.channelCount);
     for (size_t ch = 0; ch < 4; ++ch) {
         const K77Channel& c = config.channels[ch];
         const size_t block = 60 * ch;
@@ -98,15 +86,15 @@ Bytes SegmentedFixture::ConfigImage(const K77Config& config) {
         image[98 + block] = c.signalType;
         image[99 + block] = c.option;
         PutText(image, 100 + block, c.unit, 12);
-        Put16(image, 112 + block, static_cast<uint16_t>(c.signalHigh));
-        Put16(image, 114 + block, static_cast<uint16_t>(c.signalLow));
-        Put16(image, 116 + block, static_cast<uint16_t>(c.rangeHigh));
-        Put16(image, 118 + block, static_cast<uint16_t>(c.rangeLow));
+        WriteU16(&image[112 + block], static_cast<uint16_t>(c.signalHigh));
+        WriteU16(&image[114 + block], static_cast<uint16_t>(c.signalLow));
+        WriteU16(&image[116 + block], static_cast<uint16_t>(c.rangeHigh));
+        WriteU16(&image[118 + block], static_cast<uint16_t>(c.rangeLow));
         image[120 + block] = c.decimals;
         for (size_t k = 0; k < 4; ++k) {
             const size_t at = 338 + 44 * ch + 8 * k;
             image[at] = c.setPoints[k].kind;
-            Put16(image, at + 2, static_cast<uint16_t>(c.setPoints[k].value));
+            WriteU16(&image[at + 2], static_cast<uint16_t>(c.setPoints[k].value));
             image[at + 4] = c.setPoints[k].decimals;
         }
         image[528 + 12 * ch] = c.enable;
@@ -119,7 +107,7 @@ Bytes SegmentedFixture::ConfigImage(const K77Config& config) {
 Bytes SegmentedFixture::Totals(const std::vector<double>& totals) {
     Bytes bytes(48 * 8, 0);
     for (size_t i = 0; i < std::min<size_t>(totals.size(), 48); ++i)
-        PutRaw(bytes, 8 * i, totals[i]);
+        WriteU64(&bytes[8 * i], std::bit_cast<uint64_t>(totals[i]));
     return bytes;
 }
 
@@ -127,18 +115,18 @@ Bytes SegmentedFixture::MeterTable(const std::string& alias,
                                    const std::vector<MeterChannel>& channels,
                                    int32_t deviceOption) {
     Bytes table(5144, 0);
-    Put32(table, 0, static_cast<uint32_t>(channels.size()));
+    WriteU32(&table[0], static_cast<uint32_t>(channels.size()));
     PutText(table, 4, alias, 15);
-    Put32(table, 20, static_cast<uint32_t>(deviceOption));
+    WriteU32(&table[20], static_cast<uint32_t>(deviceOption));
     for (size_t i = 0; i < std::min<size_t>(channels.size(), 64); ++i) {
         const MeterChannel& c = channels[i];
         const size_t at = 24 + 80 * i;
-        PutRaw(table, at, c.total);
-        Put32(table, at + 12, c.colour);
-        PutRaw(table, at + 16, c.signalLow);
-        PutRaw(table, at + 20, c.signalHigh);
-        PutRaw(table, at + 24, c.rangeLow);
-        PutRaw(table, at + 28, c.rangeHigh);
+        WriteU64(&table[at], std::bit_cast<uint64_t>(c.total));
+        WriteU32(&table[at + 12], c.colour);
+        WriteFloat(&table[at + 16], c.signalLow);
+        WriteFloat(&table[at + 20], c.signalHigh);
+        WriteFloat(&table[at + 24], c.rangeLow);
+        WriteFloat(&table[at + 28], c.rangeHigh);
         PutText(table, at + 32, c.name, 15);
         PutText(table, at + 48, c.unit, 7);
         table[at + 56] = c.option;
@@ -147,48 +135,52 @@ Bytes SegmentedFixture::MeterTable(const std::string& alias,
         table[at + 59] = c.penWidth;
         table[at + 60] = c.state;
         table[at + 61] = c.enabled;
-        PutRaw(table, at + 64, c.alarmHighHigh);
-        PutRaw(table, at + 68, c.alarmHigh);
-        PutRaw(table, at + 72, c.alarmLow);
-        PutRaw(table, at + 76, c.alarmLowLow);
+        WriteFloat(&table[at + 64], c.alarmHighHigh);
+        WriteFloat(&table[at + 68], c.alarmHigh);
+        WriteFloat(&table[at + 72], c.alarmLow);
+        WriteFloat(&table[at + 76], c.alarmLowLow);
     }
     return table;
 }
 
 Bytes SegmentedFixture::Display(const DisplayBlock& d) {
     Bytes bytes(44, 0);
-    PutRaw(bytes, 0, d.yMode);
-    PutRaw(bytes, 4, d.yLow);
-    PutRaw(bytes, 8, d.yHigh);
-    PutRaw(bytes, 12, d.yGrids);
-    PutRaw(bytes, 16, d.xGrids);
-    PutRaw(bytes, 20, d.ringCount);
-    PutRaw(bytes, 24, d.revolution);
-    PutRaw(bytes, 28, d.gridShown);
-    Put32(bytes, 32, d.gridColour);
-    Put32(bytes, 36, d.backColour);
-    PutRaw(bytes, 40, d.scientific);
+    WriteU32(&bytes[0], static_cast<uint32_t>(d.yMode));
+    WriteFloat(&bytes[4], d.yLow);
+    WriteFloat(&bytes[8], d.yHigh);
+    WriteU32(&bytes[12], static_cast<uint32_t>(d.yGrids));
+    WriteU32(&bytes[16], static_cast<uint32_t>(d.xGrids));
+    WriteU32(&bytes[20], static_cast<uint32_t>(d.ringCount));
+    WriteU32(&bytes[24], static_cast<uint32_t>(d.revolution));
+    WriteU32(&bytes[28], static_cast<uint32_t>(d.gridShown));
+    WriteU32(&bytes[32], d.gridColour);
+    WriteU32(&bytes[36], d.backColour);
+    WriteU32(&bytes[40], static_cast<uint32_t>(d.scientific));
     return bytes;
+}
+
+uint64_t SegmentedFixture::HistoryEnd(uint32_t startLocal, uint16_t interval, uint32_t records) {
+    return uint64_t{startLocal} + (records == 0 ? 0 : uint64_t{records - 1} * interval);
 }
 
 Bytes SegmentedFixture::History(uint32_t startLocal, uint16_t interval,
                                 const std::vector<std::array<int16_t, 4>>& records) {
     Bytes bytes(32 + 8 * records.size(), 0);
     const auto count = static_cast<uint32_t>(records.size());
-    Put32(bytes, 0, startLocal);
-    Put32(bytes, 4, startLocal + (count == 0 ? 0 : (count - 1) * interval));
-    Put32(bytes, 12, count);
+    WriteU32(&bytes[0], startLocal);
+    WriteU32(&bytes[4], static_cast<uint32_t>(HistoryEnd(startLocal, interval, count)));
+    WriteU32(&bytes[12], count);
     bytes[31] = 0x5A;
     for (size_t r = 0; r < records.size(); ++r)
         for (size_t ch = 0; ch < 4; ++ch)
-            Put16(bytes, 32 + 8 * r + 2 * ch, static_cast<uint16_t>(records[r][ch]));
+            WriteU16(&bytes[32 + 8 * r + 2 * ch], static_cast<uint16_t>(records[r][ch]));
     return bytes;
 }
 
 Bytes SegmentedFixture::Labels(const std::vector<std::pair<uint32_t, std::string>>& labels) {
     Bytes bytes(20 * labels.size(), 0);
     for (size_t i = 0; i < labels.size(); ++i) {
-        Put32(bytes, 20 * i, labels[i].first);
+        WriteU32(&bytes[20 * i], labels[i].first);
         PutText(bytes, 20 * i + 4, labels[i].second, 15);
     }
     return bytes;
@@ -207,18 +199,26 @@ SegmentedFixture SegmentedFixture::Sample(const SegmentedSample& s) {
         file.Add("HISDAT", "HD1000", History(s.startLocal, s.config.interval, *s.history));
     if (!s.labels.empty())
         file.Add("Lable", "TimeLable", Labels(s.labels));
-    if (s.lastSizeZero) {
-        // The last header sits 32 bytes before the end of its data; find it from the front.
-        size_t at = 0, last = 0;
-        while (at + kHeaderSize <= file.m_bytes.size()) {
-            last = at;
-            uint32_t size = 0;
-            std::memcpy(&size, file.m_bytes.data() + at + 12, 4);
-            at += size;
-        }
-        file.m_bytes = WithSizeField(std::move(file.m_bytes), last, 0);
-    }
+    if (s.lastSizeZero)
+        file.m_bytes =
+            WithSizeField(std::move(file.m_bytes), HeaderOffsets(file.m_bytes).back(), 0);
     return file;
+}
+
+// The chain of headers from the front, each found from its predecessor's size field.
+std::vector<size_t> SegmentedFixture::HeaderOffsets(const Bytes& file) {
+    std::vector<size_t> offsets;
+    for (size_t at = 0; at + kHeaderSize <= file.size() && (offsets.empty() || at > offsets.back());
+         at += ReadU32(&file[at + 12]))
+        offsets.push_back(at);
+    return offsets;
+}
+
+std::optional<size_t> SegmentedFixture::FindHeader(const Bytes& file, const std::string& name) {
+    for (size_t at : HeaderOffsets(file))
+        if (std::strncmp(reinterpret_cast<const char*>(&file[at + 4]), name.c_str(), 8) == 0)
+            return at;
+    return std::nullopt;
 }
 
 Bytes SegmentedFixture::WithCrcByteOff(Bytes file, size_t headerOffset) {
@@ -226,8 +226,13 @@ Bytes SegmentedFixture::WithCrcByteOff(Bytes file, size_t headerOffset) {
     return file;
 }
 
+Bytes SegmentedFixture::WithSignatureByteOff(Bytes file, size_t headerOffset) {
+    file[headerOffset] ^= 0x01;  // "SSKT" becomes "RSKT"
+    return file;
+}
+
 Bytes SegmentedFixture::WithSizeField(Bytes file, size_t headerOffset, uint32_t size) {
-    Put32(file, headerOffset + 12, size);
+    WriteU32(&file[headerOffset + 12], size);
     SealHeader(file, headerOffset);
     return file;
 }

@@ -2,6 +2,7 @@
 // mkfixture arf <path> [options]   writes a cumulative report file
 // mkfixture rdz <path> [options]   writes a segmented data file
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -41,7 +42,10 @@ const char* const kUsage =
     "  --table yes|no      store a channel table (default no: the program builds one)\n"
     "  --damage KIND       none, crc (first header's CRC off by one), small-size (first\n"
     "                      size field 16), size-zero (last size field 0, which opening\n"
-    "                      repairs) or junk (20 bytes after the last segment)\n";
+    "                      repairs), junk (20 bytes after the last segment), signature\n"
+    "                      (one byte of the HISDAT signature flipped) or stale-header\n"
+    "                      (zeros and a leftover header after the last segment); the\n"
+    "                      program refuses every kind but none and size-zero\n";
 
 bool ParseInt(const char* text, int64_t& value) {
     const char* end = text + std::strlen(text);
@@ -190,6 +194,14 @@ mkfixture::Bytes Damaged(mkfixture::SegmentedSample& sample, const std::string& 
     SegmentedFixture file = SegmentedFixture::Sample(sample);
     if (damage == "junk")
         file.AddRaw(mkfixture::Bytes(20, 0xEE));
+    if (damage == "stale-header") {
+        // What an earlier, longer chain left behind: zeros, then one of its headers.
+        const mkfixture::Bytes stale = SegmentedFixture::Header("HISDAT", 64, "HD1000");
+        file.AddRaw(mkfixture::Bytes(64, 0)).AddRaw(stale).AddRaw(mkfixture::Bytes(32, 0));
+    }
+    if (damage == "signature")
+        return SegmentedFixture::WithSignatureByteOff(
+            file.GetBytes(), SegmentedFixture::FindHeader(file.GetBytes(), "HISDAT").value());
     if (damage == "crc")
         return SegmentedFixture::WithCrcByteOff(file.GetBytes(), 0);
     if (damage == "small-size")
@@ -206,18 +218,25 @@ int WriteRdz(int argc, char** argv) {
         {"--labels", Number(labels, 0, 100)},
         {"--start", Number(start, 946684800, 4000000000)},
         {"--table", Text(table, 3)},
-        {"--damage", Text(damage, 10)},
+        {"--damage", Text(damage, 12)},
     };
     if (!ApplyOptions(argc, argv, options))
         return 2;
     const bool known = damage == "none" || damage == "crc" || damage == "small-size" ||
-                       damage == "size-zero" || damage == "junk";
+                       damage == "size-zero" || damage == "junk" || damage == "signature" ||
+                       damage == "stale-header";
     if ((table != "yes" && table != "no") || !known) {
         std::fprintf(stderr, "mkfixture: --table is yes or no; see the usage for --damage\n");
         return 2;
     }
     if (start == 0)
         start = mkfixture::LocalTime(2026, 1, 5, 8, 0, 0);
+    if (mkfixture::SegmentedFixture::HistoryEnd(LocalSeconds(start),
+                                                static_cast<uint16_t>(interval),
+                                                static_cast<uint32_t>(records)) > UINT32_MAX) {
+        std::fprintf(stderr, "mkfixture: the history must end within 32-bit seconds (2106)\n");
+        return 2;
+    }
     mkfixture::SegmentedSample sample =
         mkfixture::DemoSample(static_cast<uint32_t>(records), static_cast<uint16_t>(interval),
                               LocalSeconds(start), static_cast<int>(labels), table == "yes");

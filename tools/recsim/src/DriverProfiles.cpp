@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datafile/K77ConfigImage.h"
+#include "platform/LittleEndian.h"
+
 namespace {
 
 enum class Layout : uint8_t { P, K, KPSettings };
@@ -46,7 +49,7 @@ const ModelMap kModelMaps[] = {
 
 constexpr const char* kBlockPlugin = "K77U3";
 constexpr int kMaxChannels = 64;
-constexpr int kBlockChannels = 4;
+constexpr int kBlockChannels = K77Image::kChannels;
 constexpr uint16_t kGroupCountsAddress = 0xC01E;
 constexpr uint16_t kStateTableAddress = 0x1DC8;
 constexpr int kStateTableChannels = 40;
@@ -63,14 +66,9 @@ void PutText(std::vector<uint8_t>& image, size_t at, const std::string& text, si
     std::memcpy(&image[at], text.data(), std::min(text.size(), width));
 }
 
-// Recorder memory and the packed settings: low byte first.
-void PutLittle16(std::vector<uint8_t>& image, size_t at, int16_t value) {
-    image[at] = static_cast<uint8_t>(value & 0xFF);
-    image[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
+// Recorder memory and the packed settings: the value low byte first, then its decimals.
 void PutSetting(std::vector<uint8_t>& image, size_t at, const SimSetting& setting) {
-    PutLittle16(image, at, setting.value);
+    WriteU16(&image[at], static_cast<uint16_t>(setting.value));
     image[at + 2] = setting.decimals;
 }
 
@@ -176,37 +174,34 @@ bool MakeBlockProfile(const SimRecorderContent& content, CRecorderProfile* profi
     if (channels.size() > kBlockChannels)
         return false;
     CRecorderProfile made = BaseProfile(kBlockPlugin, IdentityForm::Rtu8, "K77U3535");
-    std::vector<uint8_t> image(676, 0);
-    PutText(image, 2, content.deviceName, 32);
-    PutLittle16(image, 44, 30);
-    PutLittle16(image, 46, static_cast<int16_t>(channels.size()));
+    using namespace K77Image;
+    std::vector<uint8_t> image(kSize, 0);
+    PutText(image, kAlias, content.deviceName, 32);
+    WriteU16(&image[kInterval], 30);
+    WriteU16(&image[kChannelCount], static_cast<uint16_t>(channels.size()));
     made.input.assign(65536, 0);
     for (size_t c = 0; c < channels.size(); ++c) {
         const SimChannel& ch = channels[c];
-        const size_t entry = 80 + 60 * c;
-        PutText(image, entry + 2, ch.tag, 16);
-        image[entry + 18] = BlockSignalCode(ch.signalType);
-        PutText(image, entry + 20, ch.unit, 12);
-        PutLittle16(image, entry + 36, ch.settings[1].value);
-        PutLittle16(image, entry + 38, ch.settings[0].value);
-        image[entry + 40] = ch.settings[0].decimals;
-        const size_t alarms = 336 + 44 * c;
-        const int kinds[4] = {2, 1, 2, 1};  // low-low, high-high, low, high
-        const size_t settingOf[4] = {2, 5, 3, 4};
-        for (size_t k = 0; k < 4; ++k) {
-            image[alarms + 2 + 8 * k] = static_cast<uint8_t>(kinds[k]);
-            PutSetting(image, alarms + 4 + 8 * k, ch.settings[settingOf[k]]);
+        const int n = static_cast<int>(c);
+        PutText(image, ChannelField(n, kName), ch.tag, kNameWidth);
+        image[ChannelField(n, kSignalType)] = BlockSignalCode(ch.signalType);
+        PutText(image, ChannelField(n, kUnit), ch.unit, kUnitWidth);
+        WriteU16(&image[ChannelField(n, kRangeHigh)], static_cast<uint16_t>(ch.settings[1].value));
+        WriteU16(&image[ChannelField(n, kRangeLow)], static_cast<uint16_t>(ch.settings[0].value));
+        image[ChannelField(n, kDecimals)] = ch.settings[0].decimals;
+        const uint8_t kinds[4] = {kLowSetPoint, kHighSetPoint, kLowSetPoint, kHighSetPoint};
+        const size_t settingOf[4] = {2, 5, 3, 4};  // low-low, high-high, low, high
+        for (size_t k = 0; k < kSetPointCount; ++k) {
+            image[SetPoint(n, k)] = kinds[k];
+            PutSetting(image, SetPoint(n, k) + kSetPointValue, ch.settings[settingOf[k]]);
         }
-        PutSetting(image, alarms + 34, ch.settings[6]);
+        PutSetting(image, AlarmField(n, kHysteresis), ch.settings[6]);
         PutRegisters(made.input, 30000 + c, static_cast<uint16_t>(ch.value), 1);
         PutRegisters(made.input, 30012 + 2 * c, static_cast<uint32_t>(ch.total), 2);
     }
-    const struct {
-        size_t firstRegister, bytes, offset;
-    } blocks[] = {{0, 56, 0},       {400, 24, 56},   {800, 240, 80},   {1200, 16, 320},
-                  {1600, 176, 336}, {2000, 12, 512}, {2400, 136, 524}, {2800, 16, 660}};
-    for (const auto& block : blocks)
-        std::memcpy(&made.holding[2 * block.firstRegister], &image[block.offset], block.bytes);
+    for (const Block& block : kBlocks)
+        std::memcpy(&made.holding[2 * size_t{block.firstRegister}], &image[block.imageOffset],
+                    block.bytes);
     PutStateTable(made.memory, channels);
     *profile = std::move(made);
     return true;

@@ -4,6 +4,9 @@
 #include <ctime>
 #include <iterator>
 
+#include "datafile/K77ConfigImage.h"
+#include "platform/LittleEndian.h"
+
 #include "recsim/DriverProfiles.h"
 
 namespace {
@@ -25,10 +28,14 @@ constexpr int kK6TotalsRoom = 8;
 // K family.
 constexpr uint16_t kKIntervalAddress = 0xC001;
 constexpr uint16_t kKStationAddress = 0xC013;
-// Four-channel model: the record interval at image offset 44, the station at 662 (register
-// block 7 begins at register 2800, image offset 660).
-constexpr size_t kImageIntervalByte = 44;
-constexpr size_t kImageStationByte = 2 * 2800 + 2;
+// Four-channel model: the record interval and the station in the configuration image, whose
+// blocks lie in the holding registers, two bytes a register.
+size_t HoldingByteOfImage(size_t imageOffset) {
+    for (const K77Image::Block& block : K77Image::kBlocks)
+        if (imageOffset >= block.imageOffset && imageOffset < block.imageOffset + block.bytes)
+            return 2 * size_t{block.firstRegister} + (imageOffset - block.imageOffset);
+    return 0;
+}
 
 enum class Design : uint8_t { Rings, ByTime, ByIndex };
 
@@ -67,11 +74,6 @@ int64_t TimeOfRecord(const uint8_t* record) {
     local.tm_sec = record[5];
     local.tm_isdst = -1;
     return mktime(&local);
-}
-
-void PutLittle32(uint8_t* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 void PutValue(std::vector<uint8_t>& out, int channel, int64_t t) {
@@ -146,7 +148,7 @@ void AddRings(const SimHistory& history, CRecorderProfile& profile) {
     profile.memory[family0 ? kIntervalFamily0 : kIntervalFamily1] =
         static_cast<uint8_t>(IntervalCode(history.interval));
     PutTimeRecord(&profile.memory[kRingTimeAddress], history.last);
-    PutLittle32(&profile.memory[kRingTimeAddress + 6], history.ringPointer);
+    WriteU32(&profile.memory[kRingTimeAddress + 6], history.ringPointer);
     // 32-bit totals at register 64, as the P family keeps them.
     const SimRecorderContent content = StandardRecorderContent(history.plugin, history.channels);
     for (int c = 0; c < history.channels; ++c) {
@@ -175,14 +177,14 @@ void AddHistoryByTime(const SimHistory& history, CRecorderProfile& profile) {
 }
 
 void AddHistoryByIndex(const SimHistory& history, CRecorderProfile& profile) {
-    profile.holding[kImageIntervalByte] = static_cast<uint8_t>(history.interval & 0xFF);
-    profile.holding[kImageIntervalByte + 1] = static_cast<uint8_t>(history.interval >> 8);
-    profile.holding[kImageStationByte] = history.station;
+    WriteU16(&profile.holding[HoldingByteOfImage(K77Image::kInterval)],
+             static_cast<uint16_t>(history.interval));
+    profile.holding[HoldingByteOfImage(K77Image::kStation)] = history.station;
     profile.timeInfo.assign(10, 0);
     profile.timeInfo[0] = 8;
-    PutLittle32(&profile.timeInfo[2],
-                static_cast<uint32_t>(SimHistoryFirst(history) + kRecordTimeOffset));
-    PutLittle32(&profile.timeInfo[6], static_cast<uint32_t>(history.last + kRecordTimeOffset));
+    WriteU32(&profile.timeInfo[2],
+             static_cast<uint32_t>(SimHistoryFirst(history) + kRecordTimeOffset));
+    WriteU32(&profile.timeInfo[6], static_cast<uint32_t>(history.last + kRecordTimeOffset));
     profile.history = [history](const CRecorderProfile&, const SimRequest& request) {
         return HistoryByIndex(history, request);
     };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "datafile/K77ConfigImage.h"
 #include "link/CModbusMaster.h"
 #include "settings/ComParam.h"
 #include "settings/ViewDef.h"
@@ -34,7 +35,6 @@ enum class PrepareResult : uint8_t {
 class CUploadSession {
   public:
     static constexpr uint32_t kRingSize = 262144;  // records in each channel's value ring
-    static constexpr size_t kImageSize = 676;
 
     CUploadSession();
     ~CUploadSession();
@@ -113,5 +113,5 @@ class CUploadSession {
     int64_t m_tFirst = 0;
     int64_t m_tLast = 0;
     std::string m_szModel;
-    uint8_t m_image[kImageSize] = {};
+    uint8_t m_image[K77Image::kSize] = {};
 };

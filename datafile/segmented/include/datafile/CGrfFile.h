@@ -18,28 +18,34 @@ class CGrfFile {
     CGrfFile& operator=(const CGrfFile&) = delete;
 
     // Opens the existing file and scans it; on failure the system error (0 for a damaged
-    // file) is kept and the file is released.
+    // file) and a text saying why are kept, and the file is released. A file whose chain of
+    // segments stops before its end is damaged and refused as it is.
     bool Open(const std::string& path);
     // Exact, case-sensitive name; null when not listed.
     CGrfSegment* FindSegment(const std::string& name) const;
     // A new segment bound behind the last listed one, its header not yet written (the
     // caller writes it, appends data, and writes it again). Null when the name is listed or
-    // the listed segments reach beyond the end of the file. info holds 14 bytes.
+    // the listed segments do not end exactly where the file ends (a cut file, or a segment
+    // added and not yet written). info holds 14 bytes.
     CGrfSegment* AddSegment(const std::string& name, uint32_t size, const uint8_t* info);
 
     const std::vector<std::unique_ptr<CGrfSegment>>& GetSegments() const { return m_segments; }
     bool IsOpen() const { return m_open; }
     const std::string& GetPath() const { return m_path; }
     int GetError() const { return m_lastError; }
+    // Why Open failed, for "cannot open <path>: <reason>"; empty after a successful open.
+    const std::string& GetErrorText() const { return m_errorText; }
     void Close();
 
   private:
     enum class ScanStep { Next, End, Damaged };
 
-    // Lists the segments from byte 0 on; a last segment whose size field is 0 gets its real
-    // size, in the file too. False for a damaged header (bad CRC, size below a header).
+    // Lists the segments from byte 0 to the end of the file; a last segment whose size field
+    // is 0 gets its real size, in the file too. False for a damaged header (bad CRC, size
+    // below a header) and for bytes behind the chain that are no header.
     bool Scan();
     ScanStep ScanAt(uint64_t& position, uint64_t fileSize);
+    ScanStep Damaged(std::string reason);
     uint64_t ChainEnd() const;
 
     std::vector<std::unique_ptr<CGrfSegment>> m_segments;
@@ -47,4 +53,5 @@ class CGrfFile {
     bool m_open = false;
     std::string m_path;
     int m_lastError = 0;
+    std::string m_errorText;
 };

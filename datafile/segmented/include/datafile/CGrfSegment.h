@@ -21,6 +21,9 @@ class CGrfSegment {
     // closed segment of that size. info holds kInfoSize bytes.
     CGrfSegment(const std::string& name, uint32_t size, const uint8_t* info);
     virtual ~CGrfSegment() = default;
+    // The file is borrowed from the container, which owns the one object of each segment.
+    CGrfSegment(const CGrfSegment&) = delete;
+    CGrfSegment& operator=(const CGrfSegment&) = delete;
 
     void Bind(CGrfFileIO* file, uint64_t headerOffset);
 
@@ -35,7 +38,8 @@ class CGrfSegment {
 
     // At data offset (not limited by the segment size; never beyond the file).
     size_t Read(uint64_t dataOffset, size_t length, void* destination) const;
-    // Rewrites data in place through the file.
+    // Rewrites data in place through the file. Only the segment's own data bytes that the
+    // file holds: a write that would reach past them writes nothing and returns 0.
     size_t Write(uint64_t dataOffset, size_t length, const void* source);
     // Open segments only: writes behind the segment's end and adds length to the size; the
     // header is not rewritten. Returns length, or 0.

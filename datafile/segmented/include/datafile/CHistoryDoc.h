@@ -31,10 +31,13 @@ class CHistoryDoc {
     const std::string& GetFileName() const { return m_fileName; }
     // The system error of a failed open (0 when the file was opened but not accepted).
     int GetError() const { return m_error; }
+    // Why the open failed, for "cannot open <path>: <reason>"; empty after a successful open.
+    const std::string& GetErrorText() const { return m_errorText; }
 
   private:
     void LoadDisplay();
     bool LoadConfiguration();
+    bool Refuse(std::string reason);
 
     std::unique_ptr<CMeterDataSet> m_dataSet;
     _tagDispParam m_display{};
@@ -43,4 +46,5 @@ class CHistoryDoc {
     std::unique_ptr<CGrfFile> m_container;
     std::string m_fileName;
     int m_error = 0;
+    std::string m_errorText;
 };

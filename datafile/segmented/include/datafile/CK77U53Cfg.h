@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "datafile/CPGConfig.h"
+#include "datafile/K77ConfigImage.h"
 
 class CK77U53Cfg : public CPGConfig {
   public:
-    static constexpr size_t kImageSize = 676;
-    static constexpr int kChannels = 4;  // channel blocks the image holds
+    static constexpr size_t kImageSize = K77Image::kSize;
+    static constexpr int kChannels = K77Image::kChannels;  // channel blocks the image holds
     static constexpr int kKind = 4;
 
     CK77U53Cfg() : CPGConfig(kKind) {}

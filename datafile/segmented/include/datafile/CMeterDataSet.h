@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "datafile/CHisDataSegment.h"
 #include "datafile/GrfRecords.h"
@@ -16,9 +17,10 @@ class CMeterDataSet {
   public:
     CMeterDataSet() = default;
 
-    // Whether Bind can succeed without first writing anything: a channel table exists or
-    // can be built (the adapter names the device), and a stored history header is sound.
-    static bool CanBind(const CPGConfig& adapter, const CGrfFile& container);
+    // Why Bind would fail before writing anything, or empty when it can go on: a channel
+    // table exists or can be built (the adapter names the device), and a stored history
+    // header is sound.
+    static std::string BindRefusal(const CPGConfig& adapter, const CGrfFile& container);
     // Reads or builds the channel table and binds or adds the history segment.
     bool Bind(const CPGConfig& adapter, CGrfFile* container);
     // Builds the table from the adapter and stores it as "METER1"; false for an empty alias

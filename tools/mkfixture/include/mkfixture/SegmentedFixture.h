@@ -107,6 +107,9 @@ class SegmentedFixture {
     static Bytes MeterTable(const std::string& alias, const std::vector<MeterChannel>& channels,
                             int32_t deviceOption = 0);
     static Bytes Display(const DisplayBlock& display);
+    // The local seconds of the last of n records, in 64 bits: the stored field holds 32, so
+    // a history must end by 2^32 - 1.
+    static uint64_t HistoryEnd(uint32_t startLocal, uint16_t interval, uint32_t records);
     // Header (start, end = start + (n - 1) x interval, n) and n records of four channels.
     static Bytes History(uint32_t startLocal, uint16_t interval,
                          const std::vector<std::array<int16_t, 4>>& records);
@@ -114,11 +117,17 @@ class SegmentedFixture {
 
     static SegmentedFixture Sample(const SegmentedSample& sample);
 
+    // Where the header named name lies, following the chain from byte 0.
+    static std::optional<size_t> FindHeader(const Bytes& file, const std::string& name);
+
     // Damaged files made from a good one.
-    static Bytes WithCrcByteOff(Bytes file, size_t headerOffset);                // byte 30 plus one
+    static Bytes WithCrcByteOff(Bytes file, size_t headerOffset);        // byte 30 plus one
+    static Bytes WithSignatureByteOff(Bytes file, size_t headerOffset);  // "SSKT" now "RSKT"
     static Bytes WithSizeField(Bytes file, size_t headerOffset, uint32_t size);  // CRC kept valid
 
   private:
+    static std::vector<size_t> HeaderOffsets(const Bytes& file);
+
     Bytes m_bytes;
 };
 
