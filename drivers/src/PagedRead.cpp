@@ -3,8 +3,6 @@
 #include "link/CModbusMaster.h"
 
 namespace {
-constexpr uint32_t kRetryPause = 200;
-constexpr uint32_t kBytePagePause = 50;
 constexpr uint16_t kLargePage = 512;
 constexpr uint16_t kK6RegisterPage = 112;
 // The reply states its data length in one byte; these plans never ask a full 256-byte page.
@@ -13,7 +11,7 @@ constexpr uint16_t kLongestCountedPage = 255;
 
 PagePlan MemoryPages() {
     return {&CModbusMaster::RequestMemory, kLargePage, kLargePage,
-            kLongestCountedPage,           0,          kBytePagePause};
+            kLongestCountedPage,           0,          kGoodBytePagePauseMs};
 }
 
 PagePlan AsciiRegisterPages() {
@@ -22,7 +20,7 @@ PagePlan AsciiRegisterPages() {
             kLargePage,
             kLongestCountedPage,
             0,
-            kBytePagePause};
+            kGoodBytePagePauseMs};
 }
 
 PagePlan K6RegisterPages() {
@@ -30,7 +28,7 @@ PagePlan K6RegisterPages() {
             kK6RegisterPage,
             kK6RegisterPage / 2,
             kLongestCountedPage,
-            kRetryPause,
+            kFailedRegisterPagePauseMs,
             0};
 }
 
@@ -39,7 +37,7 @@ PagePlan HoldingRegisterPages() {
             kLargePage,
             kLargePage / 2,
             kLongestCountedPage,
-            kRetryPause,
+            kFailedRegisterPagePauseMs,
             0};
 }
 
@@ -48,6 +46,6 @@ PagePlan InputRegisterPages() {
             kLargePage,
             kLargePage / 2,
             kLongestCountedPage,
-            kRetryPause,
+            kFailedRegisterPagePauseMs,
             0};
 }
