@@ -16,25 +16,17 @@ constexpr int32_t kIdentityLength = 10;
 constexpr int32_t kRtuOverhead = 5;  // station, function, count byte, CRC
 constexpr uint32_t kIdentityReplyWait = 200;
 constexpr uint32_t kAfterIdentity = 30;
-constexpr uint32_t kRetryPause = 200;
 
 bool IsCountOk(int16_t first, int16_t count) {
     return first >= 0 && count >= 0 && first + count <= kStationMaxChannels;
 }
 
-// Function 3 at the caller's station in pages of 256 bytes (128 registers), 200 ms after a
-// failed try; a full page is stated by a count byte 0.
+// Function 3 at the caller's station, in the link's register pages.
 PagePlan StationPages(uint8_t station) {
-    return {[station](CModbusMaster& link, uint8_t* destination) {
-                return link.RequestRegistersAt(station, kReadHolding,
-                                               static_cast<uint16_t>(link.m_nRequestLength / 2),
-                                               destination);
-            },
-            CModbusMaster::kPageSize,
-            CModbusMaster::kPageSize / 2,
-            CModbusMaster::kPageSize,
-            kRetryPause,
-            0};
+    return RegisterPages([station](CModbusMaster& link, uint8_t* destination) {
+        return link.RequestRegistersAt(
+            station, kReadHolding, static_cast<uint16_t>(link.m_nRequestLength / 2), destination);
+    });
 }
 
 }  // namespace

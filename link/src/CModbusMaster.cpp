@@ -26,8 +26,6 @@ constexpr uint32_t kAfterGoodBlock = 10;
 constexpr uint32_t kAfterSilentBlock = 100;
 constexpr uint32_t kAfterGoodIdentity = 30;  // also after a good ASCII reply
 constexpr uint32_t kAfterTimeInfo = 50;      // twice after a good time information reply
-constexpr uint32_t kRegisterPageRetryPause = 200;
-constexpr uint32_t kBytePagePause = 50;
 
 // Reply layout: station, function, count byte, data, CRC (2 bytes).
 constexpr int32_t kRtuOverhead = 5;
@@ -38,26 +36,6 @@ constexpr int32_t kAsciiOverhead = 11;
 
 uint16_t ToU16(int32_t value) {
     return static_cast<uint16_t>(value & 0xFFFF);
-}
-
-// Pages of 256 bytes: 128 registers a page, 200 ms after a failed attempt; byte-addressed
-// pages 50 ms after each good one. A full page is stated by a count byte 0.
-PagePlan RegisterPages(int32_t (CModbusMaster::*request)(uint8_t*)) {
-    return {request,
-            CModbusMaster::kPageSize,
-            CModbusMaster::kPageSize / 2,
-            CModbusMaster::kPageSize,
-            kRegisterPageRetryPause,
-            0};
-}
-
-PagePlan BytePages(int32_t (CModbusMaster::*request)(uint8_t*)) {
-    return {request,
-            CModbusMaster::kPageSize,
-            CModbusMaster::kPageSize,
-            CModbusMaster::kPageSize,
-            0,
-            kBytePagePause};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "link/PageLoop.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "link/CModbusMaster.h"
 
@@ -46,4 +47,18 @@ int32_t ReadInPages(CModbusMaster& link, const PagePlan& plan, uint16_t start, u
     }
     link.Pause(kAfterPagedRead);
     return 1;
+}
+
+PagePlan RegisterPages(PageRequest request) {
+    return {std::move(request),       CModbusMaster::kPageSize,   CModbusMaster::kPageSize / 2,
+            CModbusMaster::kPageSize, kFailedRegisterPagePauseMs, 0};
+}
+
+PagePlan BytePages(PageRequest request) {
+    return {std::move(request),
+            CModbusMaster::kPageSize,
+            CModbusMaster::kPageSize,
+            CModbusMaster::kPageSize,
+            0,
+            kGoodBytePagePauseMs};
 }

@@ -200,13 +200,22 @@ class RefusingRecorderTest : public ::testing::TestWithParam<RefusalCase> {
         ASSERT_TRUE(MakeDriverProfile("P4HN3", StandardRecorderContent("P4HN3", 2), &profile));
         line = std::make_unique<CSimLine>(profile, true);
         ASSERT_TRUE(line->IsReady());
+    }
+
+    // Sets up at the default serial settings with the given read retry count.
+    void SetUpAcquisition(int32_t retries) {
         _tagComParam param = DefaultComParam();
         std::strcpy(param.szPort, "COM7");
         param.nAddress = profile.station;
+        param.nReadErrorTimes = retries;
         CTestProgress progress;
         ASSERT_TRUE(engine.StartSetup(param, progress));
         ASSERT_EQ(engine.FinishSetup(view).result, SetupOutcome::Done);
-        line->Sim().QueueFault({GetParam().fault}, 1 << 20);
+    }
+
+    void Refuse() { line->Sim().QueueFault({GetParam().fault}, 1 << 20); }
+
+    void BeginPromptly() {
         const Clock::time_point start = Clock::now();
         engine.Begin();
         EXPECT_LT(ElapsedMs(start), kPromptMs) << "the first value read";
@@ -223,7 +232,12 @@ class RefusingRecorderTest : public ::testing::TestWithParam<RefusalCase> {
     CAcqEngine engine{file, clock, sleeper, loader};
 };
 
+// Eight attempts a page: a value read the stop waited out would take 2.8 s (refused) or 4 s
+// (silent).
 TEST_P(RefusingRecorderTest, StopReturnsWithinASecond) {
+    SetUpAcquisition(8);
+    BeginPromptly();
+    Refuse();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the poll thread mid-read
     const Clock::time_point start = Clock::now();
     engine.Stop();
@@ -236,7 +250,10 @@ TEST_P(RefusingRecorderTest, StopReturnsWithinASecond) {
 // 150 + 200 ms each, the silent one 145 ms more, and the 100 ms pause) comes four to seven
 // seconds into the acquisition.
 TEST_P(RefusingRecorderTest, LostCommunicationIsReportedAfterFiveFailedPasses) {
+    SetUpAcquisition(DefaultComParam().nReadErrorTimes);
+    Refuse();
     const Clock::time_point begun = Clock::now();
+    BeginPromptly();
     CAcqEngine::Tick tick = CAcqEngine::Tick::Recorded;
     for (int i = 0; i < 12 && tick == CAcqEngine::Tick::Recorded; ++i) {
         std::this_thread::sleep_for(std::chrono::seconds(1));

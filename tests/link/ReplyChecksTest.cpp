@@ -171,6 +171,7 @@ const Case kCases[] = {
     {"WrongCount", Call::Holding4, 8, Rtu(8, 3, Counted(6, 6)), 0},
     {"WrongCountMemory", Call::Memory4, 8, Rtu(8, 0x16, Counted(5, 4)), 0},
     {"ShortRegisterData", Call::Holding4, 8, Rtu(8, 3, Counted(4, 2)), 0},
+    {"MoreRegisterDataThanItsCount", Call::Holding4, 8, Rtu(8, 3, Counted(4, 6)), 0},
     {"CountZeroForASmallPage", Call::Holding4, 8, Rtu(8, 3, Counted(0, 4)), 0},
     {"CountZeroButShortOfAFullPage", Call::Holding256, 8, Rtu(8, 3, Counted(0, 200)), 0},
     {"CountZeroButLongerThanAFullPage", Call::Holding256, 8, Rtu(8, 3, Counted(0, 257)), 0},

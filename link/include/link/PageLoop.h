@@ -7,10 +7,15 @@
 
 class CModbusMaster;
 
+// The recorders' pace between pages.
+inline constexpr uint32_t kFailedRegisterPagePauseMs = 200;  // after a failed register page
+inline constexpr uint32_t kGoodBytePagePauseMs = 50;         // after a good byte-addressed page
+
+// Reads one page at the link's request address and length, which the loop sets first; 1 / 0.
+using PageRequest = std::function<int32_t(CModbusMaster& link, uint8_t* destination)>;
+
 struct PagePlan {
-    // Reads one page at the link's request address and length, which the loop sets first;
-    // 1 / 0.
-    std::function<int32_t(CModbusMaster& link, uint8_t* destination)> request;
+    PageRequest request;
     uint16_t pageBytes;    // bytes per page; the last page asks the rest
     uint16_t stepPerPage;  // address step: registers or bytes, as the request counts them
     uint16_t longestPage;  // a longer page fails without traffic: its reply cannot state it
@@ -23,3 +28,9 @@ struct PagePlan {
 // destination. 1 when every page was read (a length of 0 reads none), after a 50 ms pause.
 int32_t ReadInPages(CModbusMaster& link, const PagePlan& plan, uint16_t start, uint16_t length,
                     uint8_t* destination);
+
+// The link's own plans, in pages of 256 bytes (a full page comes with the count byte 0):
+// 128 registers a page with a pause after each failed attempt, or 256 bytes a page with a
+// pause after each good one.
+PagePlan RegisterPages(PageRequest request);
+PagePlan BytePages(PageRequest request);
