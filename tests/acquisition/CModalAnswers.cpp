@@ -28,6 +28,8 @@ void CModalAnswers::Poll() {
             return;
         }
         dialog->selectFile(answer.path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Queued: the question whether to replace an existing file is a modal box of its own,
+        // which this timer can only answer once its own slot has returned.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     }
 }

@@ -12,9 +12,11 @@
 
 #include "CModalAnswers.h"
 #include "CSimLine.h"
+#include "TempFolder.h"
 #include "acquisition/CRCView.h"
 #include "acquisition/CRealtimeOpener.h"
 #include "lang/Resources.h"
+#include "platform/WriterLock.h"
 #include "recsim/DriverProfiles.h"
 #include "settings/ComSettings.h"
 
@@ -168,6 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CancelStaysAndKeepsAcquiring", QMessageBox::Cancel, nullptr, false, true,
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another window or instance holds the chosen file: the save is refused with a message naming
+// it, the file keeps its bytes and the records stay unsaved.
+TEST_F(RealtimeViewTest, SaveOntoAFileThatIsOpenElsewhereNamesItAndStays) {
+    Start();
+    const std::string held = line.Folder() + "held.PLR";
+    WriteText(held, "another window's file");
+    WriterLock other;
+    ASSERT_TRUE(other.Acquire(held));
+    answers.Box(QMessageBox::Yes);  // save before closing
+    answers.File(QString::fromStdString(held));
+    answers.Box(QMessageBox::Yes);  // replace the existing file
+    answers.Box(QMessageBox::Ok);
+    EXPECT_FALSE(view.QuerySaveOnClose());
+    EXPECT_TRUE(answers.AllUsed());
+    EXPECT_EQ(answers.Texts().value(2), Text(61440) + "\n" + QString::fromStdString(held));
+    EXPECT_FALSE(view.Engine().IsSaved());
+    EXPECT_EQ(ReadText(held), "another window's file");
+}
 
 TEST_F(RealtimeViewTest, AFreshViewGreysWhatNeedsAnAcquisition) {
     EXPECT_TRUE(view.QuerySaveOnClose());
