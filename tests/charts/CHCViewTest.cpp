@@ -155,7 +155,8 @@ TEST_F(ViewFixture, ToggleInTheStripIsSavedAndASwitchedOffChannelHasNoRow) {
     int draws = view->Chart().CurveDrawCount();
     QTest::mouseClick(strip.CheckBox(2), Qt::LeftButton, {}, QPoint(8, 15));  // on the box
     EXPECT_EQ(StoredStates()[2], kChannelHidden);
-    EXPECT_GT(view->Chart().CurveDrawCount(), draws);
+    // the curves follow at the next paint
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Chart().CurveDrawCount() > draws; }));
     QTest::mouseClick(strip.CheckBox(2), Qt::LeftButton, {}, QPoint(8, 15));  // on the box
     EXPECT_EQ(StoredStates()[2], kChannelShown);
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "charts/CBarScrl.h"
 #include "charts/CGdiPainter.h"
@@ -96,6 +97,7 @@ void CCurveCtrl::GoToTime(int64_t t) {
 }
 
 bool CCurveCtrl::CopySelection() {
+    DrawPending();
     auto columns = m_model.CopyColumns();
     if (!columns || !m_plotLayer)
         return false;
@@ -144,12 +146,34 @@ void CCurveCtrl::resizeEvent(QResizeEvent*) {
     RedrawAll();
 }
 
-void CCurveCtrl::paintEvent(QPaintEvent*) {
+void CCurveCtrl::paintEvent(QPaintEvent* event) {
+    // Layers drawn now reach the whole window, not only the region of this paint.
+    if (DrawPending() && event->region() != QRegion(rect()))
+        update();
     QPainter p(this);
     if (m_base)
         p.drawImage(0, 0, m_base->Image());
     else
         p.fillRect(rect(), CGdiPainter::Face());
+}
+
+void CCurveCtrl::ScheduleCurves(unsigned axes) {
+    m_curvesPending = true;
+    m_pendingAxes |= axes;
+    update();
+}
+
+bool CCurveCtrl::DrawPending() {
+    const unsigned axes = std::exchange(m_pendingAxes, 0u);
+    if (!std::exchange(m_curvesPending, false) || !m_base)
+        return false;
+    if (axes & kTimeAxis)
+        DrawTimeAxis();
+    if (axes & kValueAxis)
+        DrawValueAxis();
+    DrawCurves();
+    DrawOverlay();
+    return true;
 }
 
 void CCurveCtrl::Present() {
@@ -160,6 +184,8 @@ void CCurveCtrl::Present() {
 void CCurveCtrl::RedrawAll() {
     if (!m_base)
         return;
+    m_curvesPending = false;
+    m_pendingAxes = 0;
     DrawFrame();
     DrawTimeAxis();
     DrawValueAxis();
@@ -179,10 +205,7 @@ void CCurveCtrl::Recompute() {
     if (!m_base)
         return;
     ComputeTimeWindow();
-    DrawTimeAxis();
-    DrawCurves();
-    DrawOverlay();
-    Present();
+    ScheduleCurves(kTimeAxis);
 }
 
 void CCurveCtrl::DrawFrame() {
@@ -375,10 +398,7 @@ void CCurveCtrl::DrawSelection() {
 
 void CCurveCtrl::RedrawValueScale() {
     ComputeValueScale();
-    DrawValueAxis();
-    DrawCurves();
-    DrawOverlay();
-    Present();
+    ScheduleCurves(kValueAxis);
 }
 
 void CCurveCtrl::mousePressEvent(QMouseEvent* e) {
