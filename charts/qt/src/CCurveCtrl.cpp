@@ -127,6 +127,7 @@ void CCurveCtrl::Layout() {
 
 void CCurveCtrl::CreateLayers() {
     m_model.Layout(width(), height());
+    NoteTimeWindow();
     m_frameLayer.reset();
     m_stripLayer.reset();
     m_plotLayer.reset();
@@ -176,6 +177,14 @@ bool CCurveCtrl::DrawPending() {
     return true;
 }
 
+void CCurveCtrl::NoteTimeWindow() {
+    const std::pair<int64_t, int64_t> window{m_model.WindowStart(), m_model.WindowEnd()};
+    if (window == m_noticedWindow)
+        return;
+    m_noticedWindow = window;
+    emit TimeWindowChanged();
+}
+
 void CCurveCtrl::Present() {
     if (m_base)
         m_base->Present();
@@ -205,6 +214,7 @@ void CCurveCtrl::Recompute() {
     if (!m_base)
         return;
     ComputeTimeWindow();
+    NoteTimeWindow();
     ScheduleCurves(kTimeAxis);
 }
 

@@ -7,6 +7,7 @@
 // the next paint draws them once, however many moves came before it.
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "charts/CCurveModel.h"
 #include "charts/CMemDC.h"
@@ -70,6 +71,8 @@ class CCurveCtrl : public QWidget {
   signals:
     // A right-button release in the plot: the view opens its context menu.
     void RightButtonReleased();
+    // The visible time window has other start or end times than before.
+    void TimeWindowChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,6 +90,7 @@ class CCurveCtrl : public QWidget {
     void ScheduleCurves(unsigned axes);
     // Draws what waits for the paint into the base buffer; false when nothing waited.
     bool DrawPending();
+    void NoteTimeWindow();
     void CreateLayers();
     void DrawOverlay();
     void CopyPlotToBase();
@@ -105,5 +109,6 @@ class CCurveCtrl : public QWidget {
     int m_curveDraws = 0;
     bool m_curvesPending = false;
     unsigned m_pendingAxes = 0;
+    std::pair<int64_t, int64_t> m_noticedWindow{0, 0};
     bool m_placing = false;  // Layout is moving the window; its caller draws
 };
