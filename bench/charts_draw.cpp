@@ -177,10 +177,14 @@ void BM_NoiseRedraw(benchmark::State& state) {
         return;
     }
     c.chart.show();
+    QCoreApplication::processEvents();  // the window is exposed and paints
+    const int draws = c.chart.CurveDrawCount();
     for (auto _ : state) {
         c.chart.Recompute();
         c.chart.repaint();
     }
+    if (c.chart.CurveDrawCount() - draws < state.iterations())
+        state.SkipWithError("the repaint did not draw the curves");
     state.counters["plot_width"] = c.chart.Model().Layout().PlotWidth();
 }
 BENCHMARK(BM_NoiseRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -301,6 +301,7 @@ void CMainFrame::OpenFile(const QString& path) {
     m_mdi->addSubWindow(frame);
     frame->setWindowTitle(ResString(FrameTitleId(kind)) + " [" + path + "]");
     frame->showMaximized();
+    m_mdi->setActiveSubWindow(frame);  // also while the main window is hidden or inactive
     WriteLastDir(file);
 }
 
@@ -320,6 +321,12 @@ void CMainFrame::SetFrameCommand(uint32_t id, std::function<void()> run) {
 void CMainFrame::SetStatusText(int pane, const QString& text) {
     if (pane >= 0 && pane < static_cast<int>(m_panes.size()))
         m_panes[pane]->setText(text);
+}
+
+void CMainFrame::SetViewStatusText(const QWidget* view, int pane, const QString& text) {
+    const QMdiSubWindow* current = m_mdi ? m_mdi->currentSubWindow() : nullptr;
+    if (current != nullptr && current->widget() == view)
+        SetStatusText(pane, text);
 }
 
 void CMainFrame::OnReopenRequest() {

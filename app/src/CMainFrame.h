@@ -37,6 +37,9 @@ class CMainFrame : public QMainWindow {
     void SetFileLoader(FileKind kind, FileLoader loader);
     // Sets a status-bar pane's text (0 the prompt pane, 1 to 5 the information panes).
     void SetStatusText(int pane, const QString& text);
+    // A view's pane text, shown only while the view's frame is the current child frame: a
+    // view behind another never writes over the panes of the one in front.
+    void SetViewStatusText(const QWidget* view, int pane, const QString& text);
     // A command of another area that the frame runs whatever view is active.
     void SetFrameCommand(uint32_t id, std::function<void()> run);
     // The action of a command id, for the toolbars of child frames.

@@ -76,6 +76,10 @@ TEST_F(RealtimeViewTest, StartRunsTheSamplingTimerAtTheRecordIntervalUntilTheSto
     EXPECT_FALSE(view.SampleTimer().isActive());
     EXPECT_FALSE(view.Chart().IsFollowTimerActive());
     EXPECT_TRUE(view.IsCommandEnabled(kStart));
+    // the records stay after the stop, and so do the panes that show them
+    panes.clear();
+    view.UpdateInfoPanes();
+    EXPECT_EQ(panes[2], Text(59144) + "14");
 }
 
 TEST_F(RealtimeViewTest, StartingOverUnsavedDataAsksFirstAndCancelKeepsIt) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <tuple>
 
 #include "FakeSource.h"
 #include "MouseEvents.h"
@@ -186,6 +187,36 @@ TEST_F(ChartFixture, PanAndZoomOnTheValueAxis) {
     // released over the plot: the end of a zoom opens no menu
     Release(&chart, PlotPoint(100, 100), Qt::RightButton);
     EXPECT_EQ(menu.count(), 0);
+}
+
+// Every move of a value-axis drag, pan (left button) or zoom (right button), changes the
+// scale at once; the axis and the curves are drawn once, at the next paint, as a full redraw
+// would draw them.
+TEST_F(ChartFixture, ABurstOfValueAxisMovesDrawsTheCurvesOncePerPaint) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.repaint();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        const auto scale = [this] {
+            const CChartScale& m = chart.Model().Scale();
+            return std::tuple(m.TopGridValue(), m.GridSpacing(), m.PanRemainder());
+        };
+        const auto before = scale();
+        const int draws = chart.CurveDrawCount();
+        const QPoint axis(20, 100);
+        Press(&chart, axis, button);
+        for (int i = 1; i <= 12; ++i)
+            Drag(&chart, axis - QPoint(0, i), button);
+        Release(&chart, axis - QPoint(0, 12), button);
+        EXPECT_NE(scale(), before) << button;
+        EXPECT_EQ(chart.CurveDrawCount(), draws) << button;
+        chart.repaint();
+        EXPECT_EQ(chart.CurveDrawCount(), draws + 1) << button;
+        chart.repaint();
+        EXPECT_EQ(chart.CurveDrawCount(), draws + 1) << button;
+        const QImage painted = Shot();
+        chart.RedrawAll();
+        EXPECT_EQ(Shot(), painted) << button;
+    }
 }
 
 TEST_F(ChartFixture, ContextMenuOnRightReleaseInThePlotOnly) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <limits>
 
 #include "charts/CMemDC.h"
@@ -48,6 +49,56 @@ TEST(GdiPainter, PolylineStartsWithAPixelAndLeavesOutItsLastOne) {
     EXPECT_EQ(At(image, 8, 10), 0xFFFFFFu);
     EXPECT_EQ(At(image, 8, 19), 0xFFFFFFu);
     EXPECT_EQ(At(image, 8, 20), 0u);
+}
+
+// Every lit pixel of one picture has a lit pixel of the other at most one pixel away.
+bool WithinAPixel(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (At(a, x, y) == 0)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = b.valid(x + dx, y + dy) && At(b, x + dx, y + dy) != 0;
+            if (!near)
+                return false;
+        }
+    return true;
+}
+
+// A wide pen covers what the painter's own stroke of the polyline covers, round joins
+// included, but for single pixels at the edges: a corner, a flat run and sharp spikes.
+TEST(GdiPainter, WidePolylineCoversTheStrokeOfThePolylineWithRoundJoins) {
+    const std::vector<ChartPoint> points = {{10, 10}, {60, 10}, {60, 60}, {66, 15},
+                                            {72, 60}, {78, 15}, {84, 60}, {120, 40}};
+    std::vector<QPoint> stroke;
+    for (const ChartPoint& p : points)
+        stroke.emplace_back(p.x, p.y);
+    for (int width : {2, 3, 4, 6}) {
+        QImage drawn(140, 80, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        QImage reference = drawn;
+        {
+            CGdiPainter p(drawn);
+            p.Polyline(points, Qt::white, width);
+        }
+        {
+            QPainter p(&reference);
+            QPen pen(Qt::white, width);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.setPen(pen);
+            p.fillRect(QRect(10, 10, 1, 1), Qt::white);
+            p.drawPolyline(stroke.data(), static_cast<int>(stroke.size()));
+        }
+        EXPECT_TRUE(WithinAPixel(drawn, reference)) << width;
+        EXPECT_TRUE(WithinAPixel(reference, drawn)) << width;
+        int column = 0;  // across the flat run
+        for (int y = 0; y < drawn.height(); ++y)
+            column += At(drawn, 35, y) != 0 ? 1 : 0;
+        EXPECT_EQ(column, width);
+    }
 }
 
 TEST(GdiPainter, MergeNotAndXorCombineWithWhatIsThere) {

@@ -212,7 +212,8 @@ TEST_F(ViewFixture, ToggleInTheStripIsSavedAndASwitchedOffChannelHasNoRow) {
     int draws = view->Chart().CurveDrawCount();
     QTest::mouseClick(strip.CheckBox(2), Qt::LeftButton, {}, QPoint(8, 15));  // on the box
     EXPECT_EQ(StoredStates()[2], kChannelHidden);
-    EXPECT_GT(view->Chart().CurveDrawCount(), draws);
+    // the curves follow at the next paint
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Chart().CurveDrawCount() > draws; }));
     QTest::mouseClick(strip.CheckBox(2), Qt::LeftButton, {}, QPoint(8, 15));  // on the box
     EXPECT_EQ(StoredStates()[2], kChannelShown);
 
@@ -324,6 +325,42 @@ TEST_F(ViewFixture, DraggingTheBarGripNarrowsTheChartWindow) {
     EXPECT_EQ(start, view->GetFile()->GetStartTime());
     EXPECT_LT(end, view->GetFile()->GetEndTime());
     EXPECT_FLOAT_EQ(view->Chart().Model().Scale().GetScrollWidth(), bar.Model().GetWidth());
+}
+
+// A burst of grip moves: the total-time pane follows the window at every move, and the curves
+// are drawn once, at the next paint.
+TEST_F(ViewFixture, GripDragsUpdateTheTotalTimePaneAndDrawTheCurvesOncePerPaint) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    CCurveCtrl& chart = view->Chart();
+    chart.repaint();
+    QSignalSpy panes(view.get(), &CHCView::StatusText);
+    const int draws = chart.CurveDrawCount();
+    CBarScrl& bar = view->ScrollBar();
+    const QPoint grip(bar.Model().Thumb().right + 5, 10);
+    Press(&bar, grip);
+    for (int step = 1; step <= 10; ++step)
+        Drag(&bar, grip - QPoint(30 * step, 0));
+    Release(&bar, grip - QPoint(300, 0));
+    EXPECT_EQ(chart.CurveDrawCount(), draws);
+    chart.repaint();
+    EXPECT_EQ(chart.CurveDrawCount(), draws + 1);
+    chart.repaint();
+    EXPECT_EQ(chart.CurveDrawCount(), draws + 1);
+
+    QStringList durations;
+    for (const QList<QVariant>& text : panes)
+        if (text.at(0).toInt() == 5)
+            durations << text.at(1).toString();
+    EXPECT_GE(durations.size(), 10);
+    int64_t start = 0;
+    int64_t end = 0;
+    chart.GetTimeRange(&start, &end);
+    const int64_t d = end - start;
+    ASSERT_FALSE(durations.isEmpty());
+    EXPECT_EQ(durations.last(),
+              QStringLiteral("总时间:%1小时%2分%3秒").arg(d / 3600).arg(d % 3600 / 60).arg(d % 60));
 }
 
 TEST_F(ViewFixture, AdapterPassesTheFilesDisplayLabelsAndStates) {

@@ -275,11 +275,14 @@ bool CRCView::QuerySaveOnClose() {
     return true;
 }
 
+// The panes show this view's own records, kept after a stop or a failed new start; without
+// records they show their captions alone, never what another view left there.
 void CRCView::UpdateInfoPanes() {
-    if (!m_engine.IsAcquiring())
-        return;
     const CQFile& file = m_source.File();
-    const QStringList texts = HistoryPaneTexts(m_source, file.GetStartTime(), file.GetEndTime());
+    const QStringList texts =
+        file.GetRecordCount() > 0
+            ? HistoryPaneTexts(m_source, file.GetStartTime(), file.GetEndTime())
+            : PaneCaptions();
     for (int pane = 0; pane < texts.size(); ++pane)
         emit StatusText(pane + 1, texts[pane]);
 }

@@ -23,5 +23,6 @@ CChildFrame* CRealtimeOpener::Open() {
     m_mdi->addSubWindow(m_frame);
     m_frame->setWindowTitle(ResString(kFrameTitle));
     m_frame->showMaximized();
+    m_mdi->setActiveSubWindow(m_frame);
     return m_frame;
 }

@@ -13,7 +13,12 @@ void RegisterRealtimeView(CMainFrame& frame) {
     if (area == nullptr)
         return;
     auto* opener = new CRealtimeOpener(area, &frame);
-    QObject::connect(opener, &CRealtimeOpener::StatusText, &frame, &CMainFrame::SetStatusText);
+    CMainFrame* main = &frame;
+    QObject::connect(opener, &CRealtimeOpener::StatusText, main,
+                     [main, opener](int pane, const QString& text) {
+                         const CChildFrame* child = opener->Frame();
+                         main->SetViewStatusText(child ? child->widget() : nullptr, pane, text);
+                     });
     frame.SetFrameCommand(cmd::kRealtime, [opener] { opener->Open(); });
     // The view shows its acquisition in the status bar again when it becomes active.
     QObject::connect(area, &QMdiArea::subWindowActivated, opener, [](QMdiSubWindow* w) {

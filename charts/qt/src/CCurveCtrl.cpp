@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "charts/CBarScrl.h"
 #include "charts/CGdiPainter.h"
@@ -110,6 +111,7 @@ void CCurveCtrl::GoToTime(int64_t t) {
 }
 
 bool CCurveCtrl::CopySelection() {
+    DrawPending();
     auto columns = m_model.Interaction().CopyColumns();
     if (!columns || !m_plotLayer)
         return false;
@@ -140,6 +142,7 @@ void CCurveCtrl::Layout() {
 void CCurveCtrl::CreateLayers() {
     m_model.Resize(width(), height());
     m_readoutBox = {};
+    NoteTimeWindow();
     m_frameLayer.reset();
     m_stripLayer.reset();
     m_plotLayer.reset();
@@ -161,12 +164,42 @@ void CCurveCtrl::resizeEvent(QResizeEvent*) {
     RedrawAll();
 }
 
-void CCurveCtrl::paintEvent(QPaintEvent*) {
+void CCurveCtrl::paintEvent(QPaintEvent* event) {
+    // Layers drawn now reach the whole window, not only the region of this paint.
+    if (DrawPending() && event->region() != QRegion(rect()))
+        update();
     QPainter p(this);
     if (m_base)
         p.drawImage(0, 0, m_base->Image());
     else
         p.fillRect(rect(), CGdiPainter::Face());
+}
+
+void CCurveCtrl::ScheduleCurves(unsigned axes) {
+    m_curvesPending = true;
+    m_pendingAxes |= axes;
+    update();
+}
+
+bool CCurveCtrl::DrawPending() {
+    const unsigned axes = std::exchange(m_pendingAxes, 0u);
+    if (!std::exchange(m_curvesPending, false) || !m_base)
+        return false;
+    if (axes & kTimeAxis)
+        DrawTimeAxis();
+    if (axes & kValueAxis)
+        DrawValueAxis();
+    DrawCurves();
+    DrawOverlay();
+    return true;
+}
+
+void CCurveCtrl::NoteTimeWindow() {
+    const std::pair<int64_t, int64_t> window{m_model.Scale().WindowStart(), m_model.Scale().WindowEnd()};
+    if (window == m_noticedWindow)
+        return;
+    m_noticedWindow = window;
+    emit TimeWindowChanged();
 }
 
 void CCurveCtrl::Present() {
@@ -177,6 +210,8 @@ void CCurveCtrl::Present() {
 void CCurveCtrl::RedrawAll() {
     if (!m_base)
         return;
+    m_curvesPending = false;
+    m_pendingAxes = 0;
     DrawFrame();
     DrawTimeAxis();
     DrawValueAxis();
@@ -196,10 +231,8 @@ void CCurveCtrl::Recompute() {
     if (!m_base)
         return;
     ComputeTimeWindow();
-    DrawTimeAxis();
-    DrawCurves();
-    DrawOverlay();
-    Present();
+    NoteTimeWindow();
+    ScheduleCurves(kTimeAxis);
 }
 
 void CCurveCtrl::DrawFrame() {
@@ -396,10 +429,7 @@ void CCurveCtrl::DrawSelection() {
 
 void CCurveCtrl::RedrawValueScale() {
     ComputeValueScale();
-    DrawValueAxis();
-    DrawCurves();
-    DrawOverlay();
-    Present();
+    ScheduleCurves(kValueAxis);
 }
 
 void CCurveCtrl::mousePressEvent(QMouseEvent* e) {

@@ -118,7 +118,29 @@ void CGdiPainter::Polyline(const std::vector<ChartPoint>& points, const QColor& 
     for (const ChartPoint& p : points)
         q.emplace_back(p.x, p.y);
     UsePen(colour, width, Copy, Solid);
-    m_painter.drawPolyline(q.data(), static_cast<int>(q.size()));
+    if (width > 1)
+        WideJoinedLines(q, colour, width);
+    else
+        m_painter.drawPolyline(q.data(), static_cast<int>(q.size()));
+}
+
+// The stroker would outline a wide polyline as one shape, at a cost that explodes with every
+// crossing of a noisy curve (minutes for 64 noisy channels). Separate segments with flat ends
+// and a disc at each inner vertex cover the same area, round joins included, and each takes
+// the painter's fast path for wide lines.
+void CGdiPainter::WideJoinedLines(const std::vector<QPoint>& points, const QColor& colour,
+                                  int width) {
+    std::vector<QLine> segments;
+    segments.reserve(points.size());
+    for (size_t i = 1; i < points.size(); ++i)
+        segments.emplace_back(points[i - 1], points[i]);
+    m_painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(colour);
+    const qreal radius = width / 2.0;
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        m_painter.drawEllipse(QPointF(points[i]), radius, radius);
+    m_painter.setBrush(Qt::NoBrush);
 }
 
 void CGdiPainter::Rectangle(const ChartRect& r, const QColor& pen, const QColor& brush, Rop rop) {

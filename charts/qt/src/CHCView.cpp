@@ -69,6 +69,8 @@ CHCView::CHCView(QWidget* parent)
     m_chart.setGeometry(2, 2 + kBarHeight + 2, 100, 100);
     m_strip.setGeometry(0, 0, CStripModel::kWidth, 100);
     connect(&m_chart, &CCurveCtrl::RightButtonReleased, this, &CHCView::OnRButtonUp);
+    // The total-time pane follows the window wherever it changes, zoom-bar drags included.
+    connect(&m_chart, &CCurveCtrl::TimeWindowChanged, this, &CHCView::UpdateInfoPanes);
 }
 
 CHCView::~CHCView() = default;

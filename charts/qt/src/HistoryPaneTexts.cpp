@@ -21,6 +21,11 @@ QString Caption(uint32_t id) {
 
 }  // namespace
 
+QStringList PaneCaptions() {
+    return {Caption(kDeviceCaption), Caption(kChannelsCaption), Caption(kPeriodCaption),
+            Caption(kIntervalCaption), Caption(kDurationCaption)};
+}
+
 QStringList HistoryPaneTexts(const CChartSource& file, int64_t windowStart, int64_t windowEnd) {
     const HistoryPaneValues v =
         CHistoryPanes::Values(file, windowStart, windowEnd, LoadResString(kDurationPattern));

@@ -16,8 +16,11 @@ CMainFrame::FileLoader HistoryLoader(CMainFrame* main, ViewOpener open) {
         std::unique_ptr<CHCView> view = open(path);
         if (!view)
             return nullptr;
-        QObject::connect(view.get(), &CHCView::StatusText, main, &CMainFrame::SetStatusText);
-        view->UpdateInfoPanes();
+        const CHCView* shown = view.get();
+        QObject::connect(view.get(), &CHCView::StatusText, main,
+                         [main, shown](int pane, const QString& text) {
+                             main->SetViewStatusText(shown, pane, text);
+                         });
         return view;
     };
 }

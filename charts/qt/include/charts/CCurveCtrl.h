@@ -2,9 +2,12 @@
 // The trend chart: the channels of a data file as curves over a time window, with value and
 // time axes, time labels, reference lines, a cursor read-out and a two-cursor selection. The
 // picture is composed from off-screen layers; a cursor move copies the prepared plot layer and
-// draws the overlay, only a layout, a new window or new data draw the curves again.
+// draws the overlay, only a layout, a new window or new data draw the curves again. A drag on
+// the value axis or the zoom bar changes the scale at once and marks the layers it touches;
+// the next paint draws them once, however many moves came before it.
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "charts/CCurveModel.h"
 #include "charts/CMemDC.h"
@@ -58,7 +61,8 @@ class CCurveCtrl : public QWidget {
     virtual void DrawCurves();
     virtual void DrawFrame();
 
-    // The zoom bar or the channel strip changed the window or the channels.
+    // The zoom bar or the channel strip changed the window or the channels: the window is
+    // computed now, the time axis and the curves are drawn at the next paint.
     void Recompute();
 
     // How often the curves were drawn (a cursor move must not draw them).
@@ -70,6 +74,8 @@ class CCurveCtrl : public QWidget {
   signals:
     // A right-button release in the plot: the view opens its context menu.
     void RightButtonReleased();
+    // The visible time window has other start or end times than before.
+    void TimeWindowChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +87,13 @@ class CCurveCtrl : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    enum Axis : unsigned { kTimeAxis = 1, kValueAxis = 2 };
+
+    // The curves, the overlay and the given axes are drawn at the next paint.
+    void ScheduleCurves(unsigned axes);
+    // Draws what waits for the paint into the base buffer; false when nothing waited.
+    bool DrawPending();
+    void NoteTimeWindow();
     void CreateLayers();
     void DrawOverlay();
     void CopyPlotToBase();
@@ -98,5 +111,8 @@ class CCurveCtrl : public QWidget {
     std::unique_ptr<CMemDC> m_frameLayer;
     ChartRect m_readoutBox;
     int m_curveDraws = 0;
+    bool m_curvesPending = false;
+    unsigned m_pendingAxes = 0;
+    std::pair<int64_t, int64_t> m_noticedWindow{0, 0};
     bool m_placing = false;  // Layout is moving the window; its caller draws
 };

@@ -53,6 +53,7 @@ class CGdiPainter {
 
   private:
     void UsePen(const QColor& colour, int width, Rop rop, PenStyle style);
+    void WideJoinedLines(const std::vector<QPoint>& points, const QColor& colour, int width);
     void UseRop(Rop rop);
 
     QPainter m_painter;
