@@ -61,10 +61,12 @@ QString ProgramFolder() {
 }
 
 // A data file of a known kind that does not load (damaged, truncated, not a data file) says
-// so with its path.
-void ShowOpenFailure(QWidget* parent, const QString& path) {
-    QMessageBox::critical(parent, ResString(res::kNoticeCaption),
-                          ResString(res::kOpenFailed).replace(QStringLiteral("%s"), path));
+// so with its path, and why on a line of its own when the file tells.
+void ShowOpenFailure(QWidget* parent, const QString& path, const QString& reason) {
+    QString text = ResString(res::kOpenFailed).replace(QStringLiteral("%s"), path);
+    if (!reason.isEmpty())
+        text += '\n' + reason;
+    QMessageBox::critical(parent, ResString(res::kNoticeCaption), text);
 }
 
 }  // namespace
@@ -291,9 +293,10 @@ void CMainFrame::OpenFile(const QString& path) {
                               ResString(res::kFileInUse) + '\n' + path);
         return;
     }
-    std::unique_ptr<QWidget> view = loader->second(path);
+    QString reason;
+    std::unique_ptr<QWidget> view = loader->second(path, &reason);
     if (!view) {
-        ShowOpenFailure(this, path);
+        ShowOpenFailure(this, path, reason);
         return;
     }
     auto* frame = new CChildFrame(view.release());

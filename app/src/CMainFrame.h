@@ -21,8 +21,10 @@ class QToolBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
-    // Opens a data file of one kind into a new view that owns it; null when it does not load.
-    using FileLoader = std::function<std::unique_ptr<QWidget>(const QString& path)>;
+    // Opens a data file of one kind into a new view that owns it; null when it does not load,
+    // with the reason in *reason when the file says why.
+    using FileLoader =
+        std::function<std::unique_ptr<QWidget>(const QString& path, QString* reason)>;
 
     CMainFrame();
     ~CMainFrame() override;

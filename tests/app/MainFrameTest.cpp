@@ -68,11 +68,11 @@ class MainFrame : public testing::Test {
         ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
         m_frame = std::make_unique<CMainFrame>();
         ASSERT_TRUE(m_frame->Create());
-        m_frame->SetFileLoader(FileKind::Native, [this](const QString& path) {
+        m_frame->SetFileLoader(FileKind::Native, [this](const QString& path, QString*) {
             m_loaded.push_back("native " + path.toStdString());
             return std::make_unique<QLabel>(path);
         });
-        m_frame->SetFileLoader(FileKind::Cumulative, [this](const QString& path) {
+        m_frame->SetFileLoader(FileKind::Cumulative, [this](const QString& path, QString*) {
             m_loaded.push_back("cumulative " + path.toStdString());
             return std::unique_ptr<QWidget>();  // a file that does not load
         });

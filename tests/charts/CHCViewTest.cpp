@@ -156,6 +156,33 @@ TEST_F(ViewFixture, FileThatCannotBeOpenedSaysSoWithItsPath) {
     EXPECT_TRUE(frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
 }
 
+// A segmented file whose chain of segments stops before its end is refused untouched, and the
+// message says where the chain stops.
+TEST_F(ViewFixture, DamagedSegmentedFileSaysWhyAndStaysWhole) {
+    using mkfixture::SegmentedFixture;
+    SetProgramFolder(dir.path().toStdString() + "/");
+    const mkfixture::Bytes good =
+        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 1, true)).GetBytes();
+    const mkfixture::Bytes damaged = SegmentedFixture::WithSignatureByteOff(
+        good, SegmentedFixture::FindHeader(good, "HISDAT").value());
+    const QString rdz = dir.filePath("damaged.rdz");
+    ASSERT_TRUE(SegmentedFixture().AddRaw(damaged).Write(rdz.toStdString()));
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    MessageSeen seen;
+    ExpectMessageBox(seen);
+    frame.OpenFile(rdz);
+    const QStringList lines = seen.text.split('\n');
+    ASSERT_EQ(lines.size(), 2) << seen.text.toStdString();
+    EXPECT_EQ(lines[0], rdz + QStringLiteral("：无法打开"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("segments end at byte")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
+    std::ifstream in(rdz.toStdString(), std::ios::binary);
+    EXPECT_EQ(mkfixture::Bytes(std::istreambuf_iterator<char>(in), {}), damaged);
+}
+
 TEST_F(ViewFixture, TotalTimePaneReadsHoursMinutesSeconds) {
     auto view = Open();
     ASSERT_TRUE(view);

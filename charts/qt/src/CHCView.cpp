@@ -75,7 +75,7 @@ CHCView::CHCView(QWidget* parent)
 
 CHCView::~CHCView() = default;
 
-std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path) {
+std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
     if (!file->Open(QFile::encodeName(path).toStdString()))
         return nullptr;
@@ -84,10 +84,13 @@ std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path) {
     return view;
 }
 
-std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path) {
+std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path, QString* reason) {
     auto document = std::make_unique<CHistoryDoc>();
-    if (!document->Open(QFile::encodeName(path).toStdString()))
+    if (!document->Open(QFile::encodeName(path).toStdString())) {
+        if (reason)
+            *reason = QString::fromStdString(document->GetErrorText());
         return nullptr;
+    }
     auto file = std::make_unique<CQFile>();
     file->LoadFromGrf(document.release());  // the data file object owns the document
     auto view = std::make_unique<CHCView>();

@@ -8,12 +8,12 @@
 
 namespace {
 
-using ViewOpener = std::unique_ptr<CHCView> (*)(const QString& path);
+using ViewOpener = std::unique_ptr<CHCView> (*)(const QString& path, QString* reason);
 
 // Native and segmented files open into the same history view.
 CMainFrame::FileLoader HistoryLoader(CMainFrame* main, ViewOpener open) {
-    return [main, open](const QString& path) -> std::unique_ptr<QWidget> {
-        std::unique_ptr<CHCView> view = open(path);
+    return [main, open](const QString& path, QString* reason) -> std::unique_ptr<QWidget> {
+        std::unique_ptr<CHCView> view = open(path, reason);
         if (!view)
             return nullptr;
         const CHCView* shown = view.get();

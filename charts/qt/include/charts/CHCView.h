@@ -22,10 +22,12 @@ class CHCView : public QWidget, public CFrameView {
     ~CHCView() override;
 
     // A view over the native data file at the path; null when it does not load.
-    static std::unique_ptr<CHCView> OpenFile(const QString& path);
+    static std::unique_ptr<CHCView> OpenFile(const QString& path, QString* reason = nullptr);
     // A view over the segmented ("RDZ") file at the path, read through its history document
-    // (opening may add the segments the file lacks); null when the document does not open.
-    static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path);
+    // (opening may add the segments the file lacks); null when the document does not open,
+    // with the document's reason in *reason when reason is given.
+    static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path,
+                                                      QString* reason = nullptr);
 
     // The child frame's title for a file: "历史趋势曲线 [path]".
     static QString FrameTitle(const QString& path);
