@@ -4,12 +4,14 @@
 #include <QMdiSubWindow>
 
 #include "CFrameView.h"
+#include "app/CommandIds.h"
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
   public:
-    // Takes ownership of the view.
-    explicit CChildFrame(QWidget* view, bool closeGuard = false);
+    // Takes ownership of the view; the frame resource names the frame's icon.
+    explicit CChildFrame(QWidget* view, bool closeGuard = false,
+                         uint32_t frameResource = res::kHistoryFrame);
 
     // True may close, false stays open.
     bool CanClose();
