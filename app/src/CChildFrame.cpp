@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-#include "app/CommandIds.h"
+#include "LangText.h"
 
-CChildFrame::CChildFrame(QWidget* view, bool closeGuard) : m_closeGuard(closeGuard) {
+CChildFrame::CChildFrame(QWidget* view, bool closeGuard, uint32_t frameResource)
+    : m_closeGuard(closeGuard) {
     setWidget(view);
+    setWindowIcon(ResIcon(frameResource));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(300, 200);
     // The frame's keys come from the accelerator table only.

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "CFrameView.h"
+#include "app/CommandIds.h"
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
   public:
-    // Takes ownership of the view.
-    explicit CChildFrame(QWidget* view, bool closeGuard = false);
+    // Takes ownership of the view; the frame resource names the frame's icon.
+    explicit CChildFrame(QWidget* view, bool closeGuard = false,
+                         uint32_t frameResource = res::kHistoryFrame);
 
     // The canonical path of the file the view shows; empty for a view of no file.
     void SetFilePath(const std::string& path) { m_filePath = path; }

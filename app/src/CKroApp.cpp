@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "CMainFrame.h"
+#include "ToolkitLanguage.h"
 #include "app/CommandLine.h"
 #include "app/InstanceNames.h"
 #include "lang/Resources.h"
@@ -29,6 +30,7 @@ bool CKroApp::InitInstance(const std::function<void(CMainFrame&)>& registerViews
     SetInterfaceLanguage(ReadLanguageSetting());
     if (!LoadLanguageLibrary(GetInterfaceLanguage()))
         return false;  // no texts exist to say so
+    ApplyLanguageToToolkit(GetInterfaceLanguage());
 
     const std::string file =
         CommandLineFile(m_arguments, QFile::encodeName(QDir::currentPath()).toStdString());

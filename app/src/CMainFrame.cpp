@@ -349,15 +349,15 @@ void CMainFrame::OnFileOpen() {
         OpenFile(path);
 }
 
+// The close may be refused (unsaved real-time data, the save question answered Cancel): the
+// program then runs on in its language, with "Language" as it was. The restart tool waits for
+// this instance to end, so it only starts once the close went through.
 void CMainFrame::OnLanguage(int language) {
-    if (language == GetInterfaceLanguage())
+    if (language == GetInterfaceLanguage() || !close())
         return;
     WriteLanguageSetting(language);
     SetInterfaceLanguage(language);
-    // The restart tool waits for this instance to end, so it only starts once the close
-    // went through.
-    if (close())
-        StartTool("Turnkey", {});
+    StartTool("Turnkey", {});
 }
 
 void CMainFrame::StartTool(const QString& name, const QStringList& arguments) {

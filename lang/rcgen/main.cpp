@@ -1,7 +1,10 @@
 // Builds the source of one language library from that language's resource files:
 //   tavlo_rcgen <output.cpp> <file.rc>...
-// Every file is checked first (syntax, ids defined twice); a faulty file fails the build.
+// An entry `ICON <id> FILE "<image.xpm>"` takes the image from that file (named relative to
+// the resource file) into the library as `ICON <id> "<image>"`. Every file is checked first
+// (syntax, ids defined twice); a faulty file fails the build.
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -14,6 +17,54 @@ namespace {
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Folder(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The text as a quoted resource text.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            quoted += "\\n";
+        else if (c == '\t')
+            quoted += "\\t";
+        else if (c == '"' || c == '\\')
+            quoted += std::string("\\") + c;
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// Replaces each `ICON <id> FILE "<name>"` line by the entry with the file's image; false with
+// the reason when an image cannot be read.
+bool ExpandIconFiles(const std::string& rcPath, std::string& text, std::string& error) {
+    static const std::regex kIconFile(
+        R"re(^[ \t]*ICON[ \t]+([0-9]+)[ \t]+FILE[ \t]+"([^"]+)"[ \t]*$)re");
+    std::istringstream lines(text);
+    std::string expanded;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_match(line, match, kIconFile)) {
+            std::string image;
+            const std::string imagePath = Folder(rcPath) + match[2].str();
+            if (!ReadWholeFile(imagePath, image) || image.find('\0') != std::string::npos) {
+                error = imagePath + ": cannot be read as an icon image";
+                return false;
+            }
+            line = "ICON " + match[1].str() + " " + Quoted(image);
+        }
+        expanded += line + "\n";
+    }
+    text = std::move(expanded);
+    return true;
 }
 
 // The text as a C array initialiser: any byte is safe, no escapes to get wrong.
@@ -57,6 +108,10 @@ int main(int argc, char** argv) {
         }
         if (text.find('\0') != std::string::npos) {
             std::fprintf(stderr, "%s: NUL byte in a resource file\n", argv[i]);
+            return 1;
+        }
+        if (!ExpandIconFiles(argv[i], text, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
         if (!table.Parse(text, BaseName(argv[i]), error)) {

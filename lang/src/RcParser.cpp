@@ -118,6 +118,13 @@ bool RcParser::Entry(const std::vector<Token>& tokens, std::string& error) {
         m_table.AddAccel(id, {text, second});
         return true;
     }
+    if (keyword == "ICON" && tokens.size() == 3 && ReadId(tokens[1], id) &&
+        ReadText(tokens[2], text, error)) {
+        if (m_table.AddIcon(id, text))
+            return true;
+        error = "ICON " + tokens[1].text + " is defined twice";
+        return false;
+    }
     if (keyword == "DIALOG" && tokens.size() == 4 && ReadId(tokens[1], id) &&
         ReadId(tokens[2], second) && ReadText(tokens[3], text, error)) {
         if (m_table.AddDialogText(id, second, text))

@@ -52,6 +52,10 @@ const std::string* ResourceTable::FindDialogText(uint32_t dialog, uint32_t contr
     return Find(m_dialogs, {dialog, control});
 }
 
+const std::string* ResourceTable::FindIcon(uint32_t id) const {
+    return Find(m_icons, id);
+}
+
 std::vector<uint32_t> ResourceTable::StringIds() const {
     std::vector<uint32_t> ids;
     for (const auto& [id, text] : m_strings)
@@ -74,6 +78,8 @@ std::vector<std::string> ResourceTable::Shape() const {
                             std::to_string(accel.command));
     for (const auto& [key, text] : m_dialogs)
         shape.push_back("DIALOG " + std::to_string(key.first) + " " + std::to_string(key.second));
+    for (const auto& [id, image] : m_icons)
+        shape.push_back("ICON " + std::to_string(id));
     return shape;
 }
 
@@ -107,6 +113,10 @@ bool ResourceTable::AddDialogText(uint32_t dialog, uint32_t control, std::string
     return m_dialogs.emplace(std::pair{dialog, control}, std::move(text)).second;
 }
 
+bool ResourceTable::AddIcon(uint32_t id, std::string image) {
+    return m_icons.emplace(id, std::move(image)).second;
+}
+
 bool ResourceTable::Merge(ResourceTable& other, std::string& duplicate) {
     for (const auto& [id, text] : other.m_strings)
         if (m_strings.count(id)) {
@@ -123,9 +133,15 @@ bool ResourceTable::Merge(ResourceTable& other, std::string& duplicate) {
             duplicate = "DIALOG " + std::to_string(key.first) + " " + std::to_string(key.second);
             return false;
         }
+    for (const auto& [id, image] : other.m_icons)
+        if (m_icons.count(id)) {
+            duplicate = "ICON " + std::to_string(id);
+            return false;
+        }
     m_strings.merge(other.m_strings);
     m_menus.merge(other.m_menus);
     m_dialogs.merge(other.m_dialogs);
+    m_icons.merge(other.m_icons);
     for (auto& [id, accels] : other.m_accels)
         for (auto& accel : accels)
             AddAccel(id, std::move(accel));

@@ -21,6 +21,7 @@ class ResourceTable {
     const std::vector<LangMenuEntry>* FindMenu(uint32_t id) const;
     std::vector<LangAccel> Accelerators(uint32_t id) const;
     const std::string* FindDialogText(uint32_t dialog, uint32_t control) const;
+    const std::string* FindIcon(uint32_t id) const;
 
     std::vector<uint32_t> StringIds() const;
     // Every id and every menu entry without its text, in a fixed order ("MENU 128 ITEM 57601",
@@ -34,6 +35,7 @@ class ResourceTable {
     std::vector<LangMenuEntry>* AddMenu(uint32_t id);
     void AddAccel(uint32_t table, LangAccel accel);
     bool AddDialogText(uint32_t dialog, uint32_t control, std::string text);
+    bool AddIcon(uint32_t id, std::string image);
 
   private:
     // Moves every entry of other in; false with the first id both carry.
@@ -43,4 +45,5 @@ class ResourceTable {
     std::map<uint32_t, std::vector<LangMenuEntry>> m_menus;
     std::map<uint32_t, std::vector<LangAccel>> m_accels;
     std::map<std::pair<uint32_t, uint32_t>, std::string> m_dialogs;
+    std::map<uint32_t, std::string> m_icons;  // XPM images
 };

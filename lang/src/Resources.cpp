@@ -65,6 +65,11 @@ std::string LoadResDialogText(uint32_t dialog, uint32_t control) {
     return text ? *text : std::string();
 }
 
+std::string LoadResIcon(uint32_t id) {
+    const std::string* image = g_table ? g_table->FindIcon(id) : nullptr;
+    return image ? *image : std::string();
+}
+
 std::vector<uint32_t> LoadedStringIds() {
     return g_table ? g_table->StringIds() : std::vector<uint32_t>{};
 }

@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EndOutsideMenu", "END", "b.rc:1: not a resource"},
         FaultCase{"ItemOutsideMenu", "ITEM 3 \"x\"", "b.rc:1: not a resource"},
         FaultCase{"StringInsideMenu", "MENU 5\nSTRING 3 \"x\"\nEND", "b.rc:2: not a menu"},
-        FaultCase{"DialogTwice", "DIALOG 9 0 \"a\"\nDIALOG 9 0 \"b\"", "b.rc:2: DIALOG 9 0"}),
+        FaultCase{"DialogTwice", "DIALOG 9 0 \"a\"\nDIALOG 9 0 \"b\"", "b.rc:2: DIALOG 9 0"},
+        FaultCase{"IconTwice", "ICON 4 \"x\"\nICON 4 \"y\"", "b.rc:2: ICON 4"},
+        FaultCase{"IconFileLeftToTheGenerator", "ICON 4 FILE \"a.xpm\"", "b.rc:1: not a resource"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RcParser, ReadsEveryKindWithEscapesAndComments) {
@@ -54,7 +56,8 @@ TEST(RcParser, ReadsEveryKindWithEscapesAndComments) {
         "  END\n"
         "END\n"
         "ACCEL 128 \"Ctrl+A\" 32833\n"
-        "DIALOG 100 0 \"关于\"\n";
+        "DIALOG 100 0 \"关于\"\n"
+        "ICON 128 \"/* XPM */\\n\\\"1 1 1 1\\\",\"\n";
     ResourceTable table;
     std::string error;
     ASSERT_TRUE(table.Parse(text, "x.rc", error)) << error;
@@ -63,6 +66,8 @@ TEST(RcParser, ReadsEveryKindWithEscapesAndComments) {
     EXPECT_EQ(*table.FindString(7), "a\n\t\"\\#b");
     EXPECT_EQ(*table.FindDialogText(100, 0), "关于");
     EXPECT_EQ(table.FindDialogText(100, 1), nullptr);
+    EXPECT_EQ(*table.FindIcon(128), "/* XPM */\n\"1 1 1 1\",");
+    EXPECT_EQ(table.FindIcon(133), nullptr);
     ASSERT_EQ(table.Accelerators(128).size(), 1u);
     EXPECT_EQ(table.Accelerators(128)[0].keys, "Ctrl+A");
     EXPECT_EQ(table.Accelerators(128)[0].command, 32833u);

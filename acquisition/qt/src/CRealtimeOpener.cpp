@@ -19,7 +19,7 @@ CChildFrame* CRealtimeOpener::Open() {
     }
     auto* view = new CRCView;
     connect(view, &CRCView::StatusText, this, &CRealtimeOpener::StatusText);
-    m_frame = new CChildFrame(view, true);
+    m_frame = new CChildFrame(view, true, res::kRealtimeFrame);
     m_mdi->addSubWindow(m_frame);
     m_frame->setWindowTitle(ResString(kFrameTitle));
     m_frame->showMaximized();

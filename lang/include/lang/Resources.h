@@ -30,6 +30,8 @@ std::vector<LangMenuEntry> LoadResMenu(uint32_t id);
 std::vector<LangAccel> LoadResAccelerators(uint32_t id);
 // Caption (control 0) or a control's text of a dialog template.
 std::string LoadResDialogText(uint32_t dialog, uint32_t control);
+// The icon of the id as an XPM image; empty when the library has none.
+std::string LoadResIcon(uint32_t id);
 
 // Every string id the loaded library carries (tests compare the three libraries).
 std::vector<uint32_t> LoadedStringIds();

@@ -27,8 +27,10 @@ constexpr uint32_t kLanguageTraditional = 32997;
 
 // Resource ids of the shell.
 namespace res {
-constexpr uint32_t kMainMenu = 128;      // also the accelerator table and the title string
-constexpr uint32_t kContextMenus = 158;  // the views' context menus, one popup each
+constexpr uint32_t kMainMenu = 128;       // also the accelerator table, title and program icon
+constexpr uint32_t kHistoryFrame = 133;   // the history trend frame's icon
+constexpr uint32_t kRealtimeFrame = 135;  // the real-time frame's icon
+constexpr uint32_t kContextMenus = 158;   // the views' context menus, one popup each
 constexpr uint32_t kAboutDialog = 100;
 constexpr uint32_t kAboutTitle = 1000;      // control of the About dialog: title and version
 constexpr uint32_t kIdleMessage = 57344;    // the prompt pane's text when no prompt is shown
