@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <algorithm>
 
+#include "app/CommandIds.h"
 #include "charts/CBarScrl.h"
 #include "charts/CChartSource.h"
 #include "charts/CCurveCtrl.h"
@@ -14,13 +15,7 @@ namespace {
 constexpr uint32_t kCaptionNotice = 61236;
 constexpr uint32_t kHeaderSaveFailed = 61260;
 
-enum Command {
-    kCopy = 57634,
-    kSelectAll = 32833,
-    kLabelMode = 32921,
-    kSelectMode = 32922,
-    kChannelStrip = 32923,
-};
+using namespace cmd;
 
 }  // namespace
 
