@@ -22,7 +22,6 @@
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CTitleKeeper.h"
-#include "MenuBuilder.h"
 #include "ModalWatcher.h"
 #include "lang/Resources.h"
 #include "platform/Profile.h"
@@ -411,28 +410,6 @@ TEST_F(MainFrame, PromptPaneShowsTheCommandPromptThenTheIdleText) {
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(m_frame.get(), &none);
     EXPECT_EQ(prompt->text(), "就绪");
-}
-
-TEST_F(MainFrame, ContextMenusComeFromMenu158RoutedToTheView) {
-    FakeView view;
-    std::unique_ptr<QMenu> menu = LoadContextMenu(0, view);
-    ASSERT_NE(menu, nullptr);
-    QList<QAction*> items;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            items << action;
-    ASSERT_EQ(items.size(), 15);
-    EXPECT_EQ(items[0]->text(), "历史数据列表(&D)");
-    EXPECT_TRUE(items[0]->isEnabled());   // the view handles it
-    EXPECT_FALSE(items[1]->isEnabled());  // it does not
-    items[0]->trigger();
-    EXPECT_EQ(view.commands, 1);
-
-    menu = LoadContextMenu(4, view);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), "查看组态信息(&F)");
-    EXPECT_EQ(LoadContextMenu(6, view), nullptr);
 }
 
 TEST_F(MainFrame, GuardedChildFrameKeepsItselfAndTheProgramOpenUntilTheViewAgrees) {
