@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "LangText.h"
 #include "acquisition/CProgDlg.h"
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
+#include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
 #include "settings/ComSettings.h"

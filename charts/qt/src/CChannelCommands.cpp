@@ -8,7 +8,7 @@
 #include "charts/CChartSource.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
-#include "lang/Resources.h"
+#include "lang/LangText.h"
 
 namespace {
 
@@ -103,8 +103,7 @@ bool CChannelCommands::SaveStates(const std::vector<int>& states) {
             m_source->SetChannelState(static_cast<int>(i), states[i]);
     if (m_source->WriteHeader())
         return true;
-    QMessageBox::critical(m_owner, QString::fromStdString(LoadResString(kCaptionNotice)),
-                          QString::fromStdString(LoadResString(kHeaderSaveFailed)));
+    QMessageBox::critical(m_owner, ResString(kCaptionNotice), ResString(kHeaderSaveFailed));
     return false;
 }
 

@@ -9,7 +9,7 @@
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
 #include "datafile/CHistoryDoc.h"
-#include "lang/Resources.h"
+#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -36,10 +36,6 @@ bool IsHistoryCommand(int id) {
         if (c == static_cast<uint32_t>(id))
             return true;
     return ChannelOfCommand(id) >= 0 || IsRoundChartCommand(id);
-}
-
-QString ResText(uint32_t id) {
-    return QString::fromStdString(LoadResString(id));
 }
 
 QString MenuText(const std::string& text) {
@@ -83,7 +79,7 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path) {
 }
 
 QString CHCView::FrameTitle(const QString& path) {
-    return ResText(61228) + QStringLiteral(" [") + path + QStringLiteral("]");
+    return ResString(61228) + QStringLiteral(" [") + path + QStringLiteral("]");
 }
 
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {

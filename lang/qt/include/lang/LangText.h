@@ -1,5 +1,6 @@
 #pragma once
-// Texts of the loaded language library as QStrings.
+// Texts of the loaded language library as QStrings: the one way the Qt layer takes a
+// string or a dialog text by id.
 #include <QString>
 #include <cstdint>
 
