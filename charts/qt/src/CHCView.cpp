@@ -9,7 +9,6 @@
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
 #include "datafile/CHistoryDoc.h"
-#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -76,10 +75,6 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path) {
     auto view = std::make_unique<CHCView>();
     view->SetFile(std::make_unique<CQFileSource>(std::move(file)));
     return view;
-}
-
-QString CHCView::FrameTitle(const QString& path) {
-    return ResString(61228) + QStringLiteral(" [") + path + QStringLiteral("]");
 }
 
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {

@@ -27,9 +27,6 @@ class CHCView : public QWidget, public CFrameView {
     // (opening may add the segments the file lacks); null when the document does not open.
     static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path);
 
-    // The child frame's title for a file: "历史趋势曲线 [path]".
-    static QString FrameTitle(const QString& path);
-
     void SetFile(std::unique_ptr<CChartSource> file);
     CChartSource* GetFile() const { return m_file.get(); }
     void UpdateInfoPanes();
