@@ -23,4 +23,4 @@ add_library(tavlo_upload STATIC
 target_include_directories(tavlo_upload PUBLIC ${UPLOAD_DIR}/qt)
 target_link_libraries(tavlo_upload
     PUBLIC tavlo_upload_core Qt6::Widgets
-    PRIVATE tavlo_appcore tavlo_lang tavlo_platform QComm QViewDft)
+    PRIVATE tavlo_appcore tavlo_lang tavlo_lang_qt tavlo_platform QComm QViewDft)

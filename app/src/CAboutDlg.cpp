@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "LangText.h"
 #include "app/CommandIds.h"
+#include "lang/LangText.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(ResDialogText(res::kAboutDialog, 0));

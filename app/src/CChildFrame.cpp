@@ -4,7 +4,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-#include "LangText.h"
+#include "lang/LangText.h"
 
 CChildFrame::CChildFrame(QWidget* view, bool closeGuard, uint32_t frameResource)
     : m_closeGuard(closeGuard) {

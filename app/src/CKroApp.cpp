@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "CMainFrame.h"
+#include "CTitleKeeper.h"
 #include "ToolkitLanguage.h"
 #include "app/CommandLine.h"
 #include "app/InstanceNames.h"
@@ -21,6 +22,7 @@ CKroApp::CKroApp(int& argc, char** argv)
     : QApplication(argc, argv), m_instanceLock(InstanceLockPath()) {
     // Qt has set the locale from the environment; numbers are always read and written in C.
     std::setlocale(LC_NUMERIC, "C");
+    new CTitleKeeper(this);
     m_arguments.assign(argv + 1, argv + argc);  // what Qt left of the command line
 }
 

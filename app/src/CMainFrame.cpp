@@ -22,10 +22,10 @@
 #include "CBkWnd.h"
 #include "CChildFrame.h"
 #include "CComUpDlg.h"
-#include "LangText.h"
 #include "MenuBuilder.h"
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
+#include "lang/LangText.h"
 #include "platform/ProgramSettings.h"
 #include "platform/WriterLock.h"
 #include "settings/CQCom.h"
@@ -49,6 +49,7 @@ constexpr ToolButton kToolBar[] = {
 
 // Status bar panes: width in pixels; pane 0 (the prompt pane) has no border.
 constexpr int kPaneWidths[] = {160, 300, 100, 320, 100, 1000};
+constexpr int kPanePadding = 8;  // beside a text that sets the pane's width
 
 // Open windows listed in the Window menu.
 constexpr int kListedWindows = 9;
@@ -186,7 +187,8 @@ void CMainFrame::BuildToolBar() {
     }
 }
 
-// The panes keep their widths; a window narrower than all of them cuts off the last ones.
+// The panes keep at least their widths and grow to fit their texts; a window narrower than
+// all of them cuts off the last ones.
 void CMainFrame::BuildStatusBar() {
     m_idleMessage = ResString(res::kIdleMessage);
     auto* strip = new QWidget(this);
@@ -197,11 +199,11 @@ void CMainFrame::BuildStatusBar() {
     for (int pane = 0; pane < 6; ++pane) {
         QString text = pane == 0 ? m_idleMessage : ResString(res::kFirstPaneText + pane - 1);
         auto* label = new QLabel(text, strip);
-        label->setFixedWidth(kPaneWidths[pane]);
         if (pane != 0)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         layout->addWidget(label);
         m_panes.push_back(label);
+        FitPane(pane);
     }
     layout->addStretch();
     statusBar()->addWidget(strip, 1);
@@ -322,8 +324,18 @@ void CMainFrame::SetFrameCommand(uint32_t id, std::function<void()> run) {
 }
 
 void CMainFrame::SetStatusText(int pane, const QString& text) {
-    if (pane >= 0 && pane < static_cast<int>(m_panes.size()))
-        m_panes[pane]->setText(text);
+    if (pane < 0 || pane >= static_cast<int>(m_panes.size()))
+        return;
+    m_panes[pane]->setText(text);
+    FitPane(pane);
+}
+
+// The pane's own width, or more when its text needs it in the font in use.
+void CMainFrame::FitPane(int pane) {
+    QLabel* label = m_panes[pane];
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) +
+                       2 * label->frameWidth() + kPanePadding;
+    label->setFixedWidth(std::max(kPaneWidths[pane], needed));
 }
 
 void CMainFrame::SetViewStatusText(const QWidget* view, int pane, const QString& text) {
@@ -383,7 +395,7 @@ void CMainFrame::OnAbout() {
 bool CMainFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip && !m_panes.empty()) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        m_panes[0]->setText(tip.isEmpty() ? m_idleMessage : tip);
+        SetStatusText(0, tip.isEmpty() ? m_idleMessage : tip);
         return true;
     }
     return QMainWindow::event(event);

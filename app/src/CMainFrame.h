@@ -68,6 +68,7 @@ class CMainFrame : public QMainWindow {
     bool BuildMenuBar();
     void BuildToolBar();
     void BuildStatusBar();
+    void FitPane(int pane);
     void ApplyAccelerators();
     void OnCommand(uint32_t id);
     CommandState QueryCommand(uint32_t id);

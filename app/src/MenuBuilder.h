@@ -1,12 +1,10 @@
 #pragma once
-// Menus of the language library as QMenus: the main menu's popups (the frame supplies the
-// actions) and the views' context menus (menu 158, one popup per view).
+// Menus of the language library as QMenus: the main menu's popups, the frame supplying the
+// actions.
 #include <QMenu>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "CFrameView.h"
 #include "lang/Resources.h"
 
 // The action an item of a menu becomes.
@@ -16,8 +14,3 @@ using MenuItemAction = std::function<QAction*(const LangMenuEntry& item, QMenu* 
 // nested popups as submenus; next is left after that End.
 void AddMenuEntries(QMenu* menu, const std::vector<LangMenuEntry>& entries, size_t& next,
                     const MenuItemAction& itemAction);
-
-// The popup at the position of menu 158 with its items routed to the view: enabled and
-// checked as the view says, disabled when the view does not handle them. Null when there is
-// no such popup.
-std::unique_ptr<QMenu> LoadContextMenu(int position, CFrameView& view);

@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "LangText.h"
+#include "lang/LangText.h"
 #include "app/CommandIds.h"
 
 namespace {

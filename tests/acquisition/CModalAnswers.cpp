@@ -23,6 +23,7 @@ void CModalAnswers::Poll() {
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal);
                dialog && answer.kind == kFileDialog) {
         m_answers.pop_front();
+        m_proposed << dialog->selectedFiles().value(0);
         if (answer.path.isEmpty()) {
             dialog->reject();
             return;

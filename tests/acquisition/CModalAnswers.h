@@ -20,6 +20,8 @@ class CModalAnswers {
 
     bool AllUsed() const { return m_answers.empty(); }
     const QStringList& Texts() const { return m_texts; }
+    // The path each file dialog proposed before it was answered.
+    const QStringList& Proposed() const { return m_proposed; }
 
   private:
     struct Answer {
@@ -32,5 +34,6 @@ class CModalAnswers {
 
     std::deque<Answer> m_answers;
     QStringList m_texts;
+    QStringList m_proposed;
     QTimer m_timer;
 };

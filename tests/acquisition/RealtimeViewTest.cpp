@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -156,6 +157,16 @@ TEST_P(CloseQuestionTest, AnswersDecideBetweenSavingStoppingAndStaying) {
     EXPECT_EQ(answers.Texts().value(0), Text(61222));
     EXPECT_EQ(view.Engine().IsAcquiring(), c.acquiring);
     EXPECT_EQ(view.Engine().IsSaved(), c.saved);
+    if (c.savedName) {
+        // In the folder of the last file (none yet: "Data"), named after the station and the
+        // last record's time as an upload of the same records would be.
+        const QString name = QStringLiteral("%1@%2.PLR")
+                                 .arg(view.File().GetDeviceAddress(), 3, 10, QLatin1Char('0'))
+                                 .arg(QDateTime::fromSecsSinceEpoch(view.File().GetEndTime())
+                                          .toString(QStringLiteral("yyyy-MM-dd HH_mm_ss")));
+        EXPECT_EQ(answers.Proposed(),
+                  QStringList(QString::fromStdString(line.Folder() + "Data/") + name));
+    }
     if (c.saved) {
         EXPECT_TRUE(std::filesystem::exists(line.Folder() + c.savedName));
     }

@@ -14,7 +14,7 @@
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
-#include "LangText.h"
+#include "lang/LangText.h"
 #include "ToolkitLanguage.h"
 #include "charts/CHCView.h"
 #include "charts/RegisterHistoryView.h"

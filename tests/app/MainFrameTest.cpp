@@ -14,13 +14,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
-#include "MenuBuilder.h"
+#include "CTitleKeeper.h"
 #include "ModalWatcher.h"
 #include "lang/Resources.h"
 #include "platform/Profile.h"
@@ -135,6 +136,49 @@ TEST_F(MainFrame, MenuAcceleratorsAndStatusPanesComeFromTheLanguageLibrary) {
     EXPECT_EQ(widths, (QList<int>{160, 300, 100, 320, 100, 1000}));
     m_frame->SetStatusText(3, "记录时段：x");
     EXPECT_EQ(m_frame->statusBar()->findChildren<QLabel*>()[3]->text(), "记录时段：x");
+}
+
+TEST_F(MainFrame, StatusPanesGrowToFitTheirTextsInTheFontInUse) {
+    QFont large = m_frame->font();
+    large.setPointSize(large.pointSize() * 2);
+    m_frame->setFont(large);
+    const QString period = QStringLiteral("记录时段：2023-11-14 22:13:20 => 2023-11-15 22:13:20");
+    m_frame->SetStatusText(3, period);
+    QLabel* pane = m_frame->statusBar()->findChildren<QLabel*>()[3];
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(period));
+    m_frame->SetStatusText(3, QStringLiteral("记录时段："));
+    EXPECT_EQ(pane->width(), 320) << "a short text keeps the pane's own width";
+}
+
+TEST_F(MainFrame, DialogAndMessageTitlesAreNotClipped) {
+    CTitleKeeper keeper(QApplication::instance());
+    // Short enough for the small offscreen screen, whose width limits message boxes.
+    const QString title = QStringLiteral("提示：a longer caption");
+
+    int boxWidth = 0;
+    int needed = 0;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        QApplication::processEvents();
+        boxWidth = box->width();
+        needed = CTitleKeeper::TitleWidth(*box);
+        box->accept();
+    });
+    QMessageBox::critical(m_frame.get(), title, QStringLiteral("OK"));
+    EXPECT_GE(boxWidth, needed);
+
+    QDialog dialog(m_frame.get());
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new QLabel(QStringLiteral("x")));
+    OnNextModal<QDialog>([&](QDialog* shown) {
+        QApplication::processEvents();
+        boxWidth = shown->width();
+        needed = CTitleKeeper::TitleWidth(*shown);
+        shown->reject();
+    });
+    dialog.exec();
+    EXPECT_GE(boxWidth, needed);
 }
 
 TEST_F(MainFrame, WindowAreaIsPaintedWithTheEmbossedApplicationTitle) {
@@ -411,28 +455,6 @@ TEST_F(MainFrame, PromptPaneShowsTheCommandPromptThenTheIdleText) {
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(m_frame.get(), &none);
     EXPECT_EQ(prompt->text(), "就绪");
-}
-
-TEST_F(MainFrame, ContextMenusComeFromMenu158RoutedToTheView) {
-    FakeView view;
-    std::unique_ptr<QMenu> menu = LoadContextMenu(0, view);
-    ASSERT_NE(menu, nullptr);
-    QList<QAction*> items;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            items << action;
-    ASSERT_EQ(items.size(), 15);
-    EXPECT_EQ(items[0]->text(), "历史数据列表(&D)");
-    EXPECT_TRUE(items[0]->isEnabled());   // the view handles it
-    EXPECT_FALSE(items[1]->isEnabled());  // it does not
-    items[0]->trigger();
-    EXPECT_EQ(view.commands, 1);
-
-    menu = LoadContextMenu(4, view);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), "查看组态信息(&F)");
-    EXPECT_EQ(LoadContextMenu(6, view), nullptr);
 }
 
 TEST_F(MainFrame, GuardedChildFrameKeepsItselfAndTheProgramOpenUntilTheViewAgrees) {

@@ -75,7 +75,7 @@ TEST_F(SegmentedViewTest, RdzFileOpensInTheHistoryViewAndGainsItsSegments) {
         << "display settings and channel table added";
 }
 
-TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothingAndSaySoWithTheirPaths) {
+TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothingAndSayWhyWithTheirPaths) {
     SegmentedSample wrongType;
     wrongType.configType = "K77U3";
     const std::string refused = m_folder.File("type.RDZ");
@@ -85,12 +85,17 @@ TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothingAndSaySoWithTheirPaths) {
                             SegmentedFixture::Sample(SegmentedSample{}).GetBytes(), 0));
     ASSERT_TRUE(m_frame.Create());
     RegisterHistoryView(m_frame);
-    for (const std::string& path : {refused, damaged, m_folder.File("missing.rdz")}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {refused, "configuration type \"K77U3C\" is not known"},
+        {damaged, "the segment header at byte 0 fails its check sum"},
+        {m_folder.File("missing.rdz"), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
         MessageSeen seen;
         ExpectMessageBox(seen);
         m_frame.OpenFile(QString::fromStdString(path));
-        EXPECT_EQ(seen.text.toStdString(), path + "：无法打开");
+        EXPECT_EQ(seen.text.toStdString(), path + "：无法打开\n" + reason);
     }
     EXPECT_TRUE(m_frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
 }

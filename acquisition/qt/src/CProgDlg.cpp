@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "LangText.h"
+#include "lang/LangText.h"
 
 namespace {
 constexpr uint32_t kDialog = 147;

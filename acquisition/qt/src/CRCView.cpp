@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "LangText.h"
 #include "acquisition/CProgDlg.h"
+#include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
+#include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
 #include "platform/WriterLock.h"
@@ -23,29 +24,7 @@
 
 namespace {
 
-enum Command {
-    kStart = 32790,
-    kStop = 32791,
-    kSave = 57603,
-    kDataList = 32800,
-    kBarChart = 32993,
-    kRoundChart = 32992,
-    kTotals = 32843,
-    kFileInfo = 32804,
-    kPrint = 32836,
-    kPrintPreview = 32837,
-    kSelectAll = 32833,
-    kCopy = 57634,
-    kShowAll = 32840,
-    kHideAll = 32841,
-    kNextFour = 32844,
-    kPrevFour = 32845,
-    kLabelMode = 32921,
-    kSelectMode = 32922,
-    kChannelStrip = 32923,
-    kFirstChannel = 32846,
-    kLastChannel = 32909,
-};
+using namespace cmd;
 
 enum Text : uint32_t {
     kCaptionNotice = 61236,  // "提示..."
@@ -64,8 +43,8 @@ constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
 // list, bar and round charts, the totals dialog, the file information dialog and printing.
-constexpr int kLaterCommands[] = {kDataList, kBarChart, kRoundChart,  kTotals,
-                                  kFileInfo, kPrint,    kPrintPreview};
+constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,  kRealtimeTotals,
+                                  kFileInfo,         kPrint,    kPrintPreview};
 
 constexpr int kRealtimeCommands[] = {kStart,    kStop,      kSave,       kSelectAll,
                                      kCopy,     kShowAll,   kHideAll,    kNextFour,
@@ -82,7 +61,7 @@ bool IsLaterCommand(int id) {
 bool IsRealtimeCommand(int id) {
     return IsLaterCommand(id) ||
            Contains(std::begin(kRealtimeCommands), std::end(kRealtimeCommands), id) ||
-           (id >= kFirstChannel && id <= kLastChannel);
+           ChannelOfCommand(id) >= 0;
 }
 
 int Ask(QWidget* parent, QMessageBox::Icon icon, uint32_t caption, uint32_t text,
@@ -324,8 +303,9 @@ bool CRCView::OnUpdateCommand(uint32_t id, CommandState& state) {
         state.checked = m_chart.GetMode() == (c == kSelectMode ? 1 : 0);
     else if (c == kChannelStrip)
         state.checked = m_channels.StripShown() == 1;
-    else if (c >= kFirstChannel && c <= kLastChannel)
-        state.checked = m_engine.IsAcquiring() && m_source.GetChannelState(c - kFirstChannel) != 0;
+    else if (ChannelOfCommand(c) >= 0)
+        state.checked =
+            m_engine.IsAcquiring() && m_source.GetChannelState(ChannelOfCommand(c)) != 0;
     return true;
 }
 
@@ -374,7 +354,7 @@ void CRCView::OnFourCurves(bool next) {
 }
 
 void CRCView::OnChannel(int id) {
-    if (m_engine.IsAcquiring() && m_channels.SwitchChannel(id - kFirstChannel, SwitchedState))
+    if (m_engine.IsAcquiring() && m_channels.SwitchChannel(ChannelOfCommand(id), SwitchedState))
         m_chart.Refresh();
 }
 

@@ -2,8 +2,8 @@
 
 #include <QMdiArea>
 
-#include "LangText.h"
 #include "acquisition/CRCView.h"
+#include "lang/LangText.h"
 
 namespace {
 constexpr uint32_t kFrameTitle = 61227;  // "实时数据采集"

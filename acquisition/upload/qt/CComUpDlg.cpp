@@ -19,6 +19,7 @@
 
 #include "CUploadWorker.h"
 #include "app/FileDialogFilter.h"
+#include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
 #include "settings/CQCom.h"
@@ -57,12 +58,8 @@ constexpr uint32_t kCaption = 61236;
 constexpr uint32_t kExtension = 61275;
 constexpr uint32_t kFileInUse = 61440;
 
-QString Res(uint32_t id) {
-    return QString::fromStdString(LoadResString(id));
-}
-
 QString DialogText(uint32_t control) {
-    return QString::fromStdString(LoadResDialogText(kDialog, control));
+    return ResDialogText(kDialog, control);
 }
 
 QDateTime LocalTime(int64_t t) {
@@ -88,7 +85,7 @@ CComUpDlg::CComUpDlg(QWidget* parent) : QDialog(parent) {
     SetPickers(QDateTime::currentSecsSinceEpoch(), QDateTime::currentSecsSinceEpoch());
 
     // The identification starts once, a moment after the dialog is shown.
-    m_rangeText->setText(Res(kReadingTimes));
+    m_rangeText->setText(ResString(kReadingTimes));
     m_cancelUpload->setEnabled(false);
     m_identifyTimer = new QTimer(this);
     m_identifyTimer->setSingleShot(true);
@@ -170,7 +167,7 @@ void CComUpDlg::SetOwner(QWidget* owner, OpenFileFunction openFile) {
 }
 
 void CComUpDlg::Message(uint32_t id, QMessageBox::Icon icon) {
-    MessageText(Res(id), icon);
+    MessageText(ResString(id), icon);
 }
 
 void CComUpDlg::MessageText(const QString& text, QMessageBox::Icon icon) {
@@ -178,7 +175,7 @@ void CComUpDlg::MessageText(const QString& text, QMessageBox::Icon icon) {
         m_showMessage(text, icon);
         return;
     }
-    QMessageBox box(icon, Res(kCaption), text, QMessageBox::Ok, this);
+    QMessageBox box(icon, ResString(kCaption), text, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -192,7 +189,7 @@ void CComUpDlg::OnRefresh() {
 }
 
 void CComUpDlg::IdentifyRecorder() {
-    m_rangeText->setText(Res(kCommFailed));
+    m_rangeText->setText(ResString(kCommFailed));
     _tagComParam param{};
     CQCom().GetComm(&param);
     switch (m_session.Identify(param)) {
@@ -284,7 +281,7 @@ void CComUpDlg::StartUpload(const UploadRange& range) {
         return;
     }
     if (prepared == PrepareResult::FileInUse) {
-        MessageText(Res(kFileInUse) + '\n' + m_path, QMessageBox::Critical);
+        MessageText(ResString(kFileInUse) + '\n' + m_path, QMessageBox::Critical);
     } else {
         if (prepared == PrepareResult::CreateFailed)
             Message(kCreateFailed, QMessageBox::Critical);

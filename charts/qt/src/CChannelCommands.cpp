@@ -3,24 +3,19 @@
 #include <QMessageBox>
 #include <algorithm>
 
+#include "app/CommandIds.h"
 #include "charts/CBarScrl.h"
 #include "charts/CChartSource.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
-#include "lang/Resources.h"
+#include "lang/LangText.h"
 
 namespace {
 
 constexpr uint32_t kCaptionNotice = 61236;
 constexpr uint32_t kHeaderSaveFailed = 61260;
 
-enum Command {
-    kCopy = 57634,
-    kSelectAll = 32833,
-    kLabelMode = 32921,
-    kSelectMode = 32922,
-    kChannelStrip = 32923,
-};
+using namespace cmd;
 
 }  // namespace
 
@@ -108,8 +103,7 @@ bool CChannelCommands::SaveStates(const std::vector<int>& states) {
             m_source->SetChannelState(static_cast<int>(i), states[i]);
     if (m_source->WriteHeader())
         return true;
-    QMessageBox::critical(m_owner, QString::fromStdString(LoadResString(kCaptionNotice)),
-                          QString::fromStdString(LoadResString(kHeaderSaveFailed)));
+    QMessageBox::critical(m_owner, ResString(kCaptionNotice), ResString(kHeaderSaveFailed));
     return false;
 }
 

@@ -9,7 +9,7 @@
 
 #include "charts/CBarScrl.h"
 #include "charts/CGdiPainter.h"
-#include "lang/Resources.h"
+#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -21,11 +21,8 @@ const QColor kBandBrush(0, 80, 80);
 const QColor kAlarm(255, 0, 0);
 constexpr int kLabelFont = 14;
 
-QString ResText(uint32_t id) {
-    return QString::fromStdString(LoadResString(id));
-}
 QString ChartFace() {
-    return ResText(61264);
+    return ResString(61264);
 }
 QString Stored(const std::string& bytes) {
     return StoredToQString(bytes);
@@ -247,7 +244,7 @@ void CCurveCtrl::DrawFrame() {
     p.FillRect(layout.Plot(), kBlack);
     const ChartRect& v = layout.ValueStrip();
     const ChartRect& t = layout.TimeStrip();
-    p.TextIn({v.left, t.top, v.right, t.bottom}, ResText(m_model.ModeCaptionId()),
+    p.TextIn({v.left, t.top, v.right, t.bottom}, ResString(m_model.ModeCaptionId()),
              Qt::AlignHCenter | Qt::AlignBottom, kBlack, CGdiPainter::Font(ChartFace(), 12));
 }
 

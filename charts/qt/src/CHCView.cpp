@@ -4,53 +4,37 @@
 #include <QFile>
 #include <QMenu>
 
+#include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
 #include "datafile/CHistoryDoc.h"
-#include "lang/Resources.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
 
-enum Command {
-    kSetStart = 32827,
-    kSetEnd = 32828,
-    kFullScreen = 32829,
-    kCopy = 57634,
-    kSelectAll = 32833,
-    kShowAll = 32840,
-    kHideAll = 32841,
-    kNextFour = 32844,
-    kPrevFour = 32845,
-    kLabelMode = 32921,
-    kSelectMode = 32922,
-    kChannelStrip = 32923,
-    kFirstChannel = 32846,
-    kLastChannel = 32909,
-    kFirstRoundChart = 32928,
-};
+using namespace cmd;
 
 constexpr int kBarHeight = 20;
 
 // The history commands of the menus; those of the dialogs and windows that come with later
 // versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
 // pasteurisation, file information, printing, round charts) are disabled.
-constexpr int kHistoryCommands[] = {32773, 32824, 32804, 32827, 32828, 32829, 57634, 32833,
-                                    32835, 32836, 32837, 57607, 57609, 32840, 32841, 32844,
-                                    32845, 32842, 32913, 32915, 32916, 32917, 32918, 32919,
-                                    32920, 32921, 32922, 32923, 32994, 32995};
+constexpr uint32_t kHistoryCommands[] = {
+    kDataList,        kExcelExport,   kFileInfo,     kSetStart,
+    kSetEnd,          kFullScreen,    kCopy,         kSelectAll,
+    kContinuousPrint, kPrint,         kPrintPreview, kStdPrint,
+    kStdPrintPreview, kShowAll,       kHideAll,      kNextFour,
+    kPrevFour,        kCumulative,    kStatistics,   kAddLabel,
+    kManageLabels,    kGoTo,          kRange,        kFind,
+    kFindNext,        kLabelMode,     kSelectMode,   kChannelStrip,
+    kValueLabel,      kPasteurisation};
 
 bool IsHistoryCommand(int id) {
-    for (int c : kHistoryCommands)
-        if (c == id)
+    for (uint32_t c : kHistoryCommands)
+        if (c == static_cast<uint32_t>(id))
             return true;
-    return (id >= kFirstChannel && id <= kLastChannel) ||
-           (id >= kFirstRoundChart && id < kFirstRoundChart + 64);
-}
-
-QString ResText(uint32_t id) {
-    return QString::fromStdString(LoadResString(id));
+    return ChannelOfCommand(id) >= 0 || IsRoundChartCommand(id);
 }
 
 QString MenuText(const std::string& text) {
@@ -96,10 +80,6 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path, QString
     auto view = std::make_unique<CHCView>();
     view->SetFile(std::make_unique<CQFileSource>(std::move(file)));
     return view;
-}
-
-QString CHCView::FrameTitle(const QString& path) {
-    return ResText(61228) + QStringLiteral(" [") + path + QStringLiteral("]");
 }
 
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {
@@ -183,7 +163,7 @@ bool CHCView::IsCommandEnabled(int id) const {
             return true;
         default:
             // The channel commands; the dialogs and windows of later versions stay disabled.
-            return id >= kFirstChannel && id <= kLastChannel;
+            return ChannelOfCommand(id) >= 0;
     }
 }
 
@@ -266,7 +246,7 @@ void CHCView::OnFourCurves(bool next) {
 }
 
 void CHCView::OnChannel(int id) {
-    if (m_channels.SwitchChannel(id - kFirstChannel, CChannelPager::Switched))
+    if (m_channels.SwitchChannel(ChannelOfCommand(id), CChannelPager::Switched))
         ShowNewStates();
 }
 

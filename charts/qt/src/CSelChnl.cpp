@@ -8,7 +8,7 @@
 
 #include "charts/CCurveCtrl.h"
 #include "charts/CGdiPainter.h"
-#include "lang/Resources.h"
+#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -149,8 +149,6 @@ void CSelChnl::OnChannelToggle(int id) {
     }
     // Shown once the click is over: anything that rebuilds the rows while the message is up
     // (a resize of the view) must not delete the check box whose click is still running.
-    QTimer::singleShot(0, this, [this] {
-        QMessageBox::critical(this, QString::fromStdString(LoadResString(61236)),
-                              QString::fromStdString(LoadResString(61260)));
-    });
+    QTimer::singleShot(0, this,
+                       [this] { QMessageBox::critical(this, ResString(61236), ResString(61260)); });
 }

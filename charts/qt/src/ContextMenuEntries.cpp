@@ -1,16 +1,12 @@
 #include "charts/ContextMenuEntries.h"
 
-namespace {
-
-constexpr uint32_t kContextMenus = 158;
-
-}  // namespace
+#include "app/CommandIds.h"
 
 std::vector<LangMenuEntry> ContextMenuEntries(int popup) {
     std::vector<LangMenuEntry> entries;
     int depth = 0;
     int popups = 0;
-    for (const LangMenuEntry& e : LoadResMenu(kContextMenus)) {
+    for (const LangMenuEntry& e : LoadResMenu(res::kContextMenus)) {
         if (e.kind == LangMenuEntry::Popup) {
             popups += depth == 0 ? 1 : 0;
             ++depth;

@@ -1,6 +1,7 @@
 #include "charts/HistoryPaneTexts.h"
 
 #include "charts/CHistoryPanes.h"
+#include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/qt/StoredText.h"
 
@@ -15,23 +16,19 @@ enum Text : uint32_t {
     kDurationCaption = 59147,
 };
 
-QString Caption(uint32_t id) {
-    return QString::fromStdString(LoadResString(id));
-}
-
 }  // namespace
 
 QStringList PaneCaptions() {
-    return {Caption(kDeviceCaption), Caption(kChannelsCaption), Caption(kPeriodCaption),
-            Caption(kIntervalCaption), Caption(kDurationCaption)};
+    return {ResString(kDeviceCaption), ResString(kChannelsCaption), ResString(kPeriodCaption),
+            ResString(kIntervalCaption), ResString(kDurationCaption)};
 }
 
 QStringList HistoryPaneTexts(const CChartSource& file, int64_t windowStart, int64_t windowEnd) {
     const HistoryPaneValues v =
         CHistoryPanes::Values(file, windowStart, windowEnd, LoadResString(kDurationPattern));
-    return {Caption(kDeviceCaption) + StoredToQString(v.deviceName),
-            Caption(kChannelsCaption) + QString::fromStdString(v.channelCount),
-            Caption(kPeriodCaption) + QString::fromStdString(v.period),
-            Caption(kIntervalCaption) + QString::fromStdString(v.interval),
-            Caption(kDurationCaption) + QString::fromStdString(v.duration)};
+    return {ResString(kDeviceCaption) + StoredToQString(v.deviceName),
+            ResString(kChannelsCaption) + QString::fromStdString(v.channelCount),
+            ResString(kPeriodCaption) + QString::fromStdString(v.period),
+            ResString(kIntervalCaption) + QString::fromStdString(v.interval),
+            ResString(kDurationCaption) + QString::fromStdString(v.duration)};
 }

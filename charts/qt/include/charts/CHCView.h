@@ -29,9 +29,6 @@ class CHCView : public QWidget, public CFrameView {
     static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path,
                                                       QString* reason = nullptr);
 
-    // The child frame's title for a file: "历史趋势曲线 [path]".
-    static QString FrameTitle(const QString& path);
-
     void SetFile(std::unique_ptr<CChartSource> file);
     CChartSource* GetFile() const { return m_file.get(); }
     void UpdateInfoPanes();

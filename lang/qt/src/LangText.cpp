@@ -1,4 +1,4 @@
-#include "LangText.h"
+#include "lang/LangText.h"
 
 #include <QPixmap>
 

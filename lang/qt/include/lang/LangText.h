@@ -1,5 +1,6 @@
 #pragma once
-// Texts and icons of the loaded language library as Qt objects.
+// Texts and icons of the loaded language library as Qt objects: the one way the Qt layer
+// takes a string, a dialog text or an icon by id.
 #include <QIcon>
 #include <QString>
 #include <cstdint>
