@@ -352,11 +352,11 @@ void CMainFrame::OnReopenRequest() {
 }
 
 void CMainFrame::OnFileOpen() {
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDir()));
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDirFolder()));
     const std::string filter = FileDialogFilter(LoadResString(res::kOpenFilter),
                                                 {"PLR", "RDZ", "PLR", "RDZ", "ARF", "ARF"});
     const QString path =
-        QFileDialog::getOpenFileName(nullptr, "Open", folder, QString::fromStdString(filter));
+        QFileDialog::getOpenFileName(nullptr, QString(), folder, QString::fromStdString(filter));
     if (!path.isEmpty())
         OpenFile(path);
 }

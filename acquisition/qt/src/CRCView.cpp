@@ -222,7 +222,7 @@ bool CRCView::SaveWithDialog() {
     // The name an upload of the same records would get: station and last record time.
     const QString name = QFile::decodeName(QByteArray::fromStdString(
         DefaultUploadFileName(File().GetDeviceAddress(), File().GetEndTime())));
-    QFileDialog dialog(nullptr, QStringLiteral("Save as"), QDir(folder).filePath(name), filter);
+    QFileDialog dialog(nullptr, QString(), QDir(folder).filePath(name), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromStdString(extension));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -336,7 +336,7 @@ QString CComUpDlg::AskFileName(const QString& proposed) {
     const std::string extension = LoadResString(kExtension);
     const std::string filter = FileDialogFilter(LoadResString(kFileFilter), {extension, extension});
     const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDirFolder()));
-    QFileDialog dialog(this, "Save File", QDir(folder).filePath(proposed),
+    QFileDialog dialog(this, QString(), QDir(folder).filePath(proposed),
                        QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromStdString(extension));
