@@ -37,9 +37,12 @@ bool CHandOverServer::Send(const QString& path, int timeoutMs) {
 
 void CHandOverServer::OnNewConnection() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        // The request is answered from the event loop, after the socket's signal has returned:
+        // what it opens may show a message box, whose event loop deletes the socket.
         auto read = [this, socket] {
             if (socket->readAll().contains(kReopen))
-                emit reopenRequested();
+                QMetaObject::invokeMethod(
+                    this, [this] { emit reopenRequested(); }, Qt::QueuedConnection);
         };
         connect(socket, &QLocalSocket::readyRead, this, read);
         connect(socket, &QLocalSocket::disconnected, this, [socket, read] {
