@@ -176,8 +176,9 @@ TEST_F(ViewFixture, DamagedSegmentedFileSaysWhyAndStaysWhole) {
     const QStringList lines = seen.text.split('\n');
     ASSERT_EQ(lines.size(), 2) << seen.text.toStdString();
     EXPECT_EQ(lines[0], rdz + QStringLiteral("：无法打开"));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("segments end at byte")))
-        << lines[1].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("数据段在第%1字节处中断，文件共%2字节")
+                            .arg(SegmentedFixture::FindHeader(good, "HISDAT").value())
+                            .arg(damaged.size()));
     EXPECT_TRUE(frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
     std::ifstream in(rdz.toStdString(), std::ios::binary);
     EXPECT_EQ(mkfixture::Bytes(std::istreambuf_iterator<char>(in), {}), damaged);

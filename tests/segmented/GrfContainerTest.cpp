@@ -101,24 +101,25 @@ TEST_F(GrfContainerTest, ChainThatStopsBeforeTheEndOfTheFileIsRefusedAndLeftAsIt
     struct Case {
         const char* why;
         Bytes file;
-        const char* reason;
+        uint64_t chainEnd;
     };
     const Case cases[] = {
         {"one byte of the HISDAT signature flipped",
-         SegmentedFixture::WithSignatureByteOff(bytes, 42), "the segments end at byte 42 of 190"},
-        {"a stale header after zeros", staleHeader, "the segments end at byte 190 of 318"},
-        {"20 bytes of junk, less than a header", withTail(Data(20, 0xEE)),
-         "the segments end at byte 190 of 210"},
-        {"40 zero bytes", withTail(Data(40, 0)), "the segments end at byte 190 of 230"},
-        {"a signature alone, cut short", withTail(Bytes{'S', 'S', 'K', 'T', 0, 0}),
-         "the segments end at byte 190 of 196"},
+         SegmentedFixture::WithSignatureByteOff(bytes, 42), 42},
+        {"a stale header after zeros", staleHeader, 190},
+        {"20 bytes of junk, less than a header", withTail(Data(20, 0xEE)), 190},
+        {"40 zero bytes", withTail(Data(40, 0)), 190},
+        {"a signature alone, cut short", withTail(Bytes{'S', 'S', 'K', 'T', 0, 0}), 190},
     };
     for (const Case& c : cases) {
         CGrfFile container;
         EXPECT_FALSE(container.Open(Store(c.file))) << c.why;
         EXPECT_TRUE(container.GetSegments().empty()) << c.why;
         EXPECT_EQ(container.GetError(), 0) << c.why;
-        EXPECT_EQ(container.GetErrorText(), c.reason) << c.why;
+        const GrfOpenError& error = container.GetOpenError();
+        EXPECT_EQ(error.kind, GrfOpenError::Kind::ChainEnds) << c.why;
+        EXPECT_EQ(error.position, c.chainEnd) << c.why;
+        EXPECT_EQ(error.size, c.file.size()) << c.why;
         EXPECT_EQ(container.AddSegment("DMDISP", 0, CGrfSegment::MakeInfo("D").data()), nullptr)
             << c.why;
         EXPECT_EQ(ReadBytes(m_path), c.file) << c.why;
@@ -128,24 +129,33 @@ TEST_F(GrfContainerTest, ChainThatStopsBeforeTheEndOfTheFileIsRefusedAndLeftAsIt
 TEST_F(GrfContainerTest, DamagedHeaderRefusesTheFileAndLeavesItUnchanged) {
     SegmentedFixture good;
     good.Add("CONFIG", "K77U35", Data(10, 1)).Add("HISDAT", "HD1000", Data(64, 3), 0u);
+    using Kind = GrfOpenError::Kind;
     struct Case {
         const char* why;
         Bytes file;
+        Kind kind;
+        uint64_t position;
+        uint64_t size;  // the segment's, for a segment shorter than its header
     };
     const Case cases[] = {
         {"CRC byte 30 off by one in the first header",
-         SegmentedFixture::WithCrcByteOff(good.GetBytes(), 0)},
+         SegmentedFixture::WithCrcByteOff(good.GetBytes(), 0), Kind::HeaderCheckSum, 0, 0},
         {"CRC byte 30 off by one in the last header",
-         SegmentedFixture::WithCrcByteOff(good.GetBytes(), 42)},
-        {"size 1, smaller than a header", SegmentedFixture::WithSizeField(good.GetBytes(), 0, 1)},
-        {"size 31, smaller than a header", SegmentedFixture::WithSizeField(good.GetBytes(), 0, 31)},
+         SegmentedFixture::WithCrcByteOff(good.GetBytes(), 42), Kind::HeaderCheckSum, 42, 0},
+        {"size 1, smaller than a header", SegmentedFixture::WithSizeField(good.GetBytes(), 0, 1),
+         Kind::SegmentTooShort, 0, 1},
+        {"size 31, smaller than a header", SegmentedFixture::WithSizeField(good.GetBytes(), 0, 31),
+         Kind::SegmentTooShort, 0, 31},
     };
     for (const Case& c : cases) {
         CGrfFile container;
         EXPECT_FALSE(container.Open(Store(c.file))) << c.why;
         EXPECT_TRUE(container.GetSegments().empty()) << c.why;
         EXPECT_EQ(container.GetError(), 0) << c.why;
-        EXPECT_FALSE(container.GetErrorText().empty()) << c.why;
+        const GrfOpenError& error = container.GetOpenError();
+        EXPECT_EQ(error.kind, c.kind) << c.why;
+        EXPECT_EQ(error.position, c.position) << c.why;
+        EXPECT_EQ(error.size, c.size) << c.why;
         EXPECT_EQ(ReadBytes(m_path), c.file) << c.why;
     }
 }
@@ -154,7 +164,8 @@ TEST_F(GrfContainerTest, MissingFileKeepsTheSystemErrorAndEmptyFileHasNoSegments
     CGrfFile missing;
     EXPECT_FALSE(missing.Open(m_folder.File("none.rdz")));
     EXPECT_EQ(missing.GetError(), ENOENT);
-    EXPECT_EQ(missing.GetErrorText(), std::strerror(ENOENT));
+    EXPECT_EQ(missing.GetOpenError().kind, GrfOpenError::Kind::SystemError);
+    EXPECT_EQ(missing.GetOpenError().systemError, ENOENT);
 
     CGrfFile empty;
     ASSERT_TRUE(empty.Open(Store({})));

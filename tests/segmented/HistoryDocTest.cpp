@@ -171,9 +171,12 @@ TEST_F(HistoryDocTest, UnacceptableDefaultsNeverReachTheStoredDisplay) {
 }
 
 TEST_F(HistoryDocTest, RefusedFilesFailTheOpenAndStayUnchanged) {
+    using Kind = GrfOpenError::Kind;
     struct Case {
         const char* why;
         SegmentedFixture file;
+        Kind kind;
+        const char* name;  // the configuration type named in the reason
     };
     SegmentedSample noAlias = Sample();
     noAlias.config.alias = "";
@@ -192,17 +195,22 @@ TEST_F(HistoryDocTest, RefusedFilesFailTheOpenAndStayUnchanged) {
     shortHistory.Add("CONFIG", "K77U35", SegmentedFixture::ConfigImage(FourChannels()))
         .Add("HISDAT", "HD1000", Bytes(20, 0));
     const Case cases[] = {
-        {"no CONFIG segment", noConfig},
-        {"empty alias and no channel table", SegmentedFixture::Sample(noAlias)},
-        {"configuration type in lower case", SegmentedFixture::Sample(lowerType)},
-        {"configuration type of five characters", SegmentedFixture::Sample(shortType)},
-        {"history start after its end", backwards},
-        {"history segment without a whole header", shortHistory},
+        {"no CONFIG segment", noConfig, Kind::NoConfiguration, ""},
+        {"empty alias and no channel table", SegmentedFixture::Sample(noAlias),
+         Kind::NoDeviceForTable, ""},
+        {"configuration type in lower case", SegmentedFixture::Sample(lowerType),
+         Kind::UnknownConfigType, "k77u35"},
+        {"configuration type of five characters", SegmentedFixture::Sample(shortType),
+         Kind::UnknownConfigType, "K77U3C"},
+        {"history start after its end", backwards, Kind::HistoryHeaderDamaged, ""},
+        {"history segment without a whole header", shortHistory, Kind::HistoryHeaderDamaged, ""},
     };
     for (const Case& c : cases) {
         CHistoryDoc doc;
         EXPECT_FALSE(doc.Open(Store(c.file))) << c.why;
-        EXPECT_FALSE(doc.GetErrorText().empty()) << c.why;
+        EXPECT_EQ(doc.GetError(), 0) << c.why;
+        EXPECT_EQ(doc.GetOpenError().kind, c.kind) << c.why;
+        EXPECT_EQ(doc.GetOpenError().name, c.name) << c.why;
         EXPECT_EQ(ReadBytes(m_path), c.file.GetBytes()) << c.why;
     }
 }
@@ -237,9 +245,10 @@ TEST_F(HistoryDocTest, ChainThatStopsEarlyIsRefusedAndNeverWrittenOver) {
             CHistoryDoc doc;
             EXPECT_FALSE(doc.Open(m_path)) << c.why;
             EXPECT_EQ(doc.GetError(), 0) << c.why;
-            EXPECT_EQ(doc.GetErrorText(), "the segments end at byte " + std::to_string(c.end) +
-                                              " of " + std::to_string(c.file.size()))
-                << c.why;
+            const GrfOpenError& error = doc.GetOpenError();
+            EXPECT_EQ(error.kind, GrfOpenError::Kind::ChainEnds) << c.why;
+            EXPECT_EQ(error.position, c.end) << c.why;
+            EXPECT_EQ(error.size, c.file.size()) << c.why;
             EXPECT_EQ(ReadBytes(m_path), c.file) << c.why;
         }
     }

@@ -85,18 +85,27 @@ TEST_F(SegmentedViewTest, RefusedRdzFilesOpenNothingAndSayWhyWithTheirPaths) {
                             SegmentedFixture::Sample(SegmentedSample{}).GetBytes(), 0));
     ASSERT_TRUE(m_frame.Create());
     RegisterHistoryView(m_frame);
-    const std::pair<std::string, std::string> cases[] = {
-        {refused, "configuration type \"K77U3C\" is not known"},
-        {damaged, "the segment header at byte 0 fails its check sum"},
-        {m_folder.File("missing.rdz"), "No such file or directory"},
+    struct Case {
+        const char* language;
+        std::string path;
+        std::string message;  // after the path
     };
-    for (const auto& [path, reason] : cases) {
-        SCOPED_TRACE(path);
+    const Case cases[] = {
+        {"chinese", refused, "：无法打开\n组态类型\"K77U3C\"未知"},
+        {"chinese", damaged, "：无法打开\n第0字节处的数据段头校验和错误"},
+        {"chinese", m_folder.File("missing.rdz"), "：无法打开\n文件不存在"},
+        {"english", damaged, ": cannot be opened\nThe segment header at byte 0 fails its checksum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(
+            LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/" + std::string(c.language) + ".so"));
         MessageSeen seen;
         ExpectMessageBox(seen);
-        m_frame.OpenFile(QString::fromStdString(path));
-        EXPECT_EQ(seen.text.toStdString(), path + "：无法打开\n" + reason);
+        m_frame.OpenFile(QString::fromStdString(c.path));
+        EXPECT_EQ(seen.text.toStdString(), c.path + c.message);
     }
+    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
     EXPECT_TRUE(m_frame.findChild<QMdiArea*>()->subWindowList().isEmpty());
 }
 

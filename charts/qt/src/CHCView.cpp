@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
 #include "charts/ContextMenuEntries.h"
+#include "charts/GrfOpenErrorText.h"
 #include "charts/HistoryPaneTexts.h"
 #include "datafile/CHistoryDoc.h"
 #include "platform/qt/StoredText.h"
@@ -72,7 +73,7 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path, QString
     auto document = std::make_unique<CHistoryDoc>();
     if (!document->Open(QFile::encodeName(path).toStdString())) {
         if (reason)
-            *reason = QString::fromStdString(document->GetErrorText());
+            *reason = GrfOpenErrorText(document->GetOpenError());
         return nullptr;
     }
     auto file = std::make_unique<CQFile>();

@@ -14,12 +14,11 @@ CGrfFile::~CGrfFile() {
 bool CGrfFile::Open(const std::string& path) {
     Close();
     m_path = path;
-    m_lastError = 0;
-    m_errorText.clear();
+    m_openError = {};
     m_file = std::make_unique<CGrfFileIO>(path);
     if (!m_file->IsOpen()) {
-        m_lastError = m_file->GetError();
-        m_errorText = std::strerror(m_lastError);
+        m_openError.kind = GrfOpenError::Kind::SystemError;
+        m_openError.systemError = m_file->GetError();
         m_file.reset();
         return false;
     }
@@ -48,8 +47,10 @@ bool CGrfFile::Scan() {
     }
 }
 
-CGrfFile::ScanStep CGrfFile::Damaged(std::string reason) {
-    m_errorText = std::move(reason);
+CGrfFile::ScanStep CGrfFile::Damaged(GrfOpenError::Kind kind, uint64_t position, uint64_t size) {
+    m_openError.kind = kind;
+    m_openError.position = position;
+    m_openError.size = size;
     return ScanStep::Damaged;
 }
 
@@ -63,11 +64,9 @@ CGrfFile::ScanStep CGrfFile::ScanAt(uint64_t& position, uint64_t fileSize) {
     if (fileSize - position < sizeof header ||
         m_file->Read(position, sizeof header, header) != sizeof header ||
         std::memcmp(header, "SSKT", 4) != 0)
-        return Damaged("the segments end at byte " + std::to_string(position) + " of " +
-                       std::to_string(fileSize));
+        return Damaged(GrfOpenError::Kind::ChainEnds, position, fileSize);
     if (!CGrfSegment::IsValidHeader(header))
-        return Damaged("the segment header at byte " + std::to_string(position) +
-                       " fails its check sum");
+        return Damaged(GrfOpenError::Kind::HeaderCheckSum, position);
 
     const char* nameBytes = reinterpret_cast<const char*>(header + 4);
     const std::string name(nameBytes, strnlen(nameBytes, CGrfSegment::kNameSize));
@@ -76,13 +75,12 @@ CGrfFile::ScanStep CGrfFile::ScanAt(uint64_t& position, uint64_t fileSize) {
     if (reachesEnd)
         length = fileSize - position;
     if (length < CGrfSegment::kHeaderSize || length > std::numeric_limits<uint32_t>::max())
-        return Damaged("the segment at byte " + std::to_string(position) + " is " +
-                       std::to_string(length) + " bytes long, less than its header");
+        return Damaged(GrfOpenError::Kind::SegmentTooShort, position, length);
 
     auto segment = std::make_unique<CGrfSegment>(name, static_cast<uint32_t>(length), header + 16);
     segment->Bind(m_file.get(), position);
     if (reachesEnd && !segment->WriteHeader())
-        return Damaged("the size of the last segment cannot be stored");
+        return Damaged(GrfOpenError::Kind::SizeNotStored, position);
     m_segments.push_back(std::move(segment));
     position += length;
     return position >= fileSize ? ScanStep::End : ScanStep::Next;

@@ -13,20 +13,18 @@ constexpr int kDefaultRevolution = 2;  // 24 hours
 
 bool CHistoryDoc::Open(const std::string& path) {
     m_dataSet.reset();
-    m_error = 0;
-    m_errorText.clear();
+    m_openError = {};
     m_container = std::make_unique<CGrfFile>();
     if (!m_container->Open(path)) {
-        m_error = m_container->GetError();
-        m_errorText = m_container->GetErrorText();
+        m_openError = m_container->GetOpenError();
         return false;
     }
     m_fileName = path.substr(path.find_last_of('/') + 1);
     return LoadConfiguration();
 }
 
-bool CHistoryDoc::Refuse(std::string reason) {
-    m_errorText = std::move(reason);
+bool CHistoryDoc::Refuse(GrfOpenError::Kind kind) {
+    m_openError.kind = kind;
     return false;
 }
 
@@ -49,25 +47,27 @@ void CHistoryDoc::LoadDisplay() {
 bool CHistoryDoc::LoadConfiguration() {
     CGrfSegment* config = m_container->FindSegment("CONFIG");
     if (config == nullptr)
-        return Refuse("the file holds no configuration (CONFIG)");
+        return Refuse(GrfOpenError::Kind::NoConfiguration);
     const auto info = config->GetInfo();
     const char* type = reinterpret_cast<const char*>(info.data());
     m_configType.assign(type, strnlen(type, kConfigTypeSize));
     const std::unique_ptr<CPGConfig> adapter = CPGConfig::CreateConfig(m_configType);
-    if (!adapter)
-        return Refuse("configuration type \"" + m_configType + "\" is not known");
+    if (!adapter) {
+        m_openError.name = m_configType;
+        return Refuse(GrfOpenError::Kind::UnknownConfigType);
+    }
     if (!adapter->Load(config))
-        return Refuse("the configuration is incomplete");
+        return Refuse(GrfOpenError::Kind::ConfigIncomplete);
     m_stationAddress = adapter->GetStationAddress();
     // Everything that can refuse the file is checked before the first segment is added, so a
     // refused file stays as it was.
-    std::string refusal = CMeterDataSet::BindRefusal(*adapter, *m_container);
-    if (!refusal.empty())
-        return Refuse(std::move(refusal));
+    const GrfOpenError::Kind refusal = CMeterDataSet::BindRefusal(*adapter, *m_container);
+    if (refusal != GrfOpenError::Kind::None)
+        return Refuse(refusal);
     LoadDisplay();
     auto dataSet = std::make_unique<CMeterDataSet>();
     if (!dataSet->Bind(*adapter, m_container.get()))
-        return Refuse("the missing segments cannot be added");
+        return Refuse(GrfOpenError::Kind::SegmentsNotAdded);
     m_dataSet = std::move(dataSet);
     return true;
 }

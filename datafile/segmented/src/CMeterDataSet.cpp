@@ -48,13 +48,13 @@ void CopyText(char* field, size_t fieldSize, std::string_view text, size_t width
 }
 }  // namespace
 
-std::string CMeterDataSet::BindRefusal(const CPGConfig& adapter, const CGrfFile& container) {
+GrfOpenError::Kind CMeterDataSet::BindRefusal(const CPGConfig& adapter, const CGrfFile& container) {
     if (container.FindSegment("METER1") == nullptr && adapter.GetAlias().empty())
-        return "the configuration names no device to build the channel table for";
+        return GrfOpenError::Kind::NoDeviceForTable;
     CGrfSegment* history = container.FindSegment("HISDAT");
     if (history != nullptr && !CHisDataSegment(0, 0).Attach(history, false))
-        return "the history header is damaged";
-    return {};
+        return GrfOpenError::Kind::HistoryHeaderDamaged;
+    return GrfOpenError::Kind::None;
 }
 
 bool CMeterDataSet::Bind(const CPGConfig& adapter, CGrfFile* container) {

@@ -25,7 +25,7 @@ class CHCView : public QWidget, public CFrameView {
     static std::unique_ptr<CHCView> OpenFile(const QString& path, QString* reason = nullptr);
     // A view over the segmented ("RDZ") file at the path, read through its history document
     // (opening may add the segments the file lacks); null when the document does not open,
-    // with the document's reason in *reason when reason is given.
+    // with the document's reason, in the interface language, in *reason when reason is given.
     static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path,
                                                       QString* reason = nullptr);
 

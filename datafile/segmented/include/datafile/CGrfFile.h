@@ -9,6 +9,7 @@
 
 #include "datafile/CGrfFileIO.h"
 #include "datafile/CGrfSegment.h"
+#include "datafile/GrfOpenError.h"
 
 class CGrfFile {
   public:
@@ -17,8 +18,8 @@ class CGrfFile {
     CGrfFile(const CGrfFile&) = delete;
     CGrfFile& operator=(const CGrfFile&) = delete;
 
-    // Opens the existing file and scans it; on failure the system error (0 for a damaged
-    // file) and a text saying why are kept, and the file is released. A file whose chain of
+    // Opens the existing file and scans it; on failure the reason is kept and the file is
+    // released. A file whose chain of
     // segments stops before its end is damaged and refused as it is.
     bool Open(const std::string& path);
     // Exact, case-sensitive name; null when not listed.
@@ -32,9 +33,10 @@ class CGrfFile {
     const std::vector<std::unique_ptr<CGrfSegment>>& GetSegments() const { return m_segments; }
     bool IsOpen() const { return m_open; }
     const std::string& GetPath() const { return m_path; }
-    int GetError() const { return m_lastError; }
-    // Why Open failed, for "cannot open <path>: <reason>"; empty after a successful open.
-    const std::string& GetErrorText() const { return m_errorText; }
+    // The system error of a failed open (0 for a damaged file).
+    int GetError() const { return m_openError.systemError; }
+    // Why Open failed; kind None after a successful open.
+    const GrfOpenError& GetOpenError() const { return m_openError; }
     void Close();
 
   private:
@@ -45,13 +47,12 @@ class CGrfFile {
     // below a header) and for bytes behind the chain that are no header.
     bool Scan();
     ScanStep ScanAt(uint64_t& position, uint64_t fileSize);
-    ScanStep Damaged(std::string reason);
+    ScanStep Damaged(GrfOpenError::Kind kind, uint64_t position = 0, uint64_t size = 0);
     uint64_t ChainEnd() const;
 
     std::vector<std::unique_ptr<CGrfSegment>> m_segments;
     std::unique_ptr<CGrfFileIO> m_file;
     bool m_open = false;
     std::string m_path;
-    int m_lastError = 0;
-    std::string m_errorText;
+    GrfOpenError m_openError;
 };

@@ -8,6 +8,7 @@
 
 #include "datafile/CGrfFile.h"
 #include "datafile/CMeterDataSet.h"
+#include "datafile/GrfOpenError.h"
 #include "datafile/GrfRecords.h"
 
 class CHistoryDoc {
@@ -30,14 +31,14 @@ class CHistoryDoc {
     CGrfFile* GetContainer() const { return m_container.get(); }
     const std::string& GetFileName() const { return m_fileName; }
     // The system error of a failed open (0 when the file was opened but not accepted).
-    int GetError() const { return m_error; }
-    // Why the open failed, for "cannot open <path>: <reason>"; empty after a successful open.
-    const std::string& GetErrorText() const { return m_errorText; }
+    int GetError() const { return m_openError.systemError; }
+    // Why the open failed; kind None after a successful open.
+    const GrfOpenError& GetOpenError() const { return m_openError; }
 
   private:
     void LoadDisplay();
     bool LoadConfiguration();
-    bool Refuse(std::string reason);
+    bool Refuse(GrfOpenError::Kind kind);
 
     std::unique_ptr<CMeterDataSet> m_dataSet;
     _tagDispParam m_display{};
@@ -45,6 +46,5 @@ class CHistoryDoc {
     int m_stationAddress = 0;
     std::unique_ptr<CGrfFile> m_container;
     std::string m_fileName;
-    int m_error = 0;
-    std::string m_errorText;
+    GrfOpenError m_openError;
 };

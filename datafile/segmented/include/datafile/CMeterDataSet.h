@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "datafile/CHisDataSegment.h"
+#include "datafile/GrfOpenError.h"
 #include "datafile/GrfRecords.h"
 
 class CGrfFile;
@@ -17,10 +17,10 @@ class CMeterDataSet {
   public:
     CMeterDataSet() = default;
 
-    // Why Bind would fail before writing anything, or empty when it can go on: a channel
+    // Why Bind would fail before writing anything, or None when it can go on: a channel
     // table exists or can be built (the adapter names the device), and a stored history
     // header is sound.
-    static std::string BindRefusal(const CPGConfig& adapter, const CGrfFile& container);
+    static GrfOpenError::Kind BindRefusal(const CPGConfig& adapter, const CGrfFile& container);
     // Reads or builds the channel table and binds or adds the history segment.
     bool Bind(const CPGConfig& adapter, CGrfFile* container);
     // Builds the table from the adapter and stores it as "METER1"; false for an empty alias
