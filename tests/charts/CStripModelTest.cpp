@@ -23,7 +23,8 @@ TEST(StripModel, SwitchedOffChannelGetsNoRow) {
     EXPECT_EQ(scrolled[4].checkRect.top, rows[4].checkRect.top - 30);
 }
 
-TEST(StripModel, RefusedStepsLeaveThePosition) {
+// Steps reach both ends of the range; a step that cannot move is refused.
+TEST(StripModel, StepsReachBothEndsAndRefusedOnesLeaveThePosition) {
     struct Row {
         const char* why;
         CStripModel::ScrollCode code;
@@ -38,18 +39,6 @@ TEST(StripModel, RefusedStepsLeaveThePosition) {
         {"thumb track", CStripModel::ThumbTrack, 10, 42},
         {"thumb position changes nothing", CStripModel::ThumbPosition, 10, 10},
         {"bottom", CStripModel::Bottom, 10, 100},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(CStripModel::Scroll(r.code, r.pos, 0, 100, 42), r.expected) << r.why;
-}
-
-TEST(StripModel, LineAndPageStepsReachBothEnds) {
-    struct Row {
-        const char* why;
-        CStripModel::ScrollCode code;
-        int pos;
-        int expected;
-    } rows[] = {
         {"line down to the last position", CStripModel::LineDown, 99, 100},
         {"page down to the last position", CStripModel::PageDown, 95, 100},
         {"line up to the first position", CStripModel::LineUp, 1, 0},
