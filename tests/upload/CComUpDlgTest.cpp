@@ -145,11 +145,14 @@ TEST_F(UploadDialog, RangeErrorKeepsTheLinkForTheNextOk) {
 TEST_F(UploadDialog, OkBeforeAnyIdentificationIdentifiesAndSaysSoFirst) {
     dialog->show();
     dialog->OnRefresh();  // not waiting for the timer
-    ASSERT_TRUE(dialog->IsIdentified());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsIdentified(), kWaitMs);
     rig.Sim().QueueFault({SimFaultKind::Silence}, 3);  // the three probes of the next try
     dialog->OnRefresh();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsIdentifying(), kWaitMs);
     ASSERT_FALSE(dialog->IsIdentified());
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << "the message follows the identification";
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsIdentifying(), kWaitMs);
     EXPECT_TRUE(dialog->IsIdentified());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front().toStdString(), LoadResString(61219));

@@ -338,6 +338,7 @@ class UploadTransferFailure : public ::testing::TestWithParam<bool> {
     }
 
     void ExpectNextUploadWorks() {
+        session.ClearCancel();  // as the dialog does once its worker ended
         if (GetParam())
             EXPECT_EQ(ReadFileBytes(path), older);
         else
@@ -360,9 +361,14 @@ TEST_P(UploadTransferFailure, CancelInTheMiddleWritesNoFile) {
     RecordingProgress progress;
     progress.cancelAt = 3;  // the second channel of the second block
     progress.onCancel = [this] { session.RequestCancel(); };
+    rig.Sim().ClearLog();
     const UploadOutcome outcome = session.Transfer(session.Job(), progress);
     EXPECT_EQ(outcome.end, UploadEnd::Cancelled);
     EXPECT_EQ(progress.positions.back(), 0);
+    // The cancel cut the block's read short: its request went out once at most, and the
+    // recorder's late answer is discarded by the next request, as when a user starts again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(HistoryRequests(rig.Sim()), 4);
     ExpectNextUploadWorks();
 }
 
