@@ -341,6 +341,9 @@ class UploadTransferFailure : public ::testing::TestWithParam<bool> {
 
     void ExpectNextUploadWorks() {
         session.ClearCancel();  // as the dialog does once its worker ended
+        // A read a cancel cut short may still be answered; the next request discards the late
+        // answer once it is in, as when a user starts again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (GetParam())
             EXPECT_EQ(ReadFileBytes(path), older);
         else
@@ -367,8 +370,7 @@ TEST_P(UploadTransferFailure, CancelInTheMiddleWritesNoFile) {
     const UploadOutcome outcome = session.Transfer(session.Job(), progress);
     EXPECT_EQ(outcome.end, UploadEnd::Cancelled);
     EXPECT_EQ(progress.positions.back(), 0);
-    // The cancel cut the block's read short: its request went out once at most, and the
-    // recorder's late answer is discarded by the next request, as when a user starts again.
+    // The cancel cut the block's read short: its request went out once at most.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LE(HistoryRequests(rig.Sim()), 4);
     ExpectNextUploadWorks();
