@@ -291,3 +291,7 @@ void CSerialPort::Interrupt() const {
         eventfd_write(m_hWake, 1);
     }
 }
+
+void CSerialPort::ClearInterrupt() const {
+    ClearWake(m_hWake);
+}

@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Replies, ExceptionReplyTest, ::testing::ValuesIn(kExcep
                          [](const auto& info) { return std::string(info.param.why); });
 
 // A five-byte reply that is no exception keeps the two-step read: only Interrupt ends it.
-// The interrupt also cuts every pause after it short, until the link is opened again.
-TEST(LinkInterrupt, EndsAWaitingReadAndThePausesUntilTheNextOpen) {
+// The interrupt also cuts every pause after it short, until it is taken back or the link is
+// opened again.
+TEST(LinkInterrupt, EndsAWaitingReadAndThePausesUntilTakenBack) {
     LinkTestPort port;
     ScriptedPeer peer(port.Folder());
     CModbusMaster link;
@@ -110,7 +111,12 @@ TEST(LinkInterrupt, EndsAWaitingReadAndThePausesUntilTheNextOpen) {
     start = Clock::now();
     link.Pause(5000);
     EXPECT_LT(ElapsedMs(start), 100) << "still interrupted";
+    link.ClearInterrupt();
+    start = Clock::now();
+    link.Pause(200);
+    EXPECT_GE(ElapsedMs(start), 200) << "the interrupt was taken back";
 
+    link.Interrupt();
     link.Close();
     ASSERT_EQ(link.Open(&param), 1);
     start = Clock::now();

@@ -8,6 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
 
 #include "CComUpDlg.h"
 #include "UploadRig.h"
@@ -15,6 +18,7 @@
 #include "datafile/CQFile.h"
 #include "lang/Resources.h"
 #include "settings/CQCom.h"
+#include "settings/ComSettings.h"
 #include "upload/UploadTexts.h"
 
 namespace {
@@ -51,7 +55,7 @@ class UploadDialog : public ::testing::Test {
 
     void ShowIdentified() {
         dialog->show();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->IsIdentified(), kWaitMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsIdentified(); }, kWaitMs));
     }
 
     UploadRig rig;
@@ -70,7 +74,7 @@ TEST_F(UploadDialog, IdentifiesOnceAfterItsTimer) {
     EXPECT_EQ(range->text().toStdString(), LoadResString(61252));
     QTest::qWait(500);
     EXPECT_EQ(IdentityRequests(rig.Sim()), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->IsIdentified(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsIdentified(); }, kWaitMs));
     EXPECT_GE(clock.elapsed(), 800);
     EXPECT_EQ(IdentityRequests(rig.Sim()), 1);
     EXPECT_EQ(range->text().toStdString(),
@@ -85,7 +89,7 @@ TEST_F(UploadDialog, RefusesOkRefreshAndCloseWhileBusy) {
     ASSERT_TRUE(dialog->IsBusy());
     ASSERT_EQ(proposals.size(), 1);
     auto* progress = dialog->findChild<QProgressBar*>("progress");
-    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kWaitMs));
 
     const int identities = IdentityRequests(rig.Sim());
     dialog->accept();
@@ -99,7 +103,7 @@ TEST_F(UploadDialog, RefusesOkRefreshAndCloseWhileBusy) {
     EXPECT_TRUE(Button("cancelUpload")->isEnabled());
 
     QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
@@ -112,7 +116,7 @@ TEST_F(UploadDialog, RefusesOkRefreshAndCloseWhileBusy) {
 TEST_F(UploadDialog, FinishedFileIsOpenedByTheOwner) {
     ShowIdentified();
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().startsWith("文件上传完成!"));
     ASSERT_EQ(opened.size(), 1);
@@ -136,7 +140,7 @@ TEST_F(UploadDialog, RangeErrorKeepsTheLinkForTheNextOk) {
     start->setDate(start->date().addDays(-1));
     const int identities = IdentityRequests(rig.Sim());
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     EXPECT_EQ(IdentityRequests(rig.Sim()), identities);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages.back().startsWith("文件上传完成!"));
@@ -145,17 +149,20 @@ TEST_F(UploadDialog, RangeErrorKeepsTheLinkForTheNextOk) {
 TEST_F(UploadDialog, OkBeforeAnyIdentificationIdentifiesAndSaysSoFirst) {
     dialog->show();
     dialog->OnRefresh();  // not waiting for the timer
-    ASSERT_TRUE(dialog->IsIdentified());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsIdentified(); }, kWaitMs));
     rig.Sim().QueueFault({SimFaultKind::Silence}, 3);  // the three probes of the next try
     dialog->OnRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
     ASSERT_FALSE(dialog->IsIdentified());
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty()) << "the message follows the identification";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
     EXPECT_TRUE(dialog->IsIdentified());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front().toStdString(), LoadResString(61219));
     EXPECT_TRUE(proposals.isEmpty());
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     EXPECT_EQ(proposals.size(), 1);
 }
 
@@ -165,9 +172,90 @@ TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
     ASSERT_TRUE(dialog->IsBusy());
     auto* progress = dialog->findChild<QProgressBar*>("progress");
-    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kWaitMs));
     dialog.reset();
     EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
+}
+
+// At the serial settings' defaults (9600 baud, two attempts a read) a silent recorder holds
+// every identification probe and every block read to its full time-outs.
+void UseProductionTimeouts() {
+    _tagComParam param = DefaultComParam();
+    std::strcpy(param.szPort, "COM5");
+    CQCom().SetComm(&param);
+}
+
+// Milliseconds the event loop takes to run a zero timer (-1: never ran).
+qint64 EventLoopDelay() {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 delay = -1;
+    QTimer::singleShot(0, [&] { delay = clock.elapsed(); });
+    static_cast<void>(QTest::qWaitFor([&] { return delay >= 0; }, kWaitMs));
+    return delay;
+}
+
+// The identification runs beside the event loop; closing the dialog, by its frame or by the
+// Escape key, interrupts it and returns at once.
+TEST_F(UploadDialog, SilentRecorderNeitherFreezesNorHoldsUpClosing) {
+    UseProductionTimeouts();
+    rig.Sim().SetStandingFault({SimFaultKind::Silence}, -1);
+    const std::function<void()> closers[] = {
+        [this] { dialog->close(); },
+        [this] { QTest::keyClick(dialog.get(), Qt::Key_Escape); },
+    };
+    for (const auto& close : closers) {
+        dialog->show();
+        dialog->OnRefresh();
+        ASSERT_TRUE(dialog->IsIdentifying());
+        EXPECT_FALSE(Button("ok")->isEnabled());
+        QTest::qWait(200);  // well inside the first probe's wait
+        EXPECT_LT(EventLoopDelay(), 300);
+        dialog->OnRefresh();
+        dialog->accept();
+        ASSERT_TRUE(dialog->IsIdentifying()) << "still waiting for the recorder";
+        QElapsedTimer clock;
+        clock.start();
+        close();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(dialog->IsIdentifying());
+        EXPECT_FALSE(dialog->IsIdentified());
+        EXPECT_TRUE(Button("ok")->isEnabled());
+    }
+    QTest::qWait(100);  // the interrupted identifications report nothing
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A recorder that falls silent in the middle of an upload, or answers the first five bytes of
+// a block and then nothing (a read the second step holds for 21 s): Cancel ends the upload
+// within a second, without a message and without a file.
+TEST_F(UploadDialog, CancelAgainstARecorderThatStopsAnsweringReturnsAtOnce) {
+    UseProductionTimeouts();
+    const SimFault faults[] = {{SimFaultKind::Silence}, {SimFaultKind::ShortReply, 1000}};
+    for (const SimFault& fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault.kind));
+        rig.Sim().SetStandingFault({}, -1);
+        ShowIdentified();
+        dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);
+        QTest::mouseClick(Button("ok"), Qt::LeftButton);
+        ASSERT_TRUE(dialog->IsBusy());
+        auto* progress = dialog->findChild<QProgressBar*>("progress");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kWaitMs));
+        rig.Sim().SetStandingFault(fault, -1);
+        QTest::qWait(300);  // the worker now waits on the recorder
+        ASSERT_TRUE(dialog->IsBusy());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_FALSE(FileExists(rig.File(proposals.back().toStdString())));
+        for (const auto& entry : std::filesystem::directory_iterator(rig.Folder()))
+            EXPECT_NE(entry.path().extension(), ".PLR") << "left behind: " << entry.path();
+    }
 }
 
 // The target is a file a real history view shows: the upload is refused with a message naming
@@ -176,7 +264,7 @@ TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
 TEST_F(UploadDialog, UploadOntoAFileShownInAHistoryView) {
     ShowIdentified();
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     ASSERT_EQ(opened.size(), 1);
     const QString path = opened.front();
     const std::vector<uint8_t> bytes = ReadFileBytes(path.toStdString());
@@ -200,7 +288,7 @@ TEST_F(UploadDialog, UploadOntoAFileShownInAHistoryView) {
     ASSERT_TRUE(dialog->IsBusy());
     ASSERT_EQ(proposals.back(), proposals.front()) << "the same name again";
     QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->IsBusy(), kWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     EXPECT_EQ(ReadFileBytes(path.toStdString()), bytes);
     EXPECT_EQ(messages.size(), 1);
 }

@@ -2,6 +2,7 @@
 // from the file they leave.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "datafile/CQFile.h"
 #include "lang/Resources.h"
 #include "recsim/DriverProfiles.h"
+#include "settings/ComSettings.h"
 #include "upload/CUploadSession.h"
 
 namespace {
@@ -338,6 +340,10 @@ class UploadTransferFailure : public ::testing::TestWithParam<bool> {
     }
 
     void ExpectNextUploadWorks() {
+        session.ClearCancel();  // as the dialog does once its worker ended
+        // A read a cancel cut short may still be answered; the next request discards the late
+        // answer once it is in, as when a user starts again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (GetParam())
             EXPECT_EQ(ReadFileBytes(path), older);
         else
@@ -360,9 +366,13 @@ TEST_P(UploadTransferFailure, CancelInTheMiddleWritesNoFile) {
     RecordingProgress progress;
     progress.cancelAt = 3;  // the second channel of the second block
     progress.onCancel = [this] { session.RequestCancel(); };
+    rig.Sim().ClearLog();
     const UploadOutcome outcome = session.Transfer(session.Job(), progress);
     EXPECT_EQ(outcome.end, UploadEnd::Cancelled);
     EXPECT_EQ(progress.positions.back(), 0);
+    // The cancel cut the block's read short: its request went out once at most.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(HistoryRequests(rig.Sim()), 4);
     ExpectNextUploadWorks();
 }
 
@@ -416,6 +426,47 @@ TEST_P(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
 
 INSTANTIATE_TEST_SUITE_P(OlderFile, UploadTransferFailure, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kept" : "None"; });
+
+// At the serial settings' defaults a recorder that stops answering holds an identification for
+// seconds and a read for the second step's 21 s; a cancel from another thread ends either at
+// once, and once taken back the link works again without a new identification.
+TEST(UploadCancel, InterruptsIdentificationAndTransferOnAnotherThread) {
+    using Clock = std::chrono::steady_clock;
+    UploadRig rig(HistoryOf("K6HN7", 2, 10, 400));
+    _tagComParam param = DefaultComParam();
+    std::strcpy(param.szPort, "COM5");
+    CUploadSession session;
+    const auto cancelLater = [&session](Clock::time_point* cancelled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        *cancelled = Clock::now();
+        session.RequestCancel();
+    };
+
+    rig.Sim().SetStandingFault({SimFaultKind::Silence}, -1);
+    Clock::time_point cancelled;
+    std::thread identify([&] { EXPECT_NE(session.Identify(param), IdentifyResult::Identified); });
+    cancelLater(&cancelled);
+    identify.join();
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(1));
+    session.ClearCancel();
+
+    rig.Sim().SetStandingFault({}, -1);
+    ASSERT_EQ(session.Identify(param), IdentifyResult::Identified);
+    UploadRange range{};
+    ASSERT_EQ(session.PlanRange(true, 0, 0, &range), UploadRangeCheck::Ok);
+    const std::string path = rig.File("cut.PLR");
+    RecordingProgress prepare;
+    ASSERT_EQ(session.Prepare(path, range, ViewDefaults(), prepare), PrepareResult::Prepared);
+    rig.Sim().SetStandingFault({SimFaultKind::ShortReply, 1000}, -1);  // five bytes, then nothing
+    RecordingProgress progress;
+    UploadOutcome outcome;
+    std::thread transfer([&] { outcome = session.Transfer(session.Job(), progress); });
+    cancelLater(&cancelled);
+    transfer.join();
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(1));
+    EXPECT_EQ(outcome.end, UploadEnd::Cancelled);
+    EXPECT_FALSE(FileExists(path));
+}
 
 // The target is shown in a view (or written by another instance): the upload is refused before
 // anything is read from the recorder, and the shown file keeps every byte.

@@ -81,6 +81,8 @@ CComUpDlg::CComUpDlg(QWidget* parent) : QDialog(parent) {
         [this](const QString& text) { m_remaining->setText(text); }, Qt::QueuedConnection);
     connect(m_worker, &CUploadWorker::Finished, this, &CComUpDlg::OnWorkerFinished,
             Qt::QueuedConnection);
+    connect(m_worker, &CUploadWorker::IdentifyFinished, this, &CComUpDlg::OnIdentifyFinished,
+            Qt::QueuedConnection);
     BuildControls();
     SetPickers(QDateTime::currentSecsSinceEpoch(), QDateTime::currentSecsSinceEpoch());
 
@@ -180,19 +182,50 @@ void CComUpDlg::MessageText(const QString& text, QMessageBox::Icon icon) {
 }
 
 void CComUpDlg::OnRefresh() {
-    if (m_bBusy)
+    if (m_bBusy || m_bIdentifying)
         return;
     m_identifyTimer->stop();
-    m_ok->setEnabled(false);
-    IdentifyRecorder();
-    m_ok->setEnabled(true);
+    IdentifyRecorder(false);
 }
 
-void CComUpDlg::IdentifyRecorder() {
+void CComUpDlg::IdentifyRecorder(bool sayCommFailed) {
+    m_ok->setEnabled(false);
     m_rangeText->setText(ResString(kCommFailed));
     _tagComParam param{};
     CQCom().GetComm(&param);
-    switch (m_session.Identify(param)) {
+    m_bIdentifying = true;
+    m_bSayCommFailed = sayCommFailed;
+    m_worker->StartIdentify(m_session, param);
+}
+
+void CComUpDlg::OnIdentifyFinished() {
+    // An identification that closing interrupted was already joined and is not shown.
+    if (!m_bIdentifying)
+        return;
+    JoinWorker();
+    m_bIdentifying = false;
+    ShowIdentification(m_worker->IdentifyOutcome());
+    if (m_bSayCommFailed)
+        Message(kCommFailed, QMessageBox::Critical);
+    m_ok->setEnabled(true);
+}
+
+void CComUpDlg::StopIdentify() {
+    if (!m_bIdentifying)
+        return;
+    m_session.RequestCancel();
+    JoinWorker();
+    m_bIdentifying = false;
+    m_ok->setEnabled(true);
+}
+
+void CComUpDlg::JoinWorker() {
+    m_worker->Join();
+    m_session.ClearCancel();
+}
+
+void CComUpDlg::ShowIdentification(IdentifyResult result) {
+    switch (result) {
         case IdentifyResult::PortFailed:
             Message(kOpenPortFailed, QMessageBox::Critical);
             return;
@@ -233,11 +266,10 @@ bool CComUpDlg::ReadRange(int64_t* start, int64_t* end) const {
 }
 
 void CComUpDlg::accept() {
-    if (m_bBusy)
+    if (m_bBusy || m_bIdentifying)
         return;
     if (!m_session.IsIdentified()) {
-        IdentifyRecorder();
-        Message(kCommFailed, QMessageBox::Critical);
+        IdentifyRecorder(true);
         return;
     }
     int64_t start = 0;
@@ -292,13 +324,12 @@ void CComUpDlg::StartUpload(const UploadRange& range) {
 }
 
 void CComUpDlg::StartWorker() {
-    m_session.ClearCancel();
     m_cancelUpload->setEnabled(true);
     m_worker->Start(m_session, m_session.Job());
 }
 
 void CComUpDlg::OnWorkerFinished(const UploadOutcome& outcome) {
-    m_worker->Join();
+    JoinWorker();
     switch (outcome.end) {
         case UploadEnd::Done:
             MessageText(QString::fromStdString(
@@ -356,8 +387,10 @@ void CComUpDlg::OnRemainingTime(const std::string& text) {
 }
 
 void CComUpDlg::reject() {
-    if (!m_bBusy)
-        QDialog::reject();
+    if (m_bBusy)
+        return;
+    StopIdentify();
+    QDialog::reject();
 }
 
 void CComUpDlg::closeEvent(QCloseEvent* event) {
@@ -365,5 +398,6 @@ void CComUpDlg::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    StopIdentify();
     QDialog::closeEvent(event);
 }

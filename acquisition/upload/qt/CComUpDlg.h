@@ -1,8 +1,10 @@
 #pragma once
 // The upload dialog: identifies the recorder 800 ms after it opens and on request, lets the
 // user choose a time range, prepares the new data file and runs the upload worker with
-// progress, remaining-time estimate and cancel. It refuses OK, refresh and closing while an
-// upload runs, and never ends with its worker still running.
+// progress, remaining-time estimate and cancel. Identification and transfer run on the
+// worker's thread. It refuses OK and refresh while either runs and closing while an upload
+// runs; closing during an identification interrupts it. It never ends with its worker still
+// running.
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
@@ -36,7 +38,8 @@ class CComUpDlg : public QDialog, public IUploadProgress {
     void SetMessageShower(MessageShower shower) { m_showMessage = std::move(shower); }
 
     bool IsBusy() const { return m_bBusy; }
-    bool IsIdentified() const { return m_session.IsIdentified(); }
+    bool IsIdentifying() const { return m_bIdentifying; }
+    bool IsIdentified() const { return !m_bIdentifying && m_session.IsIdentified(); }
 
     void OnRefresh();
     void OnUploadAll();
@@ -56,7 +59,14 @@ class CComUpDlg : public QDialog, public IUploadProgress {
 
   private:
     void BuildControls();
-    void IdentifyRecorder();
+    // Starts the identification on the worker; sayCommFailed adds message 61219 after it.
+    void IdentifyRecorder(bool sayCommFailed);
+    void OnIdentifyFinished();
+    void ShowIdentification(IdentifyResult result);
+    // Interrupts a running identification and waits for it.
+    void StopIdentify();
+    // Waits for the worker and readies the session for the next job.
+    void JoinWorker();
     void StartUpload(const UploadRange& range);
     void StartWorker();
     void OnWorkerFinished(const UploadOutcome& outcome);
@@ -75,6 +85,8 @@ class CComUpDlg : public QDialog, public IUploadProgress {
     MessageShower m_showMessage;
     QString m_path;
     bool m_bBusy = false;
+    bool m_bIdentifying = false;
+    bool m_bSayCommFailed = false;
 
     QPushButton* m_ok = nullptr;            // 1
     QPushButton* m_refresh = nullptr;       // 1075

@@ -1,13 +1,19 @@
 #include "CUploadWorker.h"
 
-#include "upload/CUploadSession.h"
-
 CUploadWorker::CUploadWorker(QObject* parent) : QObject(parent) {
     qRegisterMetaType<UploadOutcome>();
 }
 
 CUploadWorker::~CUploadWorker() {
     Join();
+}
+
+void CUploadWorker::StartIdentify(CUploadSession& session, const _tagComParam& param) {
+    Join();
+    m_thread = std::thread([this, &session, param] {
+        m_identified = session.Identify(param);
+        emit IdentifyFinished();
+    });
 }
 
 void CUploadWorker::Start(CUploadSession& session, const UploadJob& job) {

@@ -1,15 +1,13 @@
 #pragma once
-// The upload worker: runs the session's transfer on a thread of its own with an immutable
-// copy of the job and passes every report on as a queued signal to the dialog's thread.
-// The thread is owned here and joined, never detached.
+// The upload worker: runs the session's identification, or its transfer with an immutable
+// copy of the job, on a thread of its own and passes every report on as a queued signal to
+// the dialog's thread. The thread is owned here and joined, never detached.
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <thread>
 
-#include "upload/UploadJob.h"
-
-class CUploadSession;
+#include "upload/CUploadSession.h"
 
 Q_DECLARE_METATYPE(UploadOutcome)
 
@@ -19,6 +17,11 @@ class CUploadWorker : public QObject, public IUploadProgress {
     explicit CUploadWorker(QObject* parent = nullptr);
     ~CUploadWorker() override;
 
+    // Starts the identification with a copy of the serial parameters; the session must not
+    // be touched by anyone else until IdentifyFinished.
+    void StartIdentify(CUploadSession& session, const _tagComParam& param);
+    // What the last identification came to; valid once joined.
+    IdentifyResult IdentifyOutcome() const { return m_identified; }
     // Starts the transfer; the session must not be touched by anyone else until Finished.
     void Start(CUploadSession& session, const UploadJob& job);
     bool IsRunning() const { return m_thread.joinable(); }
@@ -36,7 +39,9 @@ class CUploadWorker : public QObject, public IUploadProgress {
     void Progress(int position);
     void RemainingTime(const QString& text);
     void Finished(const UploadOutcome& outcome);
+    void IdentifyFinished();
 
   private:
     std::thread m_thread;
+    IdentifyResult m_identified = IdentifyResult::NoAnswer;
 };

@@ -40,6 +40,16 @@ CUploadSession::CUploadSession() : m_file(std::make_unique<CQFile>()) {}
 
 CUploadSession::~CUploadSession() = default;
 
+void CUploadSession::RequestCancel() {
+    m_cancel.store(true);
+    m_link.Interrupt();
+}
+
+void CUploadSession::ClearCancel() {
+    m_cancel.store(false);
+    m_link.ClearInterrupt();
+}
+
 void CUploadSession::CloseLink() {
     if (m_link.IsOpen() != 0)
         m_link.Close();

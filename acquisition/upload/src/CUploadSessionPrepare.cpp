@@ -6,8 +6,8 @@
 #include "RecorderText.h"
 #include "RegisterWords.h"
 #include "datafile/CQFile.h"
-#include "platform/WriterLock.h"
 #include "drivers/DriverName.h"
+#include "platform/WriterLock.h"
 #include "upload/CUploadSession.h"
 #include "upload/UploadDescriptor.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "datafile/CQFile.h"
-#include "link/CLinkSleeper.h"
 #include "link/CModbusMaster.h"
 #include "upload/UploadRules.h"
 #include "upload/UploadTexts.h"
@@ -76,10 +75,18 @@ bool CUploadTransfer::ReadWithRetries(const std::function<bool()>& read) {
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (read())
             return true;
+        // After a cancel the recorder is asked nothing more.
+        if (m_cancel.load())
+            return false;
         if (attempt < kAttempts)
-            CLinkSleeper::Sleep(kRetryPauseMs);
+            m_link.Pause(kRetryPauseMs);
     }
     return false;
+}
+
+// A cancel interrupts the link, so the read it cut short is no failure of the line.
+CUploadTransfer::Step CUploadTransfer::Failed() const {
+    return m_cancel.load() ? Step::Cancelled : Step::CommFailed;
 }
 
 void CUploadTransfer::ReportRemaining(const UploadJob& job, int64_t remainingBytes) {
@@ -129,9 +136,8 @@ CUploadTransfer::Step CUploadTransfer::RunBlocks(const UploadJob& job) {
             if (m_cancel.load())
                 return Step::Cancelled;
             m_progress.OnProgress(static_cast<int>(channels * b + ch));
-            const Step read = ReadRingBlock(job, ch, w, values);
-            if (read != Step::Next)
-                return read;
+            if (ReadRingBlock(job, ch, w, values) != Step::Next)
+                return Failed();
             if (!m_file.WriteRecords(values, count, ch))
                 return Step::WriteFailed;
             ReportRemaining(job, total - b * channels * kBlockBytes);
@@ -171,7 +177,7 @@ CUploadTransfer::Step CUploadTransfer::RunHistory(const UploadJob& job) {
                                       byIndex ? kIndexForm : kTimeForm, expected) != 0;
         });
         if (!read)
-            return Step::CommFailed;
+            return Failed();
         const uint8_t* data = reply.data();
         if (byIndex) {
             for (int r = 0; r < k; ++r)

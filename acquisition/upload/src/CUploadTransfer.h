@@ -26,8 +26,11 @@ class CUploadTransfer {
     Step RunBlocks(const UploadJob& job);
     Step RunHistory(const UploadJob& job);
     Step ReadRingBlock(const UploadJob& job, int channel, uint32_t w, uint8_t* values);
-    // Up to four attempts, 50 ms apart.
+    // Up to four attempts, 50 ms apart (a pause the link's interrupt ends); none after a
+    // cancel.
     bool ReadWithRetries(const std::function<bool()>& read);
+    // What a read that failed all its attempts ends: the cancel, or the line.
+    Step Failed() const;
     void ReportRemaining(const UploadJob& job, int64_t remainingBytes);
     int64_t TotalBytes(const UploadJob& job) const;
 

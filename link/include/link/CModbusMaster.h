@@ -35,6 +35,8 @@ class CModbusMaster {
     void Pause(uint32_t milliseconds) const { m_SerialPort.Pause(milliseconds); }
     // Ends the link's current wait and every later one until the next Open; any thread.
     void Interrupt() const { m_SerialPort.Interrupt(); }
+    // Takes an Interrupt back while the link stays open; only while no other thread uses it.
+    void ClearInterrupt() const { m_SerialPort.ClearInterrupt(); }
 
     // The RTU framing at a station of the caller's (the station-polling plug-in names it
     // with every read). Sends station, function, data and the CRC, pauses, and reads the

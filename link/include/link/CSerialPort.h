@@ -47,6 +47,9 @@ class CSerialPort {
     // Ends the current wait of the port and every later one until the next Open. Safe from
     // any thread while another one uses the port.
     void Interrupt() const;
+    // Takes an Interrupt back without reopening the port; only while no other thread uses
+    // or interrupts the port.
+    void ClearInterrupt() const;
 
     // The device a port name stands for: "COMn" (n from 1 to 9999) is the link
     // "ports/COMn" in the program folder when that exists, else /dev/ttyS<n-1>. Any other

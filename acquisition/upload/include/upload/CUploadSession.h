@@ -72,9 +72,12 @@ class CUploadSession {
     // closed and in place of any older file of its name, or deleted with the older file kept.
     UploadOutcome Transfer(const UploadJob& job, IUploadProgress& progress);
 
-    // Cancel flag of the transfer: set from any thread, tested once per block or request.
-    void RequestCancel() { m_cancel.store(true); }
-    void ClearCancel() { m_cancel.store(false); }
+    // Cancel of the transfer or the identification, from any thread: sets the flag the
+    // transfer tests once per block or request and interrupts the link's current wait and
+    // every later one, so a silent recorder holds nobody up.
+    void RequestCancel();
+    // Takes a cancel back; only while no other thread uses the session.
+    void ClearCancel();
     void CloseLink();
     bool IsLinkOpen() const { return m_link.IsOpen() != 0; }
 
