@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -25,11 +26,23 @@ namespace {
 
 constexpr int kWaitMs = 8000;
 
-int IdentityRequests(CRecorderSim& sim) {
+int Requests(CRecorderSim& sim, uint8_t function) {
     int count = 0;
     for (const SimLogEntry& entry : sim.Log())
-        count += entry.request.function == 0x41 ? 1 : 0;
+        count += entry.request.function == function ? 1 : 0;
     return count;
+}
+
+int IdentityRequests(CRecorderSim& sim) {
+    return Requests(sim, 0x41);
+}
+
+std::vector<std::filesystem::path> FilesIn(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 class UploadDialog : public ::testing::Test {
@@ -38,7 +51,8 @@ class UploadDialog : public ::testing::Test {
         ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
     }
 
-    UploadDialog() : rig(HistoryOf("P4HN3", 2, 10, 500)) {
+    explicit UploadDialog(SimHistory history = HistoryOf("P4HN3", 2, 10, 500))
+        : rig(std::move(history)) {
         _tagComParam param = rig.Param();
         CQCom().SetComm(&param);
         dialog = std::make_unique<CComUpDlg>();
@@ -57,6 +71,8 @@ class UploadDialog : public ::testing::Test {
         dialog->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsIdentified(); }, kWaitMs));
     }
+
+    void CancelAfterOkAgainstASilentRecorder(int proposalsExpected);
 
     UploadRig rig;
     QWidget owner;
@@ -87,7 +103,7 @@ TEST_F(UploadDialog, RefusesOkRefreshAndCloseWhileBusy) {
     dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);  // a long upload
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
     ASSERT_TRUE(dialog->IsBusy());
-    ASSERT_EQ(proposals.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.size() == 1; }, kWaitMs));
     auto* progress = dialog->findChild<QProgressBar*>("progress");
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kWaitMs));
 
@@ -240,8 +256,8 @@ TEST_F(UploadDialog, CancelAgainstARecorderThatStopsAnsweringReturnsAtOnce) {
         dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);
         QTest::mouseClick(Button("ok"), Qt::LeftButton);
         ASSERT_TRUE(dialog->IsBusy());
-        auto* progress = dialog->findChild<QProgressBar*>("progress");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kWaitMs));
+        // The transfer, not the preparation, reads blocks.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Requests(rig.Sim(), 0x13) > 0; }, kWaitMs));
         rig.Sim().SetStandingFault(fault, -1);
         QTest::qWait(300);  // the worker now waits on the recorder
         ASSERT_TRUE(dialog->IsBusy());
@@ -256,6 +272,46 @@ TEST_F(UploadDialog, CancelAgainstARecorderThatStopsAnsweringReturnsAtOnce) {
         for (const auto& entry : std::filesystem::directory_iterator(rig.Folder()))
             EXPECT_NE(entry.path().extension(), ".PLR") << "left behind: " << entry.path();
     }
+}
+
+// A recorder that falls silent right after its identification holds the station read (K
+// family) or the configuration reads of the preparation (P family) to their full time-outs:
+// both run beside the event loop, the dialog refuses closing meanwhile, and Cancel ends them
+// within a second, without a message and without a file.
+class UploadDialogK : public UploadDialog {
+  protected:
+    UploadDialogK() : UploadDialog(HistoryOf("K4HN3", 2, 10)) {}
+};
+
+void UploadDialog::CancelAfterOkAgainstASilentRecorder(int proposalsExpected) {
+    UseProductionTimeouts();
+    ASSERT_NO_FATAL_FAILURE(ShowIdentified());
+    const std::vector<std::filesystem::path> before = FilesIn(rig.Folder());
+    rig.Sim().SetStandingFault({SimFaultKind::Silence}, -1);
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(dialog->IsBusy());
+    QTest::qWait(200);  // well inside the first read's wait
+    EXPECT_LT(EventLoopDelay(), 300);
+    ASSERT_TRUE(dialog->IsBusy()) << "still waiting for the recorder";
+    EXPECT_EQ(proposals.size(), proposalsExpected);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(FilesIn(rig.Folder()), before);
+}
+
+TEST_F(UploadDialog, CancelDuringThePreparationAgainstASilentRecorder) {
+    CancelAfterOkAgainstASilentRecorder(1);
+}
+
+TEST_F(UploadDialogK, CancelDuringTheStationReadAgainstASilentRecorder) {
+    CancelAfterOkAgainstASilentRecorder(0);
 }
 
 // The target is a file a real history view shows: the upload is refused with a message naming
@@ -275,7 +331,7 @@ TEST_F(UploadDialog, UploadOntoAFileShownInAHistoryView) {
     messages.clear();
 
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    EXPECT_FALSE(dialog->IsBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     EXPECT_TRUE(Button("ok")->isEnabled());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front(), QString::fromStdString(LoadResString(61440)) + "\n" + path);
@@ -286,6 +342,7 @@ TEST_F(UploadDialog, UploadOntoAFileShownInAHistoryView) {
     dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);  // a long upload
     QTest::mouseClick(Button("ok"), Qt::LeftButton);
     ASSERT_TRUE(dialog->IsBusy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.size() == 3; }, kWaitMs));
     ASSERT_EQ(proposals.back(), proposals.front()) << "the same name again";
     QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));

@@ -72,16 +72,18 @@ CComUpDlg::CComUpDlg(QWidget* parent) : QDialog(parent) {
     m_worker = new CUploadWorker(this);
     connect(
         m_worker, &CUploadWorker::ProgressRange, this,
-        [this](int maximum) { OnProgressRange(maximum); }, Qt::QueuedConnection);
+        [this](int maximum) { m_progress->setRange(0, maximum); }, Qt::QueuedConnection);
     connect(
-        m_worker, &CUploadWorker::Progress, this, [this](int position) { OnProgress(position); },
-        Qt::QueuedConnection);
+        m_worker, &CUploadWorker::Progress, this,
+        [this](int position) { m_progress->setValue(position); }, Qt::QueuedConnection);
     connect(
         m_worker, &CUploadWorker::RemainingTime, this,
         [this](const QString& text) { m_remaining->setText(text); }, Qt::QueuedConnection);
     connect(m_worker, &CUploadWorker::Finished, this, &CComUpDlg::OnWorkerFinished,
             Qt::QueuedConnection);
     connect(m_worker, &CUploadWorker::IdentifyFinished, this, &CComUpDlg::OnIdentifyFinished,
+            Qt::QueuedConnection);
+    connect(m_worker, &CUploadWorker::StationReadFinished, this, &CComUpDlg::OnStationReadFinished,
             Qt::QueuedConnection);
     BuildControls();
     SetPickers(QDateTime::currentSecsSinceEpoch(), QDateTime::currentSecsSinceEpoch());
@@ -294,42 +296,54 @@ void CComUpDlg::accept() {
 
 void CComUpDlg::StartUpload(const UploadRange& range) {
     m_ok->setEnabled(false);
-    // A failed station read starts nothing; the refresh button brings OK back.
-    if (!m_session.ReadStation())
+    m_range = range;
+    m_bBusy = true;
+    m_bCancelRequested = false;
+    m_cancelUpload->setEnabled(true);
+    m_worker->StartStationRead(m_session);
+}
+
+void CComUpDlg::OnStationReadFinished() {
+    JoinWorker();
+    m_bBusy = false;
+    m_cancelUpload->setEnabled(false);
+    // A failed or cancelled station read starts nothing; the refresh button brings OK back.
+    if (!m_worker->StationRead() || m_bCancelRequested)
         return;
-    m_path = AskFileName(QString::fromStdString(m_session.DefaultFileName(range)));
+    m_path = AskFileName(QString::fromStdString(m_session.DefaultFileName(m_range)));
     if (m_path.isEmpty()) {
         m_ok->setEnabled(true);
         return;
     }
     m_bBusy = true;
+    m_cancelUpload->setEnabled(true);
     repaint();
     _tagViewDef view{};
     CQViewDef().GetView(&view);
-    const PrepareResult prepared =
-        m_session.Prepare(QFile::encodeName(m_path).toStdString(), range, view, *this);
-    if (prepared == PrepareResult::Prepared) {
-        StartWorker();
-        return;
-    }
-    if (prepared == PrepareResult::FileInUse) {
-        MessageText(ResString(kFileInUse) + '\n' + m_path, QMessageBox::Critical);
-    } else {
-        if (prepared == PrepareResult::CreateFailed)
-            Message(kCreateFailed, QMessageBox::Critical);
-        Message(kConfigFailed, QMessageBox::Critical);
-    }
-    m_bBusy = false;
-    m_ok->setEnabled(true);
+    m_worker->Start(m_session, QFile::encodeName(m_path).toStdString(), m_range, view);
 }
 
-void CComUpDlg::StartWorker() {
-    m_cancelUpload->setEnabled(true);
-    m_worker->Start(m_session, m_session.Job());
+// A preparation the user cancelled says nothing.
+void CComUpDlg::ShowPrepareFailure(PrepareResult prepared) {
+    if (m_bCancelRequested)
+        return;
+    if (prepared == PrepareResult::FileInUse) {
+        MessageText(ResString(kFileInUse) + '\n' + m_path, QMessageBox::Critical);
+        return;
+    }
+    if (prepared == PrepareResult::CreateFailed)
+        Message(kCreateFailed, QMessageBox::Critical);
+    Message(kConfigFailed, QMessageBox::Critical);
 }
 
 void CComUpDlg::OnWorkerFinished(const UploadOutcome& outcome) {
     JoinWorker();
+    const PrepareResult prepared = m_worker->PrepareOutcome();
+    if (prepared != PrepareResult::Prepared) {
+        ShowPrepareFailure(prepared);
+        EndUpload();
+        return;
+    }
     switch (outcome.end) {
         case UploadEnd::Done:
             MessageText(QString::fromStdString(
@@ -357,6 +371,7 @@ void CComUpDlg::EndUpload() {
 }
 
 void CComUpDlg::OnCancelUpload() {
+    m_bCancelRequested = true;
     m_session.RequestCancel();
     m_cancelUpload->setEnabled(false);
 }
@@ -372,18 +387,6 @@ QString CComUpDlg::AskFileName(const QString& proposed) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString::fromStdString(extension));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-void CComUpDlg::OnProgressRange(int maximum) {
-    m_progress->setRange(0, maximum);
-}
-
-void CComUpDlg::OnProgress(int position) {
-    m_progress->setValue(position);
-}
-
-void CComUpDlg::OnRemainingTime(const std::string& text) {
-    m_remaining->setText(QString::fromStdString(text));
 }
 
 void CComUpDlg::reject() {

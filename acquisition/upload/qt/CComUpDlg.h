@@ -1,10 +1,11 @@
 #pragma once
 // The upload dialog: identifies the recorder 800 ms after it opens and on request, lets the
 // user choose a time range, prepares the new data file and runs the upload worker with
-// progress, remaining-time estimate and cancel. Identification and transfer run on the
-// worker's thread. It refuses OK and refresh while either runs and closing while an upload
-// runs; closing during an identification interrupts it. It never ends with its worker still
-// running.
+// progress, remaining-time estimate and cancel. Identification, station read, preparation and
+// transfer run on the worker's thread, so a silent recorder never holds up the dialog. It
+// refuses OK and refresh while any of them runs and closing while an upload runs (from the
+// station read to the end of the transfer); closing during an identification interrupts it.
+// It never ends with its worker still running.
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
@@ -20,7 +21,7 @@ class QPushButton;
 class QTimeEdit;
 class QTimer;
 
-class CComUpDlg : public QDialog, public IUploadProgress {
+class CComUpDlg : public QDialog {
     Q_OBJECT
   public:
     using OpenFileFunction = std::function<void(const QString& path)>;
@@ -39,16 +40,11 @@ class CComUpDlg : public QDialog, public IUploadProgress {
 
     bool IsBusy() const { return m_bBusy; }
     bool IsIdentifying() const { return m_bIdentifying; }
-    bool IsIdentified() const { return !m_bIdentifying && m_session.IsIdentified(); }
+    bool IsIdentified() const { return !m_bIdentifying && !m_bBusy && m_session.IsIdentified(); }
 
     void OnRefresh();
     void OnUploadAll();
     void OnCancelUpload();
-
-    // Preparation progress, on the dialog's thread.
-    void OnProgressRange(int maximum) override;
-    void OnProgress(int position) override;
-    void OnRemainingTime(const std::string& text) override;
 
   public slots:
     void accept() override;  // OK: start an upload
@@ -68,8 +64,9 @@ class CComUpDlg : public QDialog, public IUploadProgress {
     // Waits for the worker and readies the session for the next job.
     void JoinWorker();
     void StartUpload(const UploadRange& range);
-    void StartWorker();
+    void OnStationReadFinished();
     void OnWorkerFinished(const UploadOutcome& outcome);
+    void ShowPrepareFailure(PrepareResult prepared);
     void EndUpload();
     bool ReadRange(int64_t* start, int64_t* end) const;
     void SetPickers(int64_t start, int64_t end);
@@ -84,7 +81,9 @@ class CComUpDlg : public QDialog, public IUploadProgress {
     FileNameAsker m_askFileName;
     MessageShower m_showMessage;
     QString m_path;
+    UploadRange m_range{};
     bool m_bBusy = false;
+    bool m_bCancelRequested = false;
     bool m_bIdentifying = false;
     bool m_bSayCommFailed = false;
 

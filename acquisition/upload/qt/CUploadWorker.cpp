@@ -16,10 +16,22 @@ void CUploadWorker::StartIdentify(CUploadSession& session, const _tagComParam& p
     });
 }
 
-void CUploadWorker::Start(CUploadSession& session, const UploadJob& job) {
+void CUploadWorker::StartStationRead(CUploadSession& session) {
     Join();
-    m_thread = std::thread([this, &session, job] {
-        const UploadOutcome outcome = session.Transfer(job, *this);
+    m_thread = std::thread([this, &session] {
+        m_bStationRead = session.ReadStation();
+        emit StationReadFinished();
+    });
+}
+
+void CUploadWorker::Start(CUploadSession& session, const std::string& path,
+                          const UploadRange& range, const _tagViewDef& view) {
+    Join();
+    m_thread = std::thread([this, &session, path, range, view] {
+        UploadOutcome outcome;
+        m_prepared = session.Prepare(path, range, view, *this);
+        if (m_prepared == PrepareResult::Prepared)
+            outcome = session.Transfer(session.Job(), *this);
         emit Finished(outcome);
     });
 }
