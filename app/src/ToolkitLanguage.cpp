@@ -4,8 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "lang/LangText.h"
 #include "app/CommandIds.h"
+#include "lang/LangText.h"
 
 namespace {
 // Qt's catalogue for each interface language; English is Qt's own.

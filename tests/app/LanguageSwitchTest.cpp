@@ -14,11 +14,11 @@
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
-#include "lang/LangText.h"
 #include "ToolkitLanguage.h"
 #include "charts/CHCView.h"
 #include "charts/RegisterHistoryView.h"
 #include "datafile/CQFile.h"
+#include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"

@@ -192,7 +192,8 @@ bool CCurveCtrl::DrawPending() {
 }
 
 void CCurveCtrl::NoteTimeWindow() {
-    const std::pair<int64_t, int64_t> window{m_model.Scale().WindowStart(), m_model.Scale().WindowEnd()};
+    const std::pair<int64_t, int64_t> window{m_model.Scale().WindowStart(),
+                                             m_model.Scale().WindowEnd()};
     if (window == m_noticedWindow)
         return;
     m_noticedWindow = window;

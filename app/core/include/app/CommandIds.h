@@ -87,7 +87,7 @@ constexpr uint32_t kFirstPaneText = 59143;  // panes 1 to 5: strings 59143 to 59
 constexpr uint32_t kOpenFilter = 61287;
 constexpr uint32_t kHistoryTitle = 61228;
 constexpr uint32_t kReportTitle = 61288;
-constexpr uint32_t kFileInUse = 61440;  // the file's path follows on a line of its own
+constexpr uint32_t kFileInUse = 61440;      // the file's path follows on a line of its own
 constexpr uint32_t kNoticeCaption = 61236;  // "提示..."
 constexpr uint32_t kOpenFailed = 61430;     // "%s：无法打开", the path for %s
 }  // namespace res
