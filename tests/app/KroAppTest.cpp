@@ -9,8 +9,8 @@
 namespace {
 
 TEST(KroApp, NumbersStayInTheCLocaleUnderAUserLocaleWithADecimalComma) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    // The set-up (tools/setup/install-deps.sh) generates this locale.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is not installed";
     std::setlocale(LC_ALL, "C");
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -107,8 +107,8 @@ TEST(ProfileWrite, UnwritableFolderFailsAndLeavesNothing) {
 }
 
 TEST(ProfileLocale, NumbersIgnoreADecimalCommaLocale) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no de_DE locale";
+    // The set-up (tools/setup/install-deps.sh) generates this locale.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is not installed";
     TempFolder dir;
     const std::string ini = dir.File("QViewDef.ini");
     ASSERT_TRUE(WritePrivateProfileString("ViewDef", "YLow", FormatDouble("%.3f", 12.34567), ini));

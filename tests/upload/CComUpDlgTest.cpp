@@ -73,6 +73,8 @@ class UploadDialog : public ::testing::Test {
     }
 
     void CancelAfterOkAgainstASilentRecorder(int proposalsExpected);
+    // Cancel ends the busy dialog within a second, saying nothing and opening nothing.
+    void CancelReturnsAtOnceQuietly();
 
     UploadRig rig;
     QWidget owner;
@@ -261,13 +263,7 @@ TEST_F(UploadDialog, CancelAgainstARecorderThatStopsAnsweringReturnsAtOnce) {
         rig.Sim().SetStandingFault(fault, -1);
         QTest::qWait(300);  // the worker now waits on the recorder
         ASSERT_TRUE(dialog->IsBusy());
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
-        EXPECT_LT(clock.elapsed(), 1000);
-        EXPECT_TRUE(messages.isEmpty());
-        EXPECT_TRUE(opened.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(CancelReturnsAtOnceQuietly());
         EXPECT_FALSE(FileExists(rig.File(proposals.back().toStdString())));
         for (const auto& entry : std::filesystem::directory_iterator(rig.Folder()))
             EXPECT_NE(entry.path().extension(), ".PLR") << "left behind: " << entry.path();
@@ -283,6 +279,16 @@ class UploadDialogK : public UploadDialog {
     UploadDialogK() : UploadDialog(HistoryOf("K4HN3", 2, 10)) {}
 };
 
+void UploadDialog::CancelReturnsAtOnceQuietly() {
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 void UploadDialog::CancelAfterOkAgainstASilentRecorder(int proposalsExpected) {
     UseProductionTimeouts();
     ASSERT_NO_FATAL_FAILURE(ShowIdentified());
@@ -296,13 +302,7 @@ void UploadDialog::CancelAfterOkAgainstASilentRecorder(int proposalsExpected) {
     EXPECT_EQ(proposals.size(), proposalsExpected);
     dialog->close();
     EXPECT_TRUE(dialog->isVisible());
-    QElapsedTimer clock;
-    clock.start();
-    QTest::mouseClick(Button("cancelUpload"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
-    EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(CancelReturnsAtOnceQuietly());
     EXPECT_EQ(FilesIn(rig.Folder()), before);
 }
 
