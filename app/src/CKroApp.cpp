@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QScreen>
 #include <clocale>
 
@@ -27,6 +28,22 @@ CKroApp::CKroApp(int& argc, char** argv)
 }
 
 CKroApp::~CKroApp() = default;
+
+QPrinter& CKroApp::Printer() {
+    static QPrinter* printer = [] {
+        auto* made = new QPrinter(QPrinter::HighResolution);  // lives as long as the program
+        made->setResolution(600);
+        return made;
+    }();
+    return *printer;
+}
+
+void CKroApp::SetPrintOrientation(int orientation) {
+    if (orientation == 1)
+        Printer().setPageOrientation(QPageLayout::Portrait);
+    else if (orientation == 2)
+        Printer().setPageOrientation(QPageLayout::Landscape);
+}
 
 bool CKroApp::InitInstance(const std::function<void(CMainFrame&)>& registerViews) {
     SetInterfaceLanguage(ReadLanguageSetting());

@@ -11,6 +11,7 @@
 #include "app/CInstanceLock.h"
 
 class CMainFrame;
+class QPrinter;
 
 class CKroApp : public QApplication {
     Q_OBJECT
@@ -23,6 +24,13 @@ class CKroApp : public QApplication {
     // registerViews lets the view libraries add their file loaders to the new main frame
     // before a file is opened.
     bool InitInstance(const std::function<void(CMainFrame&)>& registerViews = {});
+
+    // The application's printer: every print and preview of every view goes through it, so
+    // the choices made in one print dialog stay for the next. High resolution (600 dpi).
+    static QPrinter& Printer();
+    // Sets the printer's default orientation: 1 portrait, 2 landscape; other values change
+    // nothing.
+    static void SetPrintOrientation(int orientation);
 
   private:
     void HandOver(const std::string& file);
