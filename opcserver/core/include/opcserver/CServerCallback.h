@@ -1,0 +1,53 @@
+#pragma once
+// The server's address space as the toolkit sees it: a root branch with one branch a meter,
+// its items the meters' flows. Everything here runs under the lock of the toolkit's callback
+// base, the tree's changes and the poll thread's item writes included.
+#include <memory>
+#include <string>
+
+#include "opcserver/CTagBranch.h"
+#include "opcserver/StationInfo.h"
+#include "opctoolkit/COPCCallback.h"
+
+// What one poll of a meter brought: whether its values and its totals were read.
+struct MeterPoll {
+    bool valuesRead = false;
+    bool totalsRead = false;
+};
+
+class CServerCallback : public COPCCallback {
+  public:
+    // Builds a branch for every meter of the table and gives each meter its branch.
+    explicit CServerCallback(CMeterTable& table);
+    ~CServerCallback() override;
+
+    // The meter's branch at the end of the root's children.
+    void AddMeter(CMeter& meter);
+    // Takes the meter's branch out of the tree (browsers in it and held items live on).
+    void RemoveMeter(CMeter& meter);
+    // Copies the record into the meter's items: read values with a good quality and the
+    // time; the items of values or totals that were not read keep value and time and turn bad.
+    void PublishMeter(const CMeter& meter, const MeterPoll& poll, FILETIME now);
+
+    CTagBranch& Root() { return *m_root; }
+    const std::shared_ptr<CTagBranch>& RootShared() { return m_root; }
+
+    HRESULT QueryItem(const std::string& itemId, int* count, CTag** tag) override;
+    HRESULT QueryPropertyList(const std::string& itemId, int count, CTag* tag,
+                              std::vector<uint32_t>* ids, std::vector<std::string>* descriptions,
+                              std::vector<VARTYPE>* types) override;
+    HRESULT ReadProperties(const std::string& itemId, const std::vector<uint32_t>& ids,
+                           std::vector<COpcVariant>* values, std::vector<HRESULT>* errors) override;
+    COPCBrowser* CreateBrowser() override;
+    uint32_t AdjustUpdateRate(uint32_t requestedMs) override;
+    CTag* FindTag(const std::string& itemId) override;
+    HRESULT FillTag(TagRecord* record, const std::string& itemId) override;
+    std::string GetTagItemID(CTag* tag) override;
+    HRESULT WriteValue(CTag* tag, const COpcVariant& value) override;
+    std::string GetErrorString(HRESULT error) override;
+    std::string GetVendorString() override;
+
+  private:
+    std::string m_strError;
+    std::shared_ptr<CTagBranch> m_root;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The toolkit's entry points for a server program. Clients reach the server's callback in
+// process (COpcSession) or over a Unix socket in the user's runtime folder that only the
+// owner may open; each socket client is served by a thread of its own with the text lines of
+// COpcSession, so a person can type to it (socat - UNIX-CONNECT:<path>).
+#include <string>
+
+class COPCCallback;
+
+// What the registration stores about the server.
+struct OpcServerInfo {
+    std::string classId;     // "{...}", also the name of the socket
+    std::string progId;      // "Brimlet1.0"
+    std::string progIdText;  // description of the program identifier
+    std::string classText;   // description of the class
+    std::string vendor;
+    std::string modulePath;  // the server's executable
+};
+
+// Prepares the toolkit; 0 when it cannot work (no class identifier).
+int OpcInitialize(const OpcServerInfo& info);
+// Writes / removes the registration data; negative on failure.
+long OpcRegisterServer();
+long OpcUnregisterServer();
+// Takes over the callback (null is ignored) and starts serving clients on the socket.
+void OpcSetCallback(COPCCallback* callback);
+// Ends every client, stops serving and deletes the callback.
+void OpcShutdown();
+// Non-zero when the text matches the pattern: '*' any run, '?' one character, '#' one digit,
+// "[...]" one of a set ("[!...]" none of it); GBK double-byte characters count as one.
+int OpcMatchFilter(const char* text, const char* filter, int caseSensitive);
+
+// The registration file of a class: <data folder>/opc-servers/<class id>.ini, the data
+// folder being $XDG_DATA_HOME or ~/.local/share.
+std::string OpcRegistrationPath(const std::string& classId);
+// <runtime folder>/<class id>-<uid>, the runtime folder being $XDG_RUNTIME_DIR or /tmp.
+std::string OpcSocketPath(const std::string& classId);

@@ -1,0 +1,218 @@
+#include "opctoolkit/COpcSession.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+constexpr const char* kOk = "ok\n";
+constexpr uint32_t kDefaultWatchMs = 100;
+
+// The first word and the rest, blanks around both removed.
+std::pair<std::string, std::string> SplitWord(const std::string& line) {
+    const size_t start = line.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return {};
+    const size_t end = line.find_first_of(" \t\r\n", start);
+    std::string word =
+        line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string rest;
+    if (end != std::string::npos) {
+        const size_t from = line.find_first_not_of(" \t\r\n", end);
+        const size_t to = line.find_last_not_of(" \t\r\n");
+        if (from != std::string::npos)
+            rest = line.substr(from, to - from + 1);
+    }
+    return {word, rest};
+}
+
+// The last word of a text holding an item identifier and a value: identifiers may hold blanks.
+std::pair<std::string, std::string> SplitLastWord(const std::string& text) {
+    const size_t blank = text.find_last_of(" \t");
+    if (blank == std::string::npos)
+        return {text, ""};
+    const size_t idEnd = text.find_last_not_of(" \t", blank);
+    return {text.substr(0, idEnd == std::string::npos ? 0 : idEnd + 1), text.substr(blank + 1)};
+}
+
+std::string HexCode(HRESULT code) {
+    char hex[16];
+    snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(code));
+    return hex;
+}
+
+const char* QualityName(uint16_t quality) {
+    if ((quality & 0xC0) == 0xC0)
+        return "good";
+    return (quality & 0xC0) == 0x40 ? "uncertain" : "bad";
+}
+
+}  // namespace
+
+COpcSession::COpcSession(COPCCallback* callback) : m_pCallback(callback) {}
+
+COpcSession::~COpcSession() {
+    ClearWatches();
+}
+
+std::string COpcSession::Execute(const std::string& line) {
+    const auto [command, rest] = SplitWord(line);
+    const std::string argument = Utf8ToGbk(rest);
+    if (command.empty())
+        return "";
+    if (command == "branches" || command == "items" || command == "flat") {
+        const int type = command == "branches" ? BrowseBranches
+                         : command == "items"  ? BrowseItems
+                                               : BrowseFlat;
+        return Browse(type, argument);
+    }
+    if (command == "up" || command == "down") {
+        if (!m_browser)
+            m_browser.reset(m_pCallback->CreateBrowser());
+        const int moved = command == "up" ? m_browser->MoveUp() : m_browser->MoveDown(argument);
+        return moved != 0 ? kOk : "error: no such branch\n";
+    }
+    if (command == "id") {
+        if (!m_browser)
+            m_browser.reset(m_pCallback->CreateBrowser());
+        const std::string id = m_browser->GetItemID(argument);
+        return id.empty() ? "error: no such item\n" : GbkToUtf8(id) + "\n" + kOk;
+    }
+    if (command == "read")
+        return ReadItem(argument);
+    if (command == "write") {
+        const auto [id, value] = SplitLastWord(argument);
+        return WriteItem(id, value);
+    }
+    if (command == "props")
+        return Properties(argument);
+    if (command == "watch") {
+        const auto [id, period] = SplitLastWord(argument);
+        const bool hasPeriod =
+            !period.empty() && std::all_of(period.begin(), period.end(), ::isdigit) && !id.empty();
+        return hasPeriod ? AddWatch(id, period) : AddWatch(argument, "");
+    }
+    if (command == "unwatch") {
+        ClearWatches();
+        return kOk;
+    }
+    if (command == "vendor")
+        return GbkToUtf8(m_pCallback->GetVendorString()) + "\n" + kOk;
+    if (command == "help")
+        return "branches|items|flat [filter], up, down <branch>, id <name>, read <id>,\n"
+               "write <id> <value>, props <id>, watch <id> [ms], unwatch, vendor, quit\nok\n";
+    return "error: unknown command \"" + command + "\" (help)\n";
+}
+
+std::string COpcSession::Browse(int type, const std::string& filter) {
+    if (!m_browser)
+        m_browser.reset(m_pCallback->CreateBrowser());
+    m_browser->BeginBrowse(type, filter, VT_EMPTY, 0);
+    std::string answer;
+    for (const char* entry = m_browser->Next(); entry[0] != '\0'; entry = m_browser->Next())
+        answer += GbkToUtf8(entry) + "\n";
+    return answer + kOk;
+}
+
+std::string COpcSession::Describe(const std::string& id, const TagSnapshot& snapshot) {
+    char quality[48];
+    snprintf(quality, sizeof quality, " quality %u %s ", snapshot.quality,
+             QualityName(snapshot.quality));
+    return GbkToUtf8(id) + " = " + VariantToText(snapshot.value) + " " +
+           VarTypeName(snapshot.value.vt) + quality + FileTimeToText(snapshot.timestamp) + "\n";
+}
+
+std::string COpcSession::Error(HRESULT code) {
+    return "error: " + HexCode(code) + " " + GbkToUtf8(m_pCallback->GetErrorString(code)) + "\n";
+}
+
+std::string COpcSession::ReadItem(const std::string& id) {
+    CTag* tag = m_pCallback->FindTag(id);
+    if (tag == nullptr)
+        return Error(OPC_E_UNKNOWNITEMID);
+    const std::string answer = Describe(id, m_pCallback->Read(tag));
+    tag->Release();
+    return answer + kOk;
+}
+
+std::string COpcSession::WriteItem(const std::string& id, const std::string& value) {
+    CTag* tag = m_pCallback->FindTag(id);
+    if (tag == nullptr)
+        return Error(OPC_E_UNKNOWNITEMID);
+    const HRESULT result = m_pCallback->Write(tag, COpcVariant::Text(GbkToUtf8(value)));
+    tag->Release();
+    return result == S_OK ? kOk : Error(result);
+}
+
+std::string COpcSession::Properties(const std::string& id) {
+    int count = 0;
+    CTag* tag = nullptr;
+    HRESULT result = m_pCallback->QueryItem(id, &count, &tag);
+    std::vector<uint32_t> ids;
+    std::vector<std::string> descriptions;
+    std::vector<VARTYPE> types;
+    if (result == S_OK)
+        result = m_pCallback->QueryPropertyList(id, count, tag, &ids, &descriptions, &types);
+    std::vector<COpcVariant> values;
+    std::vector<HRESULT> errors;
+    if (result == S_OK)
+        result = m_pCallback->ReadProperties(id, ids, &values, &errors);
+    if (result != S_OK)
+        return Error(result);
+    std::string answer;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        answer += std::to_string(ids[i]) + " " + GbkToUtf8(descriptions[i]) + " (" +
+                  VarTypeName(types[i]) + "): " +
+                  (errors[i] == S_OK ? VariantToText(values[i]) : "error " + HexCode(errors[i])) +
+                  "\n";
+    }
+    return answer + kOk;
+}
+
+std::string COpcSession::AddWatch(const std::string& id, const std::string& period) {
+    uint32_t requested = kDefaultWatchMs;
+    if (!period.empty())
+        std::from_chars(period.data(), period.data() + period.size(), requested);
+    CTag* tag = m_pCallback->FindTag(id);
+    if (tag == nullptr)
+        return Error(OPC_E_UNKNOWNITEMID);
+    TagRecord record;
+    m_pCallback->FillTag(&record, id);
+    const uint32_t periodMs = m_pCallback->AdjustUpdateRate(requested);
+    m_watches.push_back({tag, id, periodMs, {}, false});
+    return "watching " + GbkToUtf8(m_pCallback->GetTagItemID(tag)) + " (" +
+           VarTypeName(record.nativeDataType) + ") every " + std::to_string(periodMs) + " ms\n" +
+           kOk;
+}
+
+void COpcSession::ClearWatches() {
+    for (Watch& watch : m_watches)
+        watch.tag->Release();
+    m_watches.clear();
+}
+
+std::string COpcSession::TakeChanges() {
+    std::string lines;
+    for (Watch& watch : m_watches) {
+        const TagSnapshot now = m_pCallback->Read(watch.tag);
+        const bool changed = !watch.reported || now.quality != watch.last.quality ||
+                             VariantToText(now.value) != VariantToText(watch.last.value) ||
+                             now.value.vt != watch.last.value.vt;
+        if (!changed)
+            continue;
+        watch.last = now;
+        watch.reported = true;
+        lines += "* " + Describe(watch.id, now);
+    }
+    return lines;
+}
+
+uint32_t COpcSession::WatchPeriodMs() const {
+    uint32_t shortest = 0;
+    for (const Watch& watch : m_watches)
+        shortest = shortest == 0 ? watch.periodMs : std::min(shortest, watch.periodMs);
+    return shortest;
+}

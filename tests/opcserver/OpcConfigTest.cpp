@@ -1,0 +1,220 @@
+// "OPCCfg.ini": the serial section, the meter table and its repairs, on real files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "TempFolder.h"
+#include "opcserver/MeterTableEdit.h"
+#include "opcserver/OpcConfig.h"
+
+namespace {
+
+class OpcConfigTest : public ::testing::Test {
+  protected:
+    std::string Ini() const { return m_folder.File("OPCCfg.ini"); }
+    CMeterTable Load() const {
+        CMeterTable table;
+        LoadMeters(Ini(), &table);
+        return table;
+    }
+    void Add(int address, const char* name, int channels, bool totals, const char* note = "") {
+        ASSERT_EQ(AddMeter(Ini(), m_table, MakeMeter(address, name, note, channels, totals)),
+                  AddResult::Added);
+    }
+
+    TempProgramFolder m_folder;
+    CMeterTable m_table;
+};
+
+TEST_F(OpcConfigTest, PathIsInTheProgramFolder) {
+    EXPECT_EQ(OpcIniPath(), m_folder.File("OPCCfg.ini"));
+}
+
+TEST_F(OpcConfigTest, AddedMetersGiveTheGoldenFile) {
+    Add(1, "FT01", 4, true, "inlet");
+    Add(2, "FT02", 2, false);
+    EXPECT_EQ(ReadText(Ini()),
+              "[Config]\nnCount=2\n"
+              "[Jly0]\nnAddr=1\nstrName=FT01\nstrDes=inlet\nnChnl=4\nbIsAcc=1\n"
+              "[Jly1]\nnAddr=2\nstrName=FT02\nstrDes=\nnChnl=2\nbIsAcc=0\n");
+}
+
+TEST_F(OpcConfigTest, DeletingTheFirstOfThreeMovesTheOthersUp) {
+    Add(1, "A", 1, true);
+    Add(2, "B", 2, false);
+    Add(3, "C", 3, true);
+    ASSERT_TRUE(DeleteMeter(Ini(), m_table, 0));
+    // The former last section stays behind, unread.
+    EXPECT_EQ(ReadText(Ini()),
+              "[Config]\nnCount=2\n"
+              "[Jly0]\nnAddr=2\nstrName=B\nstrDes=\nnChnl=2\nbIsAcc=0\n"
+              "[Jly1]\nnAddr=3\nstrName=C\nstrDes=\nnChnl=3\nbIsAcc=1\n"
+              "[Jly2]\nnAddr=3\nstrName=C\nstrDes=\nnChnl=3\nbIsAcc=1\n");
+    const CMeterTable table = Load();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_STREQ(table[0].info->strName, "B");
+    EXPECT_STREQ(table[1].info->strName, "C");
+}
+
+TEST_F(OpcConfigTest, WrittenMeterReadsBackTheSame) {
+    // "仪表一" and "北区" in GBK.
+    Add(200, "\xD2\xC7\xB1\xED\xD2\xBB", 64, false, "\xB1\xB1\xC7\xF8");
+    const CMeterTable table = Load();
+    ASSERT_EQ(table.size(), 1u);
+    const _tagStationInfo& meter = *table[0].info;
+    EXPECT_EQ(meter.nAddr, 200);
+    EXPECT_STREQ(meter.strName, "\xD2\xC7\xB1\xED\xD2\xBB");
+    EXPECT_STREQ(meter.strDes, "\xB1\xB1\xC7\xF8");
+    EXPECT_EQ(meter.nChnl, 64);
+    EXPECT_EQ(meter.bIsAcc, 0);
+    EXPECT_EQ(meter.bConnected, 0);
+    EXPECT_EQ(meter.fValue[0], -1.0f);
+    EXPECT_EQ(meter.dTotal[63], -1.0);
+}
+
+TEST_F(OpcConfigTest, MissingSectionsAndOutOfRangeNumbers) {
+    WriteText(Ini(), "[Config]\nnCount=3\n[Jly1]\nnAddr=300\nnChnl=100\n[Jly2]\nnChnl=-1\n");
+    const CMeterTable table = Load();
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_STREQ(table[0].info->strName, "Jly0");
+    EXPECT_EQ(table[0].info->nAddr, 0);
+    EXPECT_EQ(table[0].info->nChnl, 0);
+    EXPECT_EQ(table[0].info->bIsAcc, 1);
+    EXPECT_EQ(table[1].info->nAddr, 44);  // the low byte of 300
+    EXPECT_EQ(table[1].info->nChnl, 64);  // 100 is more than a record holds
+    EXPECT_EQ(table[2].info->nChnl, 64);  // -1: low byte 255
+}
+
+TEST_F(OpcConfigTest, MeterCountIsClamped) {
+    for (const auto& [stored, expected] : {std::pair{"-5", 0u}, {"300", 255u}}) {
+        WriteText(Ini(), std::string("[Config]\nnCount=") + stored + "\n");
+        EXPECT_EQ(Load().size(), expected) << stored;
+    }
+}
+
+TEST_F(OpcConfigTest, AddingRefusesEmptyNamesAndTwins) {
+    Add(1, "Flow", 1, true);
+    struct Case {
+        const char* why;
+        int address;
+        const char* name;
+        AddResult expected;
+    };
+    const Case cases[] = {
+        {"same address", 1, "Other", AddResult::Refused},
+        {"same name but for case", 2, "fLOW", AddResult::Refused},
+        {"empty name", 3, "", AddResult::Refused},
+        {"name holding a dot", 4, "A.B", AddResult::Added},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddMeter(Ini(), m_table, MakeMeter(c.address, c.name, "", 1, true)), c.expected)
+            << c.why;
+    EXPECT_EQ(m_table.size(), 2u);
+}
+
+TEST_F(OpcConfigTest, NamesAreCutAtACharacterBoundary) {
+    // 62 letters and a double-byte character: 64 bytes, cut before the character.
+    const std::string name = std::string(62, 'x') + "\xD6\xD0";
+    const auto meter = MakeMeter(1, name, name + "tail", 1, true);
+    EXPECT_EQ(std::string(meter->strName), std::string(62, 'x'));
+    EXPECT_EQ(std::strlen(meter->strDes), 62u);
+}
+
+TEST_F(OpcConfigTest, ComSetIsWrittenInItsOwnOrderWithoutAddressAndParity) {
+    _tagComParam param{};
+    std::strcpy(param.szPort, "COM3");
+    param.nBaudrate = 19200;
+    param.nAddress = 7;
+    param.nParity = 2;
+    param.nReadIntervalTimeout = 1;
+    param.nReadTotalTimeoutMultiplier = 2;
+    param.nReadTotalTimeoutConstant = 3;
+    param.nWriteTotalTimeoutConstant = 4;
+    param.nWriteTotalTimeoutMultiplier = 5;
+    param.nReadErrorTimes = 6;
+    param.nWriteErrorTimes = 7;
+    param.nInterval = 8;
+    ASSERT_TRUE(SaveComParam(Ini(), &param));
+    EXPECT_EQ(ReadText(Ini()),
+              "[ComSet]\nComPort=COM3\nBaudrate=19200\nReadIntervalTimeout=1\n"
+              "ReadTotalTimeoutConstant=3\nReadTotalTimeoutMultiplier=2\n"
+              "WriteTotalTimeoutConstant=4\nWriteTotalTimeoutMultiplier=5\n"
+              "ReadDefaultErrorTimes=6\nWriteDefaultErrorTimes=7\nInterval=8\n");
+    _tagComParam back{};
+    back.nAddress = 99;
+    LoadComParam(Ini(), &back);
+    param.nAddress = 99;
+    param.nParity = 0;
+    EXPECT_EQ(std::memcmp(&back, &param, sizeof param), 0);
+}
+
+TEST_F(OpcConfigTest, MissingComSetGivesTheDefaults) {
+    _tagComParam param{};
+    LoadComParam(Ini(), &param);
+    EXPECT_STREQ(param.szPort, "COM1");
+    EXPECT_EQ(param.nBaudrate, 9600);
+    EXPECT_EQ(param.nReadIntervalTimeout, 20);
+    EXPECT_EQ(param.nReadTotalTimeoutMultiplier, 5);
+    EXPECT_EQ(param.nReadTotalTimeoutConstant, 20);
+    EXPECT_EQ(param.nWriteTotalTimeoutConstant, 50);
+    EXPECT_EQ(param.nWriteTotalTimeoutMultiplier, 5);
+    EXPECT_EQ(param.nReadErrorTimes, 2);
+    EXPECT_EQ(param.nWriteErrorTimes, 3);
+    EXPECT_EQ(param.nInterval, 1);
+}
+
+// The list items of stored ports and rates, and what the file holds afterwards.
+TEST_F(OpcConfigTest, RepairTable) {
+    struct Case {
+        const char* why;
+        const char* stored;
+        int baudItem;
+        int portItem;
+        const char* portAfter;
+        const char* baudAfter;
+    };
+    const Case cases[] = {
+        {"listed values", "ComPort=COM8\nBaudRate=57600\n", 6, 7, "COM8", "57600"},
+        {"lower-case port", "ComPort=com2\nBaudrate=1200\n", 0, 1, "com2", "1200"},
+        {"port above COM9 is listed as itself", "ComPort=COM10\nBaudrate=9600\n", 3, 9, "COM10",
+         "9600"},
+        {"letter port is repaired", "ComPort=COMX\nBaudrate=4800\n", 2, 0, "COM1", "4800"},
+        {"rate off the list is repaired", "ComPort=COM2\nBaudrate=115200\n", 3, 1, "COM2", "9600"},
+        {"empty section", "", 3, 0, "COM1", "9600"},
+    };
+    for (const Case& c : cases) {
+        WriteText(Ini(), std::string("[ComSet]\n") + c.stored);
+        EXPECT_EQ(LoadBaudIndex(Ini()), c.baudItem) << c.why;
+        EXPECT_EQ(LoadPortIndex(Ini()), c.portItem) << c.why;
+        const std::string text = ReadText(Ini());
+        EXPECT_NE(text.find(std::string("ComPort=") + c.portAfter + "\n"), std::string::npos)
+            << c.why << "\n"
+            << text;
+        const bool listed =
+            text.find(std::string("Baudrate=") + c.baudAfter + "\n") != std::string::npos ||
+            text.find(std::string("BaudRate=") + c.baudAfter + "\n") != std::string::npos;
+        EXPECT_TRUE(listed) << c.why << "\n" << text;
+    }
+}
+
+TEST_F(OpcConfigTest, RepairWritesTheWholeComSet) {
+    WriteText(Ini(), "[ComSet]\nBaudrate=7\nInterval=9\n");
+    EXPECT_EQ(LoadBaudIndex(Ini()), 3);
+    EXPECT_EQ(ReadText(Ini()),
+              "[ComSet]\nBaudrate=9600\nInterval=9\nComPort=COM1\nReadIntervalTimeout=20\n"
+              "ReadTotalTimeoutConstant=20\nReadTotalTimeoutMultiplier=5\n"
+              "WriteTotalTimeoutConstant=50\nWriteTotalTimeoutMultiplier=5\n"
+              "ReadDefaultErrorTimes=2\nWriteDefaultErrorTimes=3\n");
+}
+
+TEST_F(OpcConfigTest, PortChoicesShowAPortAboveCom9) {
+    WriteText(Ini(), "[ComSet]\nComPort=COM12\n");
+    const std::vector<std::string> ports = PortChoices(Ini());
+    ASSERT_EQ(ports.size(), 10u);
+    EXPECT_EQ(ports[0], "COM1");
+    EXPECT_EQ(ports[9], "COM12");
+    EXPECT_EQ(LoadPortIndex(Ini()), 9);
+}
+
+}  // namespace
