@@ -1,0 +1,282 @@
+// The address space: tree, identifiers, browsing, properties and the toolkit's variant.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "opcserver/CServerBrowser.h"
+#include "opcserver/CServerCallback.h"
+#include "opcserver/MeterName.h"
+#include "opcserver/MeterTableEdit.h"
+#include "opctoolkit/OpcToolkit.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+std::string Gbk(const char* utf8) {
+    return Utf8ToGbk(utf8);
+}
+
+CMeter Meter(int address, const std::string& name, int channels, bool totals) {
+    return {MakeMeter(address, name, "", channels, totals), nullptr};
+}
+
+// M1 (2 channels, totals) and M2 (1 channel, no totals).
+class AddressSpaceTest : public ::testing::Test {
+  protected:
+    AddressSpaceTest() {
+        m_table.push_back(Meter(1, "M1", 2, true));
+        m_table.push_back(Meter(2, "M2", 1, false));
+        m_callback = std::make_unique<CServerCallback>(m_table);
+    }
+
+    std::vector<std::string> Browse(COPCBrowser& browser, int type, const char* filter = "") {
+        browser.BeginBrowse(type, Gbk(filter), VT_EMPTY, 0);
+        std::vector<std::string> names;
+        for (const char* name = browser.Next(); name[0] != '\0'; name = browser.Next())
+            names.push_back(GbkToUtf8(name));
+        return names;
+    }
+
+    std::unique_ptr<COPCBrowser> NewBrowser() {
+        return std::unique_ptr<COPCBrowser>(m_callback->CreateBrowser());
+    }
+
+    CTag* Find(const char* id) {
+        CTag* tag = m_callback->FindTag(Gbk(id));
+        if (tag != nullptr)
+            tag->Release();
+        return tag;
+    }
+
+    CMeterTable m_table;
+    std::unique_ptr<CServerCallback> m_callback;
+};
+
+TEST_F(AddressSpaceTest, TreeAndFlatOrder) {
+    auto browser = NewBrowser();
+    EXPECT_EQ(Browse(*browser, BrowseBranches), (std::vector<std::string>{"M1", "M2"}));
+    EXPECT_TRUE(Browse(*browser, BrowseItems).empty());  // the root has no items
+    ASSERT_EQ(browser->MoveDown("M1"), 1);
+    EXPECT_EQ(Browse(*browser, BrowseItems),
+              (std::vector<std::string>{"1通道瞬时流量", "2通道瞬时流量", "1通道累积流量",
+                                        "2通道累积流量"}));
+    EXPECT_EQ(Browse(*browser, BrowseFlat),
+              (std::vector<std::string>{"M1.1通道瞬时流量", "M1.2通道瞬时流量", "M1.1通道累积流量",
+                                        "M1.2通道累积流量", "M2.1通道瞬时流量"}));
+    // A flat browse leaves the browser at the root.
+    EXPECT_EQ(Browse(*browser, BrowseBranches), (std::vector<std::string>{"M1", "M2"}));
+}
+
+TEST_F(AddressSpaceTest, ItemTypesAndIdentifiers) {
+    TagRecord record;
+    ASSERT_EQ(m_callback->FillTag(&record, Gbk("M1.2通道累积流量")), S_OK);
+    EXPECT_EQ(record.nativeDataType, VT_R8);
+    ASSERT_EQ(m_callback->FillTag(&record, Gbk("M2.1通道瞬时流量")), S_OK);
+    EXPECT_EQ(record.nativeDataType, VT_R4);
+    EXPECT_EQ(m_callback->FillTag(&record, Gbk("M2.1通道累积流量")), OPC_E_UNKNOWNITEMID);
+    CTag* tag = Find("M1.1通道瞬时流量");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(GbkToUtf8(m_callback->GetTagItemID(tag)), "M1.1通道瞬时流量");
+    // The same item whatever the letter case of the meter's name.
+    EXPECT_EQ(Find("m1.1通道瞬时流量"), tag);
+    EXPECT_EQ(Find("M1"), nullptr);
+    EXPECT_EQ(Find(""), nullptr);
+    EXPECT_EQ(Find("M3.1通道瞬时流量"), nullptr);
+}
+
+TEST_F(AddressSpaceTest, BrowsingUpDownAndItemIds) {
+    auto browser = NewBrowser();
+    EXPECT_EQ(browser->GetOrganization(), 1);
+    EXPECT_EQ(browser->MoveUp(), 0);  // at the root
+    EXPECT_EQ(browser->MoveDown("nowhere"), 0);
+    ASSERT_EQ(browser->MoveDown("m2"), 1);
+    EXPECT_EQ(GbkToUtf8(browser->GetItemID(Gbk("1通道瞬时流量"))), "M2.1通道瞬时流量");
+    EXPECT_STREQ(browser->GetItemID(Gbk("1通道累积流量")), "");
+    EXPECT_EQ(browser->MoveUp(), 1);
+    EXPECT_EQ(browser->MoveUp(), 0);
+}
+
+TEST_F(AddressSpaceTest, NameFilterAndReset) {
+    auto browser = NewBrowser();
+    EXPECT_EQ(Browse(*browser, BrowseFlat, "*累积*"),
+              (std::vector<std::string>{"M1.1通道累积流量", "M1.2通道累积流量"}));
+    EXPECT_EQ(Browse(*browser, BrowseFlat, "m?.#通道瞬时流量").size(), 3u);
+    EXPECT_EQ(Browse(*browser, BrowseBranches, "[!M]*"), (std::vector<std::string>{}));
+    EXPECT_EQ(Browse(*browser, BrowseBranches, "M[2-9]"), (std::vector<std::string>{"M2"}));
+    browser->BeginBrowse(BrowseBranches, "", VT_EMPTY, 0);
+    EXPECT_STREQ(browser->Next(), "M1");
+    browser->Reset();
+    EXPECT_STREQ(browser->Next(), "M1");
+    EXPECT_STREQ(browser->Next(), "M2");
+    EXPECT_STREQ(browser->Next(), "");
+}
+
+TEST_F(AddressSpaceTest, DottedMeterNameStillResolves) {
+    CMeter dotted = Meter(3, "A.B", 1, false);
+    m_callback->AddMeter(dotted);
+    m_table.push_back(std::move(dotted));
+    EXPECT_NE(Find("A.B.1通道瞬时流量"), nullptr);
+    EXPECT_NE(Find("a.b.1通道瞬时流量"), nullptr);
+    EXPECT_EQ(Find("A.1通道瞬时流量"), nullptr);
+}
+
+TEST_F(AddressSpaceTest, GbkNamesCompareOnWholeCharacters) {
+    // Trail bytes 'A' and 'a' make two different characters.
+    EXPECT_FALSE(SameMeterName("\x81\x41", "\x81\x61"));
+    EXPECT_TRUE(SameMeterName("ab\x81\x41", "AB\x81\x41"));
+    EXPECT_FALSE(SameMeterName("\x81\x41x", "\x81\x61X"));
+    CMeter upper = Meter(3, "\x81\x41", 1, false);
+    CMeter lower = Meter(4, "\x81\x61", 1, false);
+    m_callback->AddMeter(upper);
+    m_callback->AddMeter(lower);
+    CTag* first = m_callback->FindTag("\x81\x41.1" + Gbk("通道瞬时流量"));
+    CTag* second = m_callback->FindTag("\x81\x61.1" + Gbk("通道瞬时流量"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    first->Release();
+    second->Release();
+    m_table.push_back(std::move(upper));
+    m_table.push_back(std::move(lower));
+}
+
+TEST_F(AddressSpaceTest, UpdateRates) {
+    for (const auto& [requested, adjusted] : {std::pair{0u, 10u}, {5u, 10u}, {250u, 250u}})
+        EXPECT_EQ(m_callback->AdjustUpdateRate(requested), adjusted) << requested;
+}
+
+TEST_F(AddressSpaceTest, Properties) {
+    const std::string id = Gbk("M1.1通道累积流量");
+    int count = 0;
+    CTag* tag = nullptr;
+    ASSERT_EQ(m_callback->QueryItem(id, &count, &tag), S_OK);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(m_callback->QueryItem(Gbk("M9.x"), &count, &tag), OPC_E_UNKNOWNITEMID);
+
+    std::vector<uint32_t> ids;
+    std::vector<std::string> descriptions;
+    std::vector<VARTYPE> types;
+    ASSERT_EQ(m_callback->QueryPropertyList(id, 9, tag, &ids, &descriptions, &types), S_OK);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 101}));
+    EXPECT_EQ(types, (std::vector<VARTYPE>{VT_I2, VT_R8, VT_I2, VT_DATE, VT_I4, VT_BSTR}));
+    EXPECT_EQ(descriptions[5], "Item Description");
+    EXPECT_EQ(m_callback->QueryPropertyList(id, 2, nullptr, &ids, &descriptions, &types),
+              OPC_E_UNKNOWNITEMID);
+
+    std::vector<COpcVariant> values;
+    std::vector<HRESULT> errors;
+    ASSERT_EQ(m_callback->ReadProperties(id, {1, 6, 101}, &values, &errors), S_OK);
+    EXPECT_EQ(values[0].vt, VT_I2);
+    EXPECT_EQ(values[0].iVal, VT_R8);
+    EXPECT_EQ(errors[1], OPC_E_INVALID_PID);
+    EXPECT_EQ(values[2].bstrVal, "Item Description goes here");
+    EXPECT_EQ(errors[2], S_OK);
+    EXPECT_EQ(m_callback->ReadProperties("nothing", {1}, &values, &errors), OPC_E_UNKNOWNITEMID);
+}
+
+TEST_F(AddressSpaceTest, TimestampPropertyKeepsTheExactTime) {
+    const FILETIME odd = FileTimeFromUnixMs(1'765'000'001'123);  // an odd second
+    m_callback->PublishMeter(m_table[1], {true, false}, odd);
+    std::vector<COpcVariant> values;
+    std::vector<HRESULT> errors;
+    ASSERT_EQ(m_callback->ReadProperties(Gbk("M2.1通道瞬时流量"), {2, 3, 4}, &values, &errors),
+              S_OK);
+    EXPECT_EQ(values[0].vt, VT_R4);
+    EXPECT_EQ(values[1].iVal, OPC_QUALITY_GOOD);
+    EXPECT_EQ(VariantDateToFileTime(values[2].date), odd);
+    EXPECT_EQ(VariantToText(values[2]), "2025-12-06 05:46:41.123");
+}
+
+TEST_F(AddressSpaceTest, WriteConvertsToTheNativeTypeOrLeavesTheValue) {
+    CTag* tag = m_callback->FindTag(Gbk("M1.1通道瞬时流量"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(m_callback->Write(tag, COpcVariant::Text("2.5")), S_OK);
+    EXPECT_EQ(m_callback->Read(tag).value.vt, VT_R4);
+    EXPECT_EQ(m_callback->Read(tag).value.fltVal, 2.5f);
+    EXPECT_EQ(m_callback->Write(tag, COpcVariant::Text("many")), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(m_callback->Write(tag, COpcVariant::R8(1e300)), DISP_E_OVERFLOW);
+    EXPECT_EQ(m_callback->Read(tag).value.fltVal, 2.5f);
+    tag->Release();
+}
+
+TEST_F(AddressSpaceTest, VendorAndErrorTexts) {
+    EXPECT_EQ(m_callback->GetVendorString(), "Valmoreth-inc");
+    EXPECT_EQ(m_callback->GetErrorString(OPC_E_UNKNOWNITEMID), "Vendor Error string");
+}
+
+TEST_F(AddressSpaceTest, RemovedMeterLivesForItsBrowserAndHeldItem) {
+    auto browser = NewBrowser();
+    ASSERT_EQ(browser->MoveDown("M1"), 1);
+    CTag* held = m_callback->FindTag(Gbk("M1.2通道瞬时流量"));
+    ASSERT_NE(held, nullptr);
+    m_callback->RemoveMeter(m_table[0]);
+    m_table.erase(m_table.begin());
+    EXPECT_EQ(Find("M1.2通道瞬时流量"), nullptr);
+    EXPECT_EQ(Browse(*browser, BrowseItems).size(), 4u);
+    EXPECT_EQ(GbkToUtf8(m_callback->GetTagItemID(held)), "M1.2通道瞬时流量");
+    EXPECT_EQ(browser->MoveUp(), 1);
+    EXPECT_EQ(Browse(*browser, BrowseBranches), (std::vector<std::string>{"M2"}));
+    held->Release();
+}
+
+// The toolkit's conversions, as a client's write or a property read meets them.
+TEST(VariantTest, ConversionTable) {
+    struct Case {
+        const char* why;
+        COpcVariant from;
+        VARTYPE to;
+        HRESULT result;
+        const char* text;  // the converted value as text
+    };
+    COpcVariant empty;
+    const Case cases[] = {
+        {"text to single", COpcVariant::Text(" 12.25 "), VT_R4, S_OK, "12.25"},
+        {"text to double", COpcVariant::Text("-1e3"), VT_R8, S_OK, "-1000"},
+        {"text that is no number", COpcVariant::Text("12,5"), VT_R8, DISP_E_TYPEMISMATCH, ""},
+        {"empty text", COpcVariant::Text(""), VT_R4, DISP_E_TYPEMISMATCH, ""},
+        {"double too big for single", COpcVariant::R8(1e39), VT_R4, DISP_E_OVERFLOW, ""},
+        {"double to short rounds half to even", COpcVariant::R8(2.5), VT_I2, S_OK, "2"},
+        {"double past short", COpcVariant::R8(40000), VT_I2, DISP_E_OVERFLOW, ""},
+        {"single to long", COpcVariant::R4(-7.5f), VT_I4, S_OK, "-8"},
+        {"single to text", COpcVariant::R4(0.1f), VT_BSTR, S_OK, "0.1"},
+        {"short to bool", COpcVariant::I2(3), VT_BOOL, S_OK, "True"},
+        {"empty to double", empty, VT_R8, S_OK, "0"},
+        {"date to double", COpcVariant::Date(45000.5), VT_R8, S_OK, "45000.5"},
+    };
+    for (const Case& c : cases) {
+        COpcVariant out = COpcVariant::Text("untouched");
+        EXPECT_EQ(VariantChangeType(&out, c.from, c.to), c.result) << c.why;
+        if (c.result == S_OK) {
+            EXPECT_EQ(out.vt, c.to) << c.why;
+            EXPECT_EQ(VariantToText(out), c.text) << c.why;
+        } else {
+            EXPECT_EQ(out.bstrVal, "untouched") << c.why;
+        }
+    }
+}
+
+TEST(FilterTest, Patterns) {
+    struct Case {
+        const char* text;
+        const char* filter;
+        int match;
+    };
+    const Case cases[] = {
+        {"Flow12", "flow*", 1},
+        {"Flow12", "Flow#", 0},
+        {"Flow12", "Flow##", 1},
+        {"Flow12", "?low12", 1},
+        {"Flow12", "[A-F]*", 1},
+        {"Flow12", "[!F]*", 0},
+        {"", "*", 1},
+        {"abc", "", 0},
+        {"a\xD6\xD0z", "a?z", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpcMatchFilter(c.text, c.filter, 0), c.match) << c.text << " " << c.filter;
+    EXPECT_EQ(OpcMatchFilter("Flow", "flow", 1), 0);
+}
+
+}  // namespace
