@@ -4,13 +4,12 @@
 // answer on one line under their own station addresses.
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "CProgramFolder.h"
 #include "link/CModbusMaster.h"
-#include "recsim/CPseudoTerminal.h"
 #include "recsim/CRecorderSim.h"
+#include "recsim/CSimServer.h"
 
 class CRecorderBench {
   public:
@@ -27,14 +26,12 @@ class CRecorderBench {
     size_t TakeRequestCount();
 
   private:
-    void Run();
-    void Serve(const std::vector<uint8_t>& frame);
+    static std::vector<CRecorderSim*> Pointers(
+        const std::vector<std::unique_ptr<CRecorderSim>>& sims);
 
     CProgramFolder m_folder;
     std::vector<std::unique_ptr<CRecorderSim>> m_sims;
-    CPseudoTerminal m_terminal;
-    std::atomic<bool> m_stop{false};
     std::atomic<size_t> m_requests{0};
-    std::thread m_thread;
+    std::unique_ptr<CSimServer> m_server;
     CModbusMaster m_link;
 };

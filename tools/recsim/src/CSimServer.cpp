@@ -15,7 +15,9 @@ constexpr int kRtuFrameGapMs = 5;
 
 }  // namespace
 
-CSimServer::CSimServer(CRecorderSim& sim) : m_sim(sim) {}
+CSimServer::CSimServer(CRecorderSim& sim) : m_sims{&sim} {}
+
+CSimServer::CSimServer(std::vector<CRecorderSim*> sims) : m_sims(std::move(sims)) {}
 
 CSimServer::~CSimServer() {
     Stop();
@@ -102,25 +104,38 @@ void CSimServer::Run() {
 }
 
 void CSimServer::Serve(const std::vector<uint8_t>& frame) {
-    const SimAnswer answer = m_sim.Handle(frame);
-    const std::vector<uint8_t>& bytes = answer.bytes;
-    if (!bytes.empty()) {
-        const int delay = answer.fault.delayMs;
-        if (answer.fault.kind == SimFaultKind::LateReply) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            Send(bytes.data(), bytes.size());
-        } else if (answer.fault.kind == SimFaultKind::SplitReply) {
-            const size_t amount = answer.fault.amount;
-            const size_t head = amount > 0 && amount < bytes.size() ? amount : bytes.size() / 2;
-            Send(bytes.data(), head);
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            Send(bytes.data() + head, bytes.size() - head);
-        } else {
-            Send(bytes.data(), bytes.size());
+    bool answered = false;
+    SimAnswer silence;  // what the observer hears when nobody answers
+    for (CRecorderSim* sim : m_sims) {
+        const SimAnswer answer = sim->Handle(frame);
+        if (answer.bytes.empty()) {
+            if (answer.fault.kind != SimFaultKind::None)
+                silence = answer;
+            continue;
         }
+        answered = true;
+        Answer(answer);
+        if (m_observer)
+            m_observer(frame, answer);
     }
-    if (m_observer) {
-        m_observer(frame, answer);
+    if (!answered && m_observer)
+        m_observer(frame, silence);
+}
+
+void CSimServer::Answer(const SimAnswer& answer) {
+    const std::vector<uint8_t>& bytes = answer.bytes;
+    const int delay = answer.fault.delayMs;
+    if (answer.fault.kind == SimFaultKind::LateReply) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        Send(bytes.data(), bytes.size());
+    } else if (answer.fault.kind == SimFaultKind::SplitReply) {
+        const size_t amount = answer.fault.amount;
+        const size_t head = amount > 0 && amount < bytes.size() ? amount : bytes.size() / 2;
+        Send(bytes.data(), head);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        Send(bytes.data() + head, bytes.size() - head);
+    } else {
+        Send(bytes.data(), bytes.size());
     }
 }
 

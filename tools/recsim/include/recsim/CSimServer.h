@@ -1,7 +1,9 @@
 #pragma once
-// Puts a CRecorderSim on a pseudo-terminal: a thread gathers the frames the program under
-// test writes to the slave (ASCII up to LF, RTU up to a pause on the line) and writes the
-// simulator's answers back, late or split where a fault says so. Whenever a program closes
+// Puts one or several CRecorderSim on a pseudo-terminal: a thread gathers the frames the
+// program under test writes to the slave (ASCII up to LF, RTU up to a pause on the line) and
+// writes the simulators' answers back, late or split where a fault says so. Several
+// simulators share the line as recorders under their own station addresses do: each sees
+// every frame and the ones that answer are written one after the other. Whenever a program closes
 // the line (or dies holding it), the line is freed for the next one.
 #include <atomic>
 #include <functional>
@@ -17,6 +19,7 @@ class CSimServer {
     using Observer = std::function<void(const std::vector<uint8_t>& frame, const SimAnswer&)>;
 
     explicit CSimServer(CRecorderSim& sim);
+    explicit CSimServer(std::vector<CRecorderSim*> sims);
     ~CSimServer();
     CSimServer(const CSimServer&) = delete;
     CSimServer& operator=(const CSimServer&) = delete;
@@ -27,17 +30,19 @@ class CSimServer {
     const std::string& SlavePath() const { return m_terminal.SlavePath(); }
     // See CPseudoTerminal::MakePortLink.
     bool MakePortLink(const std::string& folder, const std::string& comName);
-    // Called on the server's thread after every frame; set before Start.
+    // Called on the server's thread after every frame, once for every simulator that answered
+    // (once with an empty answer when none did); set before Start.
     void SetObserver(Observer observer) { m_observer = std::move(observer); }
 
   private:
     void Run();
     void Serve(const std::vector<uint8_t>& frame);
+    void Answer(const SimAnswer& answer);
     void Send(const uint8_t* bytes, size_t count);
     void WatchCloses();
     void ReleaseAfterClose();
 
-    CRecorderSim& m_sim;
+    std::vector<CRecorderSim*> m_sims;
     CPseudoTerminal m_terminal;
     Observer m_observer;
     int m_wake[2] = {-1, -1};
