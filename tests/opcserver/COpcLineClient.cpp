@@ -59,6 +59,18 @@ std::string COpcLineClient::NextWatch(int timeoutMs) {
     return report;
 }
 
+std::string COpcLineClient::WatchFor(const std::string& text, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        const std::string report = left > 0 ? NextWatch(static_cast<int>(left)) : std::string();
+        if (report.empty() || report.find(text) != std::string::npos)
+            return report;
+    }
+}
+
 bool COpcLineClient::ReadLine(std::string* line, int timeoutMs) {
     for (;;) {
         const size_t end = m_pending.find('\n');

@@ -18,6 +18,8 @@ class COpcLineClient {
     std::vector<std::string> Ask(const std::string& line);
     // The next watch report, waiting at most timeoutMs; empty when none came.
     std::string NextWatch(int timeoutMs);
+    // The first watch report holding the text, passing over the others; empty after timeoutMs.
+    std::string WatchFor(const std::string& text, int timeoutMs);
 
   private:
     // The next line, waiting at most timeoutMs (-1: for ever); false on time-out or close.

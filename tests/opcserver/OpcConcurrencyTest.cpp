@@ -97,7 +97,7 @@ TEST_F(OpcConcurrencyTest, ClientsBrowseAndReadWhileMetersArePolledAndDeleted) {
 
     // The deleted meter's branch and held item are still there for the client inside them.
     EXPECT_EQ(stander.Ask("items").size(), 7u);
-    EXPECT_NE(stander.NextWatch(1000).find("FT1.2通道累积流量 = 20 VT_R8"), std::string::npos);
+    EXPECT_NE(stander.WatchFor("FT1.2通道累积流量 = 20 VT_R8", 1000), "");
     EXPECT_EQ(stander.Ask("read FT1.2通道累积流量").back().substr(0, 17), "error: 0xC0040007");
     EXPECT_EQ(stander.Ask("up").back(), "ok");
     EXPECT_EQ(stander.Ask("branches"), (std::vector<std::string>{"FT2", "FT3", "ok"}));

@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "opcserver/MeterTableEdit.h"
 #include "opcserver/OpcConfig.h"
+#include "opcserver/ServerSwitch.h"
 
 namespace {
 
@@ -215,6 +216,30 @@ TEST_F(OpcConfigTest, PortChoicesShowAPortAboveCom9) {
     EXPECT_EQ(ports[0], "COM1");
     EXPECT_EQ(ports[9], "COM12");
     EXPECT_EQ(LoadPortIndex(Ini()), 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerSwitchTest, FirstSwitchActsInAnySpelling) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ServerSwitch expected;
+    };
+    const Case cases[] = {
+        {{}, ServerSwitch::None},
+        {{"/RegServer"}, ServerSwitch::Register},
+        {{"-regserver"}, ServerSwitch::Register},
+        {{"REGSERVER"}, ServerSwitch::Register},
+        {{"/UnregServer"}, ServerSwitch::Unregister},
+        {{"-Embedding", "/UnregServer", "/RegServer"}, ServerSwitch::Unregister},
+        {{"/RegServer/UnregServer"}, ServerSwitch::Register},
+        {{"RegServers"}, ServerSwitch::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseServerSwitch(c.arguments), c.expected)
+            << (c.arguments.empty() ? "" : c.arguments.back());
 }
 
 }  // namespace

@@ -136,11 +136,11 @@ TEST_F(OpcEndToEndTest, MetersAreReadOverTheSocketAndAMutedOneTurnsBad) {
     EXPECT_THAT(m_client.Ask("read FT4.1通道瞬时流量")[0], StartsWith("error: 0xC0040007"));
 
     ASSERT_EQ(m_client.Ask("watch FT2.1通道瞬时流量 20").back(), "ok");
-    EXPECT_NE(m_client.NextWatch(2000).find("= 1.5 VT_R4 quality 192 good"), std::string::npos);
+    EXPECT_NE(m_client.WatchFor("= 1.5 VT_R4 quality 192 good", 2000), "");
 
     m_line.Mute(2, true);
     ASSERT_TRUE(WaitConnected(1, false));
-    EXPECT_NE(m_client.NextWatch(5000).find("= 1.5 VT_R4 quality 24 bad"), std::string::npos);
+    EXPECT_NE(m_client.WatchFor("= 1.5 VT_R4 quality 24 bad", 5000), "");
     EXPECT_THAT(Read("FT2.1通道瞬时流量"),
                 StartsWith("FT2.1通道瞬时流量 = 1.5 VT_R4 quality 24 bad"));
     EXPECT_TRUE(Connected(0));
@@ -148,7 +148,7 @@ TEST_F(OpcEndToEndTest, MetersAreReadOverTheSocketAndAMutedOneTurnsBad) {
 
     m_line.Mute(2, false);
     ASSERT_TRUE(WaitConnected(1, true));
-    EXPECT_NE(m_client.NextWatch(5000).find("quality 192 good"), std::string::npos);
+    EXPECT_NE(m_client.WatchFor("quality 192 good", 5000), "");
 }
 
 TEST_F(OpcEndToEndTest, EveryStartLoadsTheDriverAgainAsOneModule) {

@@ -1,0 +1,74 @@
+#pragma once
+// The server's main window: the meter table and the selected meter's values, the service's
+// state and the serial settings. It lives hidden behind a tray icon when the desktop has a
+// tray: closing or minimising hides it, a click on the icon shows it, and only the exit
+// button ends the program. Without a tray it stays on screen.
+#include <QDialog>
+#include <memory>
+
+#include "opcserver/CPollService.h"
+#include "opcserver/StationInfo.h"
+
+class CServerCallback;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSystemTrayIcon;
+class QTreeWidget;
+
+class CServerDlg : public QDialog {
+    Q_OBJECT
+  public:
+    // Builds the address space, hands its callback to the toolkit (OpcSetCallback) and starts
+    // the service.
+    CServerDlg(CPollService::Parts parts, bool useTray, QWidget* parent = nullptr);
+    ~CServerDlg() override;
+
+    void OnStartService();  // 1000
+    void OnStopService();   // 1001
+    void OnExit();          // 1002
+    void OnSetComm();       // 1006
+    void OnAddMeter();      // 1007
+    void OnDeleteMeter();   // 1008
+    void OnAbout();
+
+    void FillMeterList();
+    void SelectMeter();
+    void RefreshValues();
+    void RefreshMeterStatus();
+
+    const CMeterTable& Meters() const { return m_table; }
+    bool IsRunning() const { return m_service->IsRunning(); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void OnInitDialog(bool useTray);
+    void BuildControls();
+    QPushButton* AddButton(const char* id, const QString& text, void (CServerDlg::*handler)());
+    void AppendMeterRow(int index);
+    // Rebuilds the value rows of the current meter.
+    void FillValueRows();
+    void SetCurrentMeter(int index);
+    void ShowServiceState();
+    void Notice(const QString& caption, const QString& text);
+
+    CMeterTable m_table;
+    CServerCallback* m_pCallback = nullptr;  // owned by the toolkit
+    std::unique_ptr<CPollService> m_service;
+    _tagComParam m_comParam{};
+    int m_nCurrent = -1;
+
+    QTreeWidget* m_meterList = nullptr;  // 1009
+    QTreeWidget* m_valueList = nullptr;  // 1011
+    QLabel* m_status = nullptr;          // 1003
+    QComboBox* m_port = nullptr;         // 1004
+    QComboBox* m_baud = nullptr;         // 1005
+    QPushButton* m_start = nullptr;
+    QPushButton* m_stop = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+};

@@ -1,0 +1,83 @@
+#include "opcserver/CServerApp.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QSystemTrayIcon>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "acquisition/CSystemSleeper.h"
+#include "opcserver/CModbusLink.h"
+#include "opcserver/CServerDlg.h"
+#include "opcserver/CStationPluginLoader.h"
+#include "opcserver/CSystemFileClock.h"
+#include "opcserver/ServerSwitch.h"
+#include "opctoolkit/OpcToolkit.h"
+#include "platform/ProgramSettings.h"
+
+namespace {
+
+// Fixed: the class identifier is also the application identifier and the socket's name.
+constexpr const char* kClassId = "{5D1A7C2E-93B4-4F61-8E0A-2C47B9D3F815}";
+
+int g_termPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char byte = 1;
+    (void)!write(g_termPipe[1], &byte, 1);
+}
+
+OpcServerInfo ServerInfo() {
+    return {kClassId,       "Brimlet1.0",   "Pellaton Opc",
+            "Pellaton Inc", "Pellaton Inc", GetProgramFolder() + "Pellaton"};
+}
+
+}  // namespace
+
+int CServerApp::Run(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);  // the window hides into the tray
+    int result = 1;
+    if (OpcInitialize(ServerInfo()) != 0) {
+        const ServerSwitch which =
+            ParseServerSwitch(std::vector<std::string>(argv + 1, argv + argc));
+        result =
+            which == ServerSwitch::None ? RunDialog() : RunSwitch(which == ServerSwitch::Register);
+    }
+    OpcShutdown();
+    return result;
+}
+
+int CServerApp::RunSwitch(bool registering) {
+    const long result = registering ? OpcRegisterServer() : OpcUnregisterServer();
+    if (result < 0)
+        QMessageBox::warning(nullptr, QStringLiteral("Pellaton"),
+                             registering ? QStringLiteral("RegisterServer Failed")
+                                         : QStringLiteral("UnregisterServer Failed"));
+    return result < 0 ? 1 : 0;
+}
+
+int CServerApp::RunDialog() {
+    CModbusLink link;
+    CStationPluginLoader loader;
+    CSystemFileClock clock;
+    CSystemSleeper sleeper;
+    CServerDlg dialog({link, loader, clock, sleeper}, QSystemTrayIcon::isSystemTrayAvailable());
+
+    // SIGTERM and a logout end the program as the exit button does.
+    if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
+        auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &dialog);
+        QObject::connect(notifier, &QSocketNotifier::activated, &dialog, &CServerDlg::OnExit);
+        std::signal(SIGTERM, OnTerminate);
+    }
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dialog, &CServerDlg::OnExit);
+    dialog.exec();
+    dialog.OnStopService();
+    std::signal(SIGTERM, SIG_DFL);
+    return 0;
+}

@@ -1,0 +1,353 @@
+#include "opcserver/CServerDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "opcserver/CAboutDlg.h"
+#include "opcserver/CAddMeterDlg.h"
+#include "opcserver/CServerCallback.h"
+#include "opcserver/MeterTableEdit.h"
+#include "opcserver/OpcConfig.h"
+#include "opctoolkit/OpcToolkit.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+const QString kNotice = QStringLiteral("提示...");
+const QString kWriteFailed = QStringLiteral("参数保存失败!无法写入配置文件!");
+
+QString FromGbk(const char* gbk) {
+    return QString::fromStdString(GbkToUtf8(gbk));
+}
+
+std::string ToGbk(const QString& text) {
+    return Utf8ToGbk(text.toStdString());
+}
+
+QString StateText(const _tagStationInfo& meter) {
+    return meter.bConnected != 0 ? QStringLiteral("已连接") : QStringLiteral("未连接");
+}
+
+enum MeterColumn { kNumber, kName, kAddress, kChannels, kState, kRemark };
+
+}  // namespace
+
+CServerDlg::CServerDlg(CPollService::Parts parts, bool useTray, QWidget* parent) : QDialog(parent) {
+    BuildControls();
+    LoadMeters(OpcIniPath(), &m_table);
+    m_pCallback = new CServerCallback(m_table);
+    // Posted, never sent: the stop waits for the poll thread, which must never wait for us.
+    m_service = std::make_unique<CPollService>(m_table, *m_pCallback, parts, [this] {
+        QMetaObject::invokeMethod(this, &CServerDlg::RefreshValues, Qt::QueuedConnection);
+    });
+    OnInitDialog(useTray);
+}
+
+CServerDlg::~CServerDlg() {
+    m_service->StopService();
+}
+
+QPushButton* CServerDlg::AddButton(const char* id, const QString& text,
+                                   void (CServerDlg::*handler)()) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(id));
+    button->setAutoDefault(false);  // Enter acts on no button
+    connect(button, &QPushButton::clicked, this, handler);
+    return button;
+}
+
+void CServerDlg::BuildControls() {
+    setWindowTitle(QStringLiteral("Pellaton"));
+    setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
+    m_meterList = new QTreeWidget(this);
+    m_meterList->setObjectName(QStringLiteral("1009"));
+    m_meterList->setRootIsDecorated(false);
+    m_meterList->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"),
+                                  QStringLiteral("地址"), QStringLiteral("通道"),
+                                  QStringLiteral("状态"), QStringLiteral("备注")});
+    const int meterWidths[] = {45, 80, 45, 50, 50, 160};
+    for (int c = 0; c < 6; ++c)
+        m_meterList->setColumnWidth(c, meterWidths[c]);
+    connect(m_meterList, &QTreeWidget::itemClicked, this, &CServerDlg::SelectMeter);
+    m_valueList = new QTreeWidget(this);
+    m_valueList->setObjectName(QStringLiteral("1011"));
+    m_valueList->setRootIsDecorated(false);
+    m_valueList->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("值")});
+    m_valueList->setColumnWidth(0, 90);
+    m_valueList->setColumnWidth(1, 80);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("1003"));
+    m_port = new QComboBox(this);
+    m_port->setObjectName(QStringLiteral("1004"));
+    m_baud = new QComboBox(this);
+    m_baud->setObjectName(QStringLiteral("1005"));
+    for (int rate : kBaudRates)
+        m_baud->addItem(QString::number(rate));
+
+    m_start = AddButton("1000", QStringLiteral("启动服务"), &CServerDlg::OnStartService);
+    m_stop = AddButton("1001", QStringLiteral("停止服务"), &CServerDlg::OnStopService);
+    QPushButton* exit = AddButton("1002", QStringLiteral("退出"), &CServerDlg::OnExit);
+    QPushButton* comm = AddButton("1006", QStringLiteral("设置串口"), &CServerDlg::OnSetComm);
+    QPushButton* add = AddButton("1007", QStringLiteral("添加仪表"), &CServerDlg::OnAddMeter);
+    QPushButton* remove = AddButton("1008", QStringLiteral("删除仪表"), &CServerDlg::OnDeleteMeter);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(m_meterList, 3);
+    lists->addWidget(m_valueList, 2);
+    auto* settings = new QHBoxLayout;
+    settings->addWidget(new QLabel(QStringLiteral("串口:"), this));
+    settings->addWidget(m_port);
+    settings->addWidget(new QLabel(QStringLiteral("波特率:"), this));
+    settings->addWidget(m_baud);
+    settings->addWidget(comm);
+    settings->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_start, m_stop, add, remove, exit})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(m_status);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lists, 1);
+    layout->addLayout(settings);
+    layout->addLayout(buttons);
+    resize(720, 360);
+}
+
+void CServerDlg::OnInitDialog(bool useTray) {
+    const std::string ini = OpcIniPath();
+    m_baud->setCurrentIndex(LoadBaudIndex(ini));
+    for (const std::string& port : PortChoices(ini))
+        m_port->addItem(QString::fromStdString(port));
+    m_port->setCurrentIndex(LoadPortIndex(ini));
+    FillMeterList();
+    if (useTray) {
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        m_tray->setToolTip(QStringLiteral("Brimlet Server1.0"));
+        auto* menu = new QMenu(this);
+        menu->addAction(QStringLiteral("关于 Pellaton(&A)..."), this, &CServerDlg::OnAbout);
+        m_tray->setContextMenu(menu);
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger) {
+                        showNormal();
+                        activateWindow();
+                    }
+                });
+        m_tray->show();
+    }
+    OpcSetCallback(m_pCallback);
+    OnStartService();
+    if (!useTray)
+        show();
+}
+
+void CServerDlg::Notice(const QString& caption, const QString& text) {
+    QMessageBox::information(this, caption, text);
+}
+
+void CServerDlg::ShowServiceState() {
+    m_start->setEnabled(!IsRunning());
+    m_stop->setEnabled(IsRunning());
+}
+
+void CServerDlg::OnStartService() {
+    m_start->setEnabled(false);
+    LoadComParam(OpcIniPath(), &m_comParam);
+    const StartResult result = m_service->StartService(m_comParam);
+    if (result == StartResult::Started) {
+        m_status->setText(QStringLiteral("开启服务成功!"));
+    } else {
+        m_status->setText(QStringLiteral("开启服务失败!"));
+        Notice(kNotice, result == StartResult::PortFailed
+                            ? QStringLiteral("打开串口失败!请检测串口设备!")
+                            : QStringLiteral("加载驱动失败!请以厂家联系"));
+    }
+    ShowServiceState();
+}
+
+void CServerDlg::OnStopService() {
+    if (IsRunning()) {
+        m_service->StopService();
+        m_status->setText(QStringLiteral("服务停止!"));
+    }
+    ShowServiceState();
+}
+
+void CServerDlg::OnExit() {
+    OnStopService();
+    done(QDialog::Accepted);
+}
+
+void CServerDlg::OnSetComm() {
+    const std::string ini = OpcIniPath();
+    LoadComParam(ini, &m_comParam);
+    m_comParam.nBaudrate = kBaudRates[std::max(0, m_baud->currentIndex())];
+    const std::string port = m_port->currentText().toStdString();
+    std::memset(m_comParam.szPort, 0, sizeof m_comParam.szPort);
+    std::strncpy(m_comParam.szPort, port.c_str(), sizeof m_comParam.szPort - 1);
+    if (SaveComParam(ini, &m_comParam))
+        Notice(kNotice, QStringLiteral("参数设置成功!请重新启动服务!"));
+    else
+        Notice(kNotice, kWriteFailed);
+}
+
+void CServerDlg::OnAddMeter() {
+    OnStopService();
+    CAddMeterDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto meter = MakeMeter(dialog.m_nAddr, ToGbk(dialog.m_strName), ToGbk(dialog.m_strDes),
+                           dialog.m_nChnl, dialog.m_bIsAcc);
+    const AddResult result = AddMeter(OpcIniPath(), m_table, std::move(meter));
+    if (result == AddResult::Refused) {
+        Notice(QStringLiteral("提示"), QStringLiteral("添加失败，已有相同名称或相同地址存在!"));
+        return;
+    }
+    m_pCallback->AddMeter(m_table.back());
+    AppendMeterRow(static_cast<int>(m_table.size()) - 1);
+    if (result == AddResult::WriteFailed)
+        Notice(kNotice, kWriteFailed);
+}
+
+void CServerDlg::OnDeleteMeter() {
+    OnStopService();
+    const int row = m_meterList->indexOfTopLevelItem(m_meterList->currentItem());
+    if (row < 0)
+        return;
+    if (QMessageBox::warning(this, QStringLiteral("警告..."), QStringLiteral("确定要删除该站点？"),
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    m_pCallback->RemoveMeter(m_table[static_cast<size_t>(row)]);
+    const bool saved = DeleteMeter(OpcIniPath(), m_table, static_cast<size_t>(row));
+    SetCurrentMeter(-1);
+    FillMeterList();
+    if (!saved)
+        Notice(kNotice, kWriteFailed);
+}
+
+void CServerDlg::OnAbout() {
+    CAboutDlg(this).exec();
+}
+
+void CServerDlg::AppendMeterRow(int index) {
+    const _tagStationInfo& meter = *m_table[static_cast<size_t>(index)].info;
+    auto* row = new QTreeWidgetItem(m_meterList);
+    row->setText(kNumber, QString::number(index + 1));
+    row->setText(kName, FromGbk(meter.strName));
+    row->setText(kAddress, QString::asprintf("%02d", meter.nAddr));
+    row->setText(kChannels, QString::asprintf("%02d", meter.nChnl));
+    std::lock_guard lock(m_service->RecordLock());
+    row->setText(kState, StateText(meter));
+    row->setText(kRemark, FromGbk(meter.strDes));
+}
+
+void CServerDlg::FillMeterList() {
+    m_meterList->clear();
+    for (size_t i = 0; i < m_table.size(); ++i)
+        AppendMeterRow(static_cast<int>(i));
+    if (m_nCurrent >= 0)
+        m_meterList->setCurrentItem(m_meterList->topLevelItem(m_nCurrent));
+}
+
+void CServerDlg::SetCurrentMeter(int index) {
+    if (index == m_nCurrent)
+        return;
+    m_nCurrent = index;
+    FillValueRows();
+}
+
+void CServerDlg::FillValueRows() {
+    m_valueList->clear();
+    if (m_nCurrent < 0)
+        return;
+    const _tagStationInfo& meter = *m_table[static_cast<size_t>(m_nCurrent)].info;
+    for (int c = 1; c <= meter.nChnl; ++c)
+        new QTreeWidgetItem(m_valueList, {QString::asprintf("%d通道瞬时流量", c)});
+    for (int c = 1; meter.bIsAcc != 0 && c <= meter.nChnl; ++c)
+        new QTreeWidgetItem(m_valueList, {QString::asprintf("%d通道累积流量", c)});
+}
+
+void CServerDlg::SelectMeter() {
+    const int row = m_meterList->indexOfTopLevelItem(m_meterList->currentItem());
+    if (row < 0) {
+        m_valueList->clear();
+    } else {
+        m_nCurrent = -2;  // a click always rebuilds the rows
+        SetCurrentMeter(row);
+    }
+    RefreshValues();
+}
+
+void CServerDlg::RefreshValues() {
+    const int row = m_meterList->indexOfTopLevelItem(m_meterList->currentItem());
+    if (row < 0) {
+        m_valueList->clear();
+        return;
+    }
+    SetCurrentMeter(row);
+    const _tagStationInfo& meter = *m_table[static_cast<size_t>(row)].info;
+    {
+        std::lock_guard lock(m_service->RecordLock());
+        for (int c = 0; c < meter.nChnl; ++c) {
+            m_valueList->topLevelItem(c)->setText(1, QString::asprintf("%.3f", meter.fValue[c]));
+            if (meter.bIsAcc != 0)
+                m_valueList->topLevelItem(meter.nChnl + c)
+                    ->setText(1, QString::asprintf("%.2f", meter.dTotal[c]));
+        }
+    }
+    RefreshMeterStatus();
+}
+
+void CServerDlg::RefreshMeterStatus() {
+    std::lock_guard lock(m_service->RecordLock());
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        if (QTreeWidgetItem* row = m_meterList->topLevelItem(static_cast<int>(i)))
+            row->setText(kState, StateText(*m_table[i].info));
+    }
+}
+
+void CServerDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (m_tray != nullptr)
+        hide();
+}
+
+void CServerDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray != nullptr)
+        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+}
+
+void CServerDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->accept();
+            return;  // the dialog ends by its exit button alone
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void CServerDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("关于 Pellaton(&A)..."), this, &CServerDlg::OnAbout);
+    menu.exec(event->globalPos());
+}

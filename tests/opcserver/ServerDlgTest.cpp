@@ -1,0 +1,237 @@
+// The main window offscreen, on a fake driver: adding and deleting meters, refused twins,
+// the value rows, hiding into the tray, and the keys that must not end the program.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "CModalAnswers.h"
+#include "FakeService.h"
+#include "ModalWatcher.h"
+#include "TempFolder.h"
+#include "opcserver/CAddMeterDlg.h"
+#include "opcserver/CServerDlg.h"
+#include "opctoolkit/OpcToolkit.h"
+
+namespace {
+
+struct NewMeter {
+    QString name;
+    QString address;
+    QString channels;
+    bool totals;
+};
+
+class ServerDlgTest : public ::testing::Test {
+  protected:
+    ServerDlgTest() {
+        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+        OpcInitialize({"{dialog-test}", "Brimlet1.0", "", "", "", ""});
+        m_station.SetMeter(1, {{1.5f, 2.5f, 3.5f}, {10.0, 20.0, 30.0}});
+        m_station.SetMeter(2, {{7.25f}, {70.0}});
+    }
+    ~ServerDlgTest() override {
+        m_dialog.reset();
+        OpcShutdown();
+    }
+
+    void Open(bool tray = true) {
+        m_dialog = std::make_unique<CServerDlg>(
+            CPollService::Parts{m_link, m_loader, m_time, m_time}, tray);
+    }
+
+    template <typename T>
+    T* Find(const char* id) {
+        return m_dialog->findChild<T*>(QString::fromLatin1(id));
+    }
+
+    void Click(const char* id) { Find<QPushButton>(id)->click(); }
+
+    void AddThroughDialog(const NewMeter& meter) {
+        OnNextModal<CAddMeterDlg>([meter](CAddMeterDlg* dialog) {
+            dialog->findChild<QLineEdit*>("1012")->setText(meter.name);
+            dialog->findChild<QLineEdit*>("1013")->setText(meter.address);
+            dialog->findChild<QLineEdit*>("1014")->setText(meter.channels);
+            dialog->findChild<QCheckBox*>("1015")->setChecked(meter.totals);
+            dialog->findChild<QPushButton*>("IDOK")->click();
+        });
+        Click("1007");
+    }
+
+    QStringList Row(const char* list, int row) {
+        QStringList texts;
+        QTreeWidgetItem* item = Find<QTreeWidget>(list)->topLevelItem(row);
+        for (int c = 0; item != nullptr && c < item->columnCount(); ++c)
+            texts << item->text(c);
+        return texts;
+    }
+
+    int Rows(const char* list) { return Find<QTreeWidget>(list)->topLevelItemCount(); }
+
+    void ClickMeter(int row) {
+        auto* list = Find<QTreeWidget>("1009");
+        list->setCurrentItem(list->topLevelItem(row));
+        m_dialog->SelectMeter();
+    }
+
+    // Lets the poll thread's notices arrive until the value cell shows the text.
+    bool WaitForValue(int row, const QString& text) {
+        for (int waited = 0; waited < 5000; waited += 10) {
+            if (Row("1011", row).value(1) == text)
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+
+    TempProgramFolder m_folder;
+    CFakeStation m_station;
+    CFakeLink m_link{m_station};
+    CFakeLoader m_loader{m_station};
+    CVirtualTime m_time;
+    std::unique_ptr<CServerDlg> m_dialog;
+};
+
+TEST_F(ServerDlgTest, AddAndDeleteMeters) {
+    Open();
+    EXPECT_TRUE(m_dialog->IsRunning());  // started at initialisation
+    EXPECT_EQ(Find<QLabel>("1003")->text(), "开启服务成功!");
+    AddThroughDialog({"进口", "1", "3", true});
+    EXPECT_FALSE(m_dialog->IsRunning());  // adding leaves the service stopped
+    EXPECT_EQ(Find<QLabel>("1003")->text(), "服务停止!");
+    AddThroughDialog({"出口", "2", "1", false});
+    AddThroughDialog({"旁路", "3", "0", true});
+    ASSERT_EQ(Rows("1009"), 3);
+    EXPECT_EQ(Row("1009", 0), (QStringList{"1", "进口", "01", "03", "未连接", ""}));
+    EXPECT_EQ(Row("1009", 2), (QStringList{"3", "旁路", "03", "00", "未连接", ""}));
+
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    ClickMeter(0);
+    Click("1008");
+    EXPECT_EQ(Rows("1009"), 2);
+    EXPECT_EQ(Row("1009", 0), (QStringList{"1", "出口", "02", "01", "未连接", ""}));
+    EXPECT_EQ(Rows("1011"), 0);  // the current meter went with it
+    const std::string ini = ReadText(m_folder.File("OPCCfg.ini"));
+    EXPECT_NE(ini.find("[Config]\nnCount=2\n"), std::string::npos);
+
+    // The service reads the remaining meters at their own stations after the next start.
+    Click("1000");
+    ClickMeter(0);
+    EXPECT_TRUE(WaitForValue(0, "7.250"));
+}
+
+TEST_F(ServerDlgTest, TwinsAndRangesAreRefused) {
+    Open();
+    AddThroughDialog({"Flow", "5", "2", true});
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    AddThroughDialog({"Other", "5", "2", true});
+    answers.Box(QMessageBox::Ok);
+    AddThroughDialog({"fLOW", "6", "2", true});
+    // Out of range: the dialog prompts and stays open until the value is put right.
+    answers.Box(QMessageBox::Ok);
+    OnNextModal<CAddMeterDlg>([](CAddMeterDlg* dialog) {
+        dialog->findChild<QLineEdit*>("1012")->setText("Big");
+        dialog->findChild<QLineEdit*>("1013")->setText("300");
+        dialog->findChild<QPushButton*>("IDOK")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QLineEdit*>("1013")->setText("7");
+        dialog->findChild<QLineEdit*>("1014")->setText("65");
+        dialog->findChild<QPushButton*>("IDOK")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    answers.Box(QMessageBox::Ok);
+    Click("1007");
+    EXPECT_EQ(answers.Texts(),
+              (QStringList{
+                  "添加失败，已有相同名称或相同地址存在!", "添加失败，已有相同名称或相同地址存在!",
+                  "请输入一个在 1 和 255 之间的整数。", "请输入一个在 0 和 64 之间的整数。"}));
+    EXPECT_EQ(Rows("1009"), 1);
+}
+
+TEST_F(ServerDlgTest, ValueRowsFollowTheCurrentMeter) {
+    WriteText(m_folder.File("OPCCfg.ini"),
+              "[Config]\nnCount=2\n[Jly0]\nnAddr=1\nstrName=A\nnChnl=3\nbIsAcc=1\n"
+              "[Jly1]\nnAddr=2\nstrName=B\nnChnl=1\nbIsAcc=0\n");
+    Open();
+    ClickMeter(0);
+    ASSERT_EQ(Rows("1011"), 6);
+    EXPECT_EQ(Row("1011", 0).value(0), "1通道瞬时流量");
+    EXPECT_EQ(Row("1011", 3).value(0), "1通道累积流量");
+    EXPECT_TRUE(WaitForValue(2, "3.500"));
+    EXPECT_TRUE(WaitForValue(5, "30.00"));
+    EXPECT_EQ(Row("1009", 0).value(4), "已连接");
+    ClickMeter(1);
+    ASSERT_EQ(Rows("1011"), 1);
+    EXPECT_TRUE(WaitForValue(0, "7.250"));
+    m_station.SetAnswers(2, false);
+    for (int waited = 0; waited < 5000 && Row("1009", 1).value(4) != "未连接"; waited += 10)
+        QTest::qWait(10);
+    EXPECT_EQ(Row("1009", 1).value(4), "未连接");
+    EXPECT_EQ(Row("1011", 0).value(1), "7.250");  // the last good value stays
+}
+
+TEST_F(ServerDlgTest, ClosingAndMinimisingHideIntoTheTray) {
+    Open(true);
+    EXPECT_FALSE(m_dialog->isVisible());  // starts hidden behind the tray icon
+    m_dialog->show();
+    m_dialog->close();
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_TRUE(m_dialog->IsRunning());
+    m_dialog->show();
+    m_dialog->showMinimized();
+    for (int waited = 0; waited < 2000 && m_dialog->isVisible(); waited += 10)
+        QTest::qWait(10);
+    EXPECT_FALSE(m_dialog->isVisible());
+    m_dialog->showNormal();
+    QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+    QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_TRUE(m_dialog->IsRunning());
+    Click("1002");
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_FALSE(m_dialog->IsRunning());
+}
+
+TEST_F(ServerDlgTest, WithoutATrayTheWindowStays) {
+    Open(false);
+    EXPECT_TRUE(m_dialog->isVisible());
+    m_dialog->close();
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+TEST_F(ServerDlgTest, SerialSettingsAreSavedOrTheFailureReported) {
+    Open();
+    Find<QComboBox>("1004")->setCurrentIndex(2);
+    Find<QComboBox>("1005")->setCurrentIndex(5);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    Click("1006");
+    const std::string ini = ReadText(m_folder.File("OPCCfg.ini"));
+    EXPECT_NE(ini.find("ComPort=COM3\n"), std::string::npos);
+    EXPECT_NE(ini.find("Baudrate=38400\n"), std::string::npos);
+
+    // A folder where the file should be: the write fails.
+    std::remove(m_folder.File("OPCCfg.ini").c_str());
+    ASSERT_EQ(mkdir(m_folder.File("OPCCfg.ini").c_str(), 0700), 0);
+    answers.Box(QMessageBox::Ok);
+    Click("1006");
+    EXPECT_EQ(answers.Texts(),
+              (QStringList{"参数设置成功!请重新启动服务!", "参数保存失败!无法写入配置文件!"}));
+}
+
+}  // namespace
