@@ -1,6 +1,7 @@
 // "OPCCfg.ini": the serial section, the meter table and its repairs, on real files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "opcserver/MeterTableEdit.h"
 #include "opcserver/OpcConfig.h"
 #include "opcserver/ServerSwitch.h"
+#include "opctoolkit/OpcToolkit.h"
 
 namespace {
 
@@ -240,6 +242,33 @@ TEST(ServerSwitchTest, FirstSwitchActsInAnySpelling) {
     for (const Case& c : cases)
         EXPECT_EQ(ParseServerSwitch(c.arguments), c.expected)
             << (c.arguments.empty() ? "" : c.arguments.back());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheData) {
+    TempFolder data;
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    ASSERT_EQ(OpcInitialize({"{reg-test}", "Brimlet1.0", "Pellaton Opc", "Pellaton Inc",
+                             "Pellaton Inc", "/opt/Pellaton"}),
+              1);
+    const std::string path = OpcRegistrationPath("{reg-test}");
+    EXPECT_EQ(path, data.Path() + "opc-servers/{reg-test}.ini");
+    WriteText(data.Path() + "opc-servers/{reg-test}.ini", "[Stale]\nKey=1\n");
+    EXPECT_EQ(OpcRegisterServer(), 0);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("[Stale]"), std::string::npos);
+    EXPECT_NE(text.find("[CLSID\\{reg-test}]\nDescription=Pellaton Inc\nProgID=Brimlet1.0\n"
+                        "VersionIndependentProgID=Brimlet1.0\nLocalServer32=/opt/Pellaton\n"
+                        "ThreadingModel=both\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(OpcUnregisterServer(), 0);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(OpcInitialize({}), 0);  // no class identifier
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

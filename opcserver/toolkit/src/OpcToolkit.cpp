@@ -129,6 +129,7 @@ long OpcRegisterServer() {
     const std::string path = OpcRegistrationPath(info.classId);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::filesystem::remove(path, error);  // registering replaces the data whole
     const std::string& id = info.progId;
     const std::string classKey = "CLSID\\" + info.classId;
     const bool ok =
