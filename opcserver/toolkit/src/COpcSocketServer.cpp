@@ -68,8 +68,11 @@ void COpcSocketServer::Stop() {
     }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
-    for (Client& client : m_clients)
+    for (Client& client : m_clients) {
+        shutdown(client.fd, SHUT_RDWR);  // also ends a send to a client that reads no more
         client.thread.join();
+        close(client.fd);
+    }
     m_clients.clear();
     if (m_listener >= 0) {
         close(m_listener);
@@ -90,6 +93,7 @@ void COpcSocketServer::JoinFinishedClients() {
             continue;
         }
         it->thread.join();
+        close(it->fd);
         it = m_clients.erase(it);
     }
 }
@@ -115,8 +119,7 @@ void COpcSocketServer::Accept() {
 
 void COpcSocketServer::Serve(Client* client) {
     Converse(client->fd);
-    close(client->fd);
-    client->done = true;
+    client->done = true;  // the descriptor is closed after the join, so Stop may shut it down
 }
 
 void COpcSocketServer::Converse(int fd) {

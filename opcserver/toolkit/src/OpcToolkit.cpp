@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -158,7 +159,9 @@ void OpcSetCallback(COPCCallback* callback) {
     toolkit.callback.reset(callback);
     toolkit.socket =
         std::make_unique<COpcSocketServer>(callback, OpcSocketPath(toolkit.info.classId));
-    toolkit.socket->Start();
+    if (!toolkit.socket->Start())
+        fprintf(stderr, "OPC toolkit: no clients can connect: cannot listen on %s\n",
+                toolkit.socket->Path().c_str());
 }
 
 void OpcShutdown() {
