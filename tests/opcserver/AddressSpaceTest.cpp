@@ -1,6 +1,7 @@
 // The address space: tree, identifiers, browsing, properties and the toolkit's variant.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "opcserver/CServerCallback.h"
 #include "opcserver/MeterName.h"
 #include "opcserver/MeterTableEdit.h"
+#include "opctoolkit/COpcSession.h"
 #include "opctoolkit/OpcToolkit.h"
 #include "platform/CodePage.h"
+#include "recsim/CMeterLine.h"
 
 namespace {
 
@@ -277,6 +280,80 @@ TEST(FilterTest, Patterns) {
     for (const Case& c : cases)
         EXPECT_EQ(OpcMatchFilter(c.text, c.filter, 0), c.match) << c.text << " " << c.filter;
     EXPECT_EQ(OpcMatchFilter("Flow", "flow", 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One client's lines, in process, as the socket passes them on.
+TEST_F(AddressSpaceTest, SessionLines) {
+    COpcSession session(m_callback.get());
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"branches", "M1\nM2\nok\n"},
+        {"down m2", "ok\n"},
+        {"items *瞬时*", "1通道瞬时流量\nok\n"},
+        {"id 1通道瞬时流量", "M2.1通道瞬时流量\nok\n"},
+        {"up", "ok\n"},
+        {"up", "error: no such branch\n"},
+        {"write M2.1通道瞬时流量 4.25", "ok\n"},
+        {"write M2.1通道瞬时流量 lots", "error: 0x80020005 Vendor Error string\n"},
+        {"read M9.1通道瞬时流量", "error: 0xC0040007 Vendor Error string\n"},
+        {"props M1.1通道累积流量",
+         "1 Item Canonical DataType (VT_I2): 5\n2 Item Value (VT_R8): \n"
+         "3 Item Quality (VT_I2): 0\n4 Item Timestamp (VT_DATE): -\n"
+         "5 Item Access Rights (VT_I4): 3\n"
+         "101 Item Description (VT_BSTR): Item Description goes here\nok\n"},
+        {"vendor", "Valmoreth-inc\nok\n"},
+        {"fly", "error: unknown command \"fly\" (help)\n"},
+        {"   ", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session.Execute(c.line), c.answer) << c.line;
+    EXPECT_EQ(session.Execute("read M2.1通道瞬时流量"),
+              "M2.1通道瞬时流量 = 4.25 VT_R4 quality 0 bad -\nok\n");
+}
+
+TEST_F(AddressSpaceTest, WatchReportsChangesOfValueOrQuality) {
+    COpcSession session(m_callback.get());
+    EXPECT_EQ(session.Execute("watch M2.1通道瞬时流量 5"),
+              "watching M2.1通道瞬时流量 (VT_R4) every 10 ms\nok\n");
+    EXPECT_EQ(session.WatchPeriodMs(), 10u);
+    EXPECT_EQ(session.TakeChanges(), "* M2.1通道瞬时流量 =  VT_EMPTY quality 0 bad -\n");
+    EXPECT_EQ(session.TakeChanges(), "");
+    m_table[1].info->fValue[0] = 3.5f;
+    m_callback->PublishMeter(m_table[1], {true, false}, FileTimeFromUnixMs(0));
+    EXPECT_EQ(session.TakeChanges(),
+              "* M2.1通道瞬时流量 = 3.5 VT_R4 quality 192 good 1970-01-01 00:00:00.000\n");
+    m_callback->PublishMeter(m_table[1], {true, false}, FileTimeFromUnixMs(1000));
+    EXPECT_EQ(session.TakeChanges(), "");  // only the time moved
+    m_callback->PublishMeter(m_table[1], {false, false}, FileTimeFromUnixMs(2000));
+    EXPECT_EQ(session.TakeChanges(),
+              "* M2.1通道瞬时流量 = 3.5 VT_R4 quality 24 bad 1970-01-01 00:00:01.000\n");
+    EXPECT_EQ(session.Execute("unwatch"), "ok\n");
+    EXPECT_EQ(session.WatchPeriodMs(), 0u);
+}
+
+TEST(MeterLineTest, MeterOptionsAndMovingValues) {
+    SimMeter meter;
+    for (const char* bad : {"0:1:4", "1:5:4", "1:1:0", "1:1:65", "1:1", "1:1:4x", "a:b:c"})
+        EXPECT_FALSE(CMeterLine::ParseMeter(bad, &meter)) << bad;
+    ASSERT_TRUE(CMeterLine::ParseMeter("7:2:3", &meter));
+    EXPECT_EQ(meter.station, 7);
+    EXPECT_EQ(meter.mode, 2);
+    EXPECT_EQ(meter.values, (std::vector<float>{10.5f, 20.5f, 30.5f}));
+    EXPECT_EQ(meter.totals, (std::vector<double>{1000.0, 2000.0, 3000.0}));
+    const SimMeter later = CMeterLine::AtStep(meter, 10);
+    EXPECT_NE(later.values[0], meter.values[0]);
+    EXPECT_LE(std::fabs(later.values[0] - meter.values[0]), 1.06f);
+    EXPECT_EQ(later.totals[2], 3030.0);
+    CMeterLine line({meter});
+    EXPECT_TRUE(line.Mute(7, true));
+    EXPECT_FALSE(line.Mute(8, true));
 }
 
 }  // namespace
