@@ -45,6 +45,17 @@ QString StateText(const _tagStationInfo& meter) {
 
 enum MeterColumn { kNumber, kName, kAddress, kChannels, kState, kRemark };
 
+// Full-row selection with grid lines, as both lists show their rows.
+void MakeGridList(QTreeWidget* list, const QStringList& headers) {
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"
+        "QTreeView::item:selected { background: palette(highlight); "
+        "color: palette(highlighted-text); }"));
+    list->setHeaderLabels(headers);
+}
+
 }  // namespace
 
 CServerDlg::CServerDlg(CPollService::Parts parts, bool useTray, QWidget* parent) : QDialog(parent) {
@@ -76,18 +87,16 @@ void CServerDlg::BuildControls() {
     setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     m_meterList = new QTreeWidget(this);
     m_meterList->setObjectName(QStringLiteral("1009"));
-    m_meterList->setRootIsDecorated(false);
-    m_meterList->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"),
-                                  QStringLiteral("地址"), QStringLiteral("通道"),
-                                  QStringLiteral("状态"), QStringLiteral("备注")});
+    MakeGridList(m_meterList,
+                 {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("地址"),
+                  QStringLiteral("通道"), QStringLiteral("状态"), QStringLiteral("备注")});
     const int meterWidths[] = {45, 80, 45, 50, 50, 160};
     for (int c = 0; c < 6; ++c)
         m_meterList->setColumnWidth(c, meterWidths[c]);
     connect(m_meterList, &QTreeWidget::itemClicked, this, &CServerDlg::SelectMeter);
     m_valueList = new QTreeWidget(this);
     m_valueList->setObjectName(QStringLiteral("1011"));
-    m_valueList->setRootIsDecorated(false);
-    m_valueList->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("值")});
+    MakeGridList(m_valueList, {QStringLiteral("名称"), QStringLiteral("值")});
     m_valueList->setColumnWidth(0, 90);
     m_valueList->setColumnWidth(1, 80);
 
