@@ -7,7 +7,7 @@
 #include "reports/ExcelColumnNames.h"
 
 ExcelExportPlan CExcelExportJob::MakePlan(CChartSource& file, int language, bool chinese,
-                                          int64_t start, int64_t end, int64_t recordStep,
+                                          int64_t start, int64_t end, int recordStep,
                                           const std::string& path) {
     ExcelExportPlan plan;
     plan.path = path;

@@ -39,7 +39,7 @@ class CExcelExportJob {
     // The plan for an export of file between start and end at every recordStep-th record, in
     // the interface language; the Chinese dialog names its first columns in Chinese.
     static ExcelExportPlan MakePlan(CChartSource& file, int language, bool chinese, int64_t start,
-                                    int64_t end, int64_t recordStep, const std::string& path);
+                                    int64_t end, int recordStep, const std::string& path);
     // The last progress position: (end - start) / step.
     static int64_t ProgressRange(const ExcelExportPlan& plan);
 
