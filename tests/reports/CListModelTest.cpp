@@ -204,7 +204,8 @@ TEST(ListModel, RedOnlyOutsideLimitsThatMakeARange) {
         bool red = !c.red;
         model.CellText(0, kStart, &red);
         EXPECT_EQ(red, c.red) << c.name;
-        const ListItem* cell = CellWithText(model.Screen(600, 60), model.CellText(0, kStart, &red));
+        const ListPage page = model.Screen(600, 60);
+        const ListItem* cell = CellWithText(page, model.CellText(0, kStart, &red));
         ASSERT_NE(cell, nullptr) << c.name;
         EXPECT_EQ(cell->colour, c.red ? ListColour::Red : ListColour::Black) << c.name;
     }

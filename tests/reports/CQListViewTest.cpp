@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -15,17 +16,23 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <optional>
 
 #include "CChildFrame.h"
 #include "CKroApp.h"
+#include "CMainFrame.h"
 #include "FakeSource.h"
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
+#include "charts/RegisterHistoryView.h"
+#include "mkfixture/Fixture.h"
+#include "platform/ProgramSettings.h"
 #include "reports/CDataFilterDlg.h"
 #include "reports/CQListView.h"
 #include "reports/CSelectWayDlg.h"
@@ -276,6 +283,59 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_EQ(PdfPages(dir.filePath("portrait.pdf")), 1) << "a portrait print ends normally";
     const QSizeF size = PdfPageSize(dir.filePath("portrait.pdf"));
     EXPECT_LT(size.width(), size.height());
+}
+
+// From the main frame: the toolbar's and menu's command opens the list of the active trend
+// view, which shows the trend view's file in the status bar while it is active.
+TEST(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path().toStdString() + "/");
+    mkfixture::NativeSpec spec;
+    spec.records = 100;
+    const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+    const QString path = dir.filePath("history.plr");
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    RegisterDataList(frame);
+    frame.show();
+    frame.OpenFile(path);
+    auto* area = frame.findChild<QMdiArea*>();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    frame.UpdateCommands();
+    QAction* command = frame.Command(kDataList);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    auto* list = qobject_cast<CQListView*>(area->activeSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(area->activeSubWindow()->windowTitle(),
+              QStringLiteral("历史数据列表 [") + path + "]");
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        l->clear();
+    list->OnActivateView();
+    QStringList panes;
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        panes << l->text();
+    EXPECT_TRUE(panes.contains(QStringLiteral("设备名称：Sample recorder")))
+        << panes.join("|").toStdString();
+    const uint32_t working[] = {kSelectAll, kPrint, kPrintPreview, kContinuousPrint};
+    const uint32_t grey[] = {kCopy, kFind, kFindNext, kGoTo, kStatistics, kFileInfo, kSave};
+    for (uint32_t id : working)
+        frame.Command(id);
+    for (uint32_t id : grey)
+        frame.Command(id);
+    frame.UpdateCommands();
+    for (uint32_t id : working)
+        EXPECT_TRUE(frame.Command(id)->isEnabled()) << id;
+    for (uint32_t id : grey)
+        EXPECT_FALSE(frame.Command(id)->isEnabled()) << id;
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A live list over the real-time view's acquisition file.

@@ -79,12 +79,14 @@ void CQListView::SetFile(const CChartSource* file) {
 
 void CQListView::SetHistoryOwner(CHCView* owner) {
     m_historyOwner = owner;
+    connect(owner, &CHCView::StatusText, this, &CQListView::StatusText);
 }
 
 void CQListView::SetRealtimeOwner(CRCView* owner) {
     m_realtimeOwner = owner;
     m_list.SetFollow(1);
     m_list.SetRealtime(1);
+    connect(owner, &CRCView::StatusText, this, &CQListView::StatusText);
     connect(owner, &CRCView::RecordAdded, this, &CQListView::OnRecordAdded);
     connect(owner, &CRCView::AcquisitionStarted, this, [this] { m_list.SetFollow(1); });
     connect(owner, &CRCView::AcquisitionStopped, this, [this] { m_list.SetFollow(0); });

@@ -39,6 +39,11 @@ bool ActivateOpen(QWidget* open) {
 CQListView* NewListFrame(QWidget& owner, CBorrowedWindows& borrowed, uint32_t command,
                          uint32_t frameResource, const QString& title) {
     auto* view = new CQListView;
+    if (auto* main = qobject_cast<CMainFrame*>(owner.window()))
+        QObject::connect(view, &CQListView::StatusText, main,
+                         [main, view](int pane, const QString& text) {
+                             main->SetViewStatusText(view, pane, text);
+                         });
     auto* frame = new CChildFrame(view, false, frameResource);
     frame->setWindowTitle(title);
     if (QMdiArea* area = AreaOf(owner))

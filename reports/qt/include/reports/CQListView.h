@@ -71,6 +71,10 @@ class CQListView : public QWidget, public CFrameView {
     bool CanCopy() const;
     bool HasHistoryOwner() const;
 
+  signals:
+    // The owner's status pane texts, shown while the list is the active window.
+    void StatusText(int pane, const QString& text);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
