@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,11 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "CChildFrame.h"
 #include "CModalAnswers.h"
 #include "FakeSource.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
+#include "app/CommandIds.h"
 #include "charts/CHCView.h"
 #include "charts/ValueText.h"
 #include "mkfixture/Fixture.h"
@@ -22,6 +25,8 @@
 #include "reports/CEngExcelDlg.h"
 #include "reports/CExportDlg.h"
 #include "reports/CQExcel.h"
+#include "reports/CQListView.h"
+#include "reports/RegisterDataList.h"
 #include "reports/RegisterExcelExport.h"
 
 namespace {
@@ -135,59 +140,100 @@ TEST(CExcelDlg, ExportGreyedWhileRunningAndCancelLeavesTheOldWorkbook) {
         << "the question to replace the file; a cancel says nothing";
 }
 
-TEST(CHCView, ExportsTheFileAndReadsBackItsValues) {
-    TempProgramFolder folder;
-    mkfixture::NativeSpec spec;
-    spec.records = 120;
-    spec.capacity = 256;
-    spec.channel.push_back(mkfixture::DefaultChannel(0));
-    spec.channel.push_back(mkfixture::DefaultChannel(1));
-    spec.channel[1].state = kChannelOff;
-    const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
-    std::ofstream(folder.File("data.plr"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    std::unique_ptr<CHCView> view =
-        CHCView::OpenFile(QString::fromStdString(folder.File("data.plr")));
-    ASSERT_TRUE(view);
-    EXPECT_FALSE(view->IsCommandEnabled(32824)) << "nothing registered yet";
-    RegisterExcelExport();
-    ASSERT_TRUE(view->IsCommandEnabled(32824));
+// A generated file of eight channels, one of them off, in a history view in an MDI area,
+// with the export and the data list registered.
+struct ViewExport : testing::Test {
+    ViewExport() {
+        spec.records = 120;
+        spec.capacity = 256;
+        spec.channel.push_back(mkfixture::DefaultChannel(0));
+        spec.channel.push_back(mkfixture::DefaultChannel(1));
+        spec.channel[1].state = kChannelOff;
+        const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+        std::ofstream(folder.File("data.plr"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        RegisterDataListCommands();
+        RegisterExcelExport();
+        std::unique_ptr<CHCView> opened =
+            CHCView::OpenFile(QString::fromStdString(folder.File("data.plr")));
+        EXPECT_TRUE(opened);
+        view = opened.release();
+        area.addSubWindow(new CChildFrame(view));
+        area.resize(1000, 700);
+        area.show();
+    }
+    ~ViewExport() override { area.closeAllSubWindows(); }
 
-    const std::string path = folder.File("out.xlsx");
-    CModalAnswers answers;
-    answers.File(QString::fromStdString(path));
-    answers.Box(QMessageBox::Ok);
-    OnNextModal<CExportDlg>([&](CExportDlg* dialog) {
-        Button(dialog, "export")->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->IsExporting() && answers.AllUsed(); }));
-        dialog->reject();
-    });
-    ASSERT_TRUE(view->RunCommand(32824));
-    EXPECT_EQ(answers.Texts(), QStringList{"输出完成！"});
+    // Runs the command of the view through the Chinese dialog into out.xlsx.
+    template <class View>
+    void Export(View* from) {
+        CModalAnswers answers;
+        answers.File(QString::fromStdString(path));
+        answers.Box(QMessageBox::Ok);
+        OnNextModal<CExportDlg>([&](CExportDlg* dialog) {
+            Button(dialog, "export")->click();
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !dialog->IsExporting() && answers.AllUsed(); }));
+            dialog->reject();
+        });
+        ASSERT_TRUE(from->RunCommand(cmd::kExcelExport));
+        EXPECT_EQ(answers.Texts(), QStringList{"输出完成！"});
+    }
 
-    const CChartSource& file = *view->GetFile();
-    const std::vector<std::string> lines = Split(WorkbookText(path), '\n');
-    ASSERT_EQ(lines.size(), 2u + 120u);
-    EXPECT_EQ(lines[0], "== sheet1");
-    const std::vector<std::string> header = Split(lines[1], '\t');
-    ASSERT_EQ(header.size(), 2u + 7u) << "one channel is off";
-    EXPECT_EQ(header[0], "s:编号");
-    for (int r = 1; r <= 120; ++r) {
-        const int64_t t = file.GetStartTime() + (r - 1) * spec.interval;
-        const std::vector<std::string> cells = Split(lines[static_cast<size_t>(r) + 1], '\t');
-        ASSERT_EQ(cells.size(), header.size());
-        EXPECT_EQ(cells[0], "n:" + std::to_string(r));
-        EXPECT_EQ(cells[1], "s:" + FormatLocalTime(t, "%Y-%m-%d %H:%M:%S"));
-        for (size_t i = 2, ch = 0; i < cells.size(); ++i, ++ch) {
-            ch += ch == 1;  // the channel that is off
-            float value = 0.0f;
-            ASSERT_TRUE(file.GetValue(static_cast<int>(ch), t, &value, nullptr));
-            EXPECT_DOUBLE_EQ(
-                ParseDouble(cells[i].substr(2)),
-                ParseDouble(FormatChartValue(file.GetValueFormat(static_cast<int>(ch)), value)))
-                << "row " << r << " channel " << ch;
+    // The workbook holds the rows from start on, each with its number, time and the values
+    // of every channel but the one that is off, as GetValue and the value format give them.
+    void ExpectRows(int64_t start, int rows) {
+        const CChartSource& file = *view->GetFile();
+        const std::vector<std::string> lines = Split(WorkbookText(path), '\n');
+        ASSERT_EQ(lines.size(), 2u + static_cast<size_t>(rows));
+        EXPECT_EQ(lines[0], "== sheet1");
+        const std::vector<std::string> header = Split(lines[1], '\t');
+        ASSERT_EQ(header.size(), 2u + 7u) << "one channel is off";
+        EXPECT_EQ(header[0], "s:编号");
+        for (int r = 1; r <= rows; ++r) {
+            const int64_t t = start + (r - 1) * spec.interval;
+            const std::vector<std::string> cells = Split(lines[static_cast<size_t>(r) + 1], '\t');
+            ASSERT_EQ(cells.size(), header.size());
+            EXPECT_EQ(cells[0], "n:" + std::to_string(r));
+            EXPECT_EQ(cells[1], "s:" + FormatLocalTime(t, "%Y-%m-%d %H:%M:%S"));
+            for (size_t i = 2, ch = 0; i < cells.size(); ++i, ++ch) {
+                ch += ch == 1;  // the channel that is off
+                float value = 0.0f;
+                ASSERT_TRUE(file.GetValue(static_cast<int>(ch), t, &value, nullptr));
+                const std::string text =
+                    FormatChartValue(file.GetValueFormat(static_cast<int>(ch)), value);
+                EXPECT_DOUBLE_EQ(ParseDouble(cells[i].substr(2)), ParseDouble(text))
+                    << "row " << r << " channel " << ch;
+            }
         }
     }
-    CHCView::SetExcelExporter(nullptr);
+
+    TempProgramFolder folder;
+    mkfixture::NativeSpec spec;
+    const std::string path = folder.File("out.xlsx");
+    QMdiArea area;
+    CHCView* view = nullptr;
+};
+
+TEST_F(ViewExport, HistoryViewExportsTheWholeFile) {
+    ASSERT_TRUE(view->IsCommandEnabled(cmd::kExcelExport));
+    Export(view);
+    ExpectRows(view->GetFile()->GetStartTime(), 120);
+}
+
+TEST_F(ViewExport, DataListExportsItsSelection) {
+    ASSERT_TRUE(view->RunCommand(cmd::kDataList));
+    auto* list = qobject_cast<CQListView*>(area.activeSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsCommandEnabled(cmd::kExcelExport));
+    constexpr int kRow = CListModel::kRowHeight;
+    QTest::mouseClick(&list->List(), Qt::LeftButton, Qt::NoModifier, {300, 3 * kRow + kRow / 2});
+    QTest::mouseClick(&list->List(), Qt::LeftButton, Qt::ShiftModifier, {300, 7 * kRow + kRow / 2});
+    int64_t first = 0;
+    int64_t last = 0;
+    list->List().GetSelection(&first, &last);
+    ASSERT_EQ(last - first, 4 * spec.interval);
+    Export(list);
+    ExpectRows(first, 5);
 }

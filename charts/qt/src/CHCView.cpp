@@ -19,7 +19,7 @@ using namespace cmd;
 constexpr int kBarHeight = 20;
 
 // The history commands of the menus; those of the dialogs and windows that come with later
-// versions (data list, labels, find, go-to, range, statistics, totals, value labels,
+// versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
 // pasteurisation, file information, printing, round charts) are disabled.
 constexpr uint32_t kHistoryCommands[] = {
     kDataList,        kExcelExport,   kFileInfo,     kSetStart,
@@ -36,11 +36,6 @@ bool IsHistoryCommand(int id) {
         if (c == static_cast<uint32_t>(id))
             return true;
     return ChannelOfCommand(id) >= 0 || IsRoundChartCommand(id);
-}
-
-CHCView::ExcelExporter& ExcelExporterSlot() {
-    static CHCView::ExcelExporter exporter;
-    return exporter;
 }
 
 QString MenuText(const std::string& text) {
@@ -148,10 +143,6 @@ bool CHCView::HasCursorSelection() const {
     return m_chart.GetMode() == 1 && a != 0 && a != b;
 }
 
-void CHCView::SetExcelExporter(ExcelExporter exporter) {
-    ExcelExporterSlot() = std::move(exporter);
-}
-
 bool CHCView::IsCommandEnabled(int id) const {
     if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id)))
         return hook->enabled(*this);
@@ -165,8 +156,6 @@ bool CHCView::IsCommandEnabled(int id) const {
             return HasCursorSelection();
         case kSelectAll:
             return mode == 1;
-        case kExcelExport:
-            return m_file && ExcelExporterSlot();
         case kShowAll:
         case kHideAll:
         case kNextFour:
@@ -236,9 +225,6 @@ bool CHCView::RunCommand(int id) {
         case kFullScreen:
             OnWindowCommand(id);
             break;
-        case kExcelExport:
-            OnExcelExport();
-            break;
         default:
             OnChannel(id);
             break;
@@ -254,19 +240,6 @@ void CHCView::OnWindowCommand(int id) {
     else
         m_chart.ZoomToSelection(0, 0);
     UpdateInfoPanes();
-}
-
-// The whole file, or in select mode the range between the two select cursors when both are set
-// and differ.
-void CHCView::OnExcelExport() {
-    int64_t first = 0;
-    int64_t second = 0;
-    m_chart.GetCursorRange(&first, &second);
-    if (m_chart.GetMode() != 1 || first == 0 || second == 0 || first == second) {
-        first = m_file->GetStartTime();
-        second = m_file->GetEndTime();
-    }
-    ExcelExporterSlot()(*m_file, first, second);
 }
 
 void CHCView::OnShowAll(int state) {

@@ -6,7 +6,7 @@
 #include "reports/CDhExcel.h"
 #include "reports/ExcelColumnNames.h"
 
-ExcelExportPlan CExcelExportJob::MakePlan(CChartSource& file, int language, bool chinese,
+ExcelExportPlan CExcelExportJob::MakePlan(const CChartSource& file, int language, bool chinese,
                                           int64_t start, int64_t end, int recordStep,
                                           const std::string& path) {
     ExcelExportPlan plan;

@@ -114,7 +114,7 @@ void CExcelDlg::BuildControls() {
     connect(toEnd, &QPushButton::clicked, this, &CExcelDlg::OnFileEnd);
 }
 
-void CExcelDlg::SetFile(CChartSource* file) {
+void CExcelDlg::SetFile(const CChartSource* file) {
     if (!file)
         return;
     m_file = file;

@@ -6,7 +6,7 @@
 #include "reports/CEngExcelDlg.h"
 #include "reports/CExportDlg.h"
 
-void CQExcel::SetFile(CChartSource* file) {
+void CQExcel::SetFile(const CChartSource* file) {
     m_pFile = file;
     if (file)
         SetRange(file->GetStartTime(), file->GetEndTime());

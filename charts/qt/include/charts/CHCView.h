@@ -4,7 +4,6 @@
 // its data file.
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "CFrameView.h"
@@ -31,11 +30,6 @@ class CHCView : public QWidget, public CFrameView {
     // with the document's reason, in the interface language, in *reason when reason is given.
     static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path,
                                                       QString* reason = nullptr);
-
-    // The Excel export of a range of a view's file, which the program sets at start-up (the
-    // command is disabled without it).
-    using ExcelExporter = std::function<void(CChartSource& file, int64_t start, int64_t end)>;
-    static void SetExcelExporter(ExcelExporter exporter);
 
     void SetFile(std::unique_ptr<CChartSource> file);
     CChartSource* GetFile() const { return m_file.get(); }
@@ -74,7 +68,6 @@ class CHCView : public QWidget, public CFrameView {
     void OnChannel(int id);
     void ShowNewStates();
     void OnWindowCommand(int id);
-    void OnExcelExport();
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;

@@ -38,8 +38,9 @@ class CExcelExportJob {
 
     // The plan for an export of file between start and end at every recordStep-th record, in
     // the interface language; the Chinese dialog names its first columns in Chinese.
-    static ExcelExportPlan MakePlan(CChartSource& file, int language, bool chinese, int64_t start,
-                                    int64_t end, int recordStep, const std::string& path);
+    static ExcelExportPlan MakePlan(const CChartSource& file, int language, bool chinese,
+                                    int64_t start, int64_t end, int recordStep,
+                                    const std::string& path);
     // The last progress position: (end - start) / step.
     static int64_t ProgressRange(const ExcelExportPlan& plan);
 

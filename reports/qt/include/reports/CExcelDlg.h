@@ -44,7 +44,7 @@ class CExcelDlg : public QDialog {
     ~CExcelDlg() override;
 
     // The file whose range the pickers start with (nothing happens with null).
-    void SetFile(CChartSource* file);
+    void SetFile(const CChartSource* file);
     void SetRange(int64_t start, int64_t end);
 
     void OnFileStart();
@@ -81,7 +81,7 @@ class CExcelDlg : public QDialog {
     const int m_language;
     const bool m_chinese;
     CCancelEvent& m_cancel;
-    CChartSource* m_file = nullptr;
+    const CChartSource* m_file = nullptr;
     QDateEdit* m_startDate = nullptr;
     QTimeEdit* m_startTime = nullptr;
     QDateEdit* m_endDate = nullptr;

@@ -10,7 +10,7 @@ class CQExcel {
     CQExcel() = default;
 
     // Borrows the file; a file that is not null sets the range to the whole file.
-    void SetFile(CChartSource* file);
+    void SetFile(const CChartSource* file);
     void SetRange(int64_t start, int64_t end);
     // Runs the dialog modally: language 0 the Chinese one, 1 or 2 the English one, any other
     // value nothing.
@@ -19,5 +19,5 @@ class CQExcel {
   private:
     int64_t m_tStart = 0;
     int64_t m_tEnd = 0;
-    CChartSource* m_pFile = nullptr;
+    const CChartSource* m_pFile = nullptr;
 };
