@@ -100,6 +100,10 @@ TEST_F(ExportJob, OffChannelsHaveNoColumnHiddenOnesHaveAndMissingValuesReadError
     EXPECT_EQ(sheet.rows.at(1),
               (std::vector<std::string>{"2", "2023-11-14 22:13:30", "ReadError", "ReadError"}));
     EXPECT_EQ(CExcelExportJob::MakePlan(file, 0, true, kStart, kStart, 1, "x").names[0], "[编号]");
+    file.channels[2].name = "\xCE\xC2\xB6\xC8";  // "温度" in GBK
+    EXPECT_EQ(CExcelExportJob::MakePlan(file, 2, false, kStart, kStart, 1, "x").names[3],
+              "[溫度(C)]")
+        << "the Traditional Chinese interface";
 }
 
 TEST_F(ExportJob, StepBelowOneIsRefusedAndAStepBeyondTheRangeGivesOneRow) {
