@@ -1,12 +1,16 @@
 #include "CKroApp.h"
 #include "acquisition/RegisterRealtimeView.h"
 #include "charts/RegisterHistoryView.h"
+#include "reports/RegisterDataList.h"
+#include "reports/RegisterExcelExport.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
     if (!app.InitInstance([](CMainFrame& frame) {
             RegisterHistoryView(frame);
             RegisterRealtimeView(frame);
+            RegisterDataList(frame);
+            RegisterExcelExport();
         }))
         return 0;
     return app.exec();

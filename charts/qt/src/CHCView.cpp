@@ -144,6 +144,8 @@ bool CHCView::HasCursorSelection() const {
 }
 
 bool CHCView::IsCommandEnabled(int id) const {
+    if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id)))
+        return hook->enabled(*this);
     const int mode = m_chart.GetMode();
     switch (id) {
         case kSetStart:
@@ -201,6 +203,10 @@ bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
 bool CHCView::RunCommand(int id) {
     if (!IsCommandEnabled(id))
         return false;
+    if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id))) {
+        hook->run(*this);
+        return true;
+    }
     if (m_channels.RunChartCommand(id))
         return true;
     switch (id) {

@@ -8,8 +8,10 @@
 
 #include "CFrameView.h"
 #include "charts/CBarScrl.h"
+#include "charts/CBorrowedWindows.h"
 #include "charts/CChannelCommands.h"
 #include "charts/CChartSource.h"
+#include "charts/CCommandHooks.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
 
@@ -43,6 +45,8 @@ class CHCView : public QWidget, public CFrameView {
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     QMenu* ContextMenu() const { return m_contextMenu; }
+    // The windows opened over this view's file; they close before the file goes.
+    CBorrowedWindows& Borrowed() { return m_borrowed; }
 
     CCurveCtrl& Chart() { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
@@ -71,4 +75,8 @@ class CHCView : public QWidget, public CFrameView {
     CChannelCommands m_channels;
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
+    CBorrowedWindows m_borrowed;  // last: destroyed first
 };
+
+// Commands of windows and dialogs that other libraries add to the history view.
+using HistoryCommandHooks = CCommandHooks<CHCView>;
