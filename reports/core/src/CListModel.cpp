@@ -247,16 +247,24 @@ bool CListModel::CanCopy() const {
     return m_file != nullptr && a != 0 && a >= m_start && b <= m_end;
 }
 
+CListModel::CellFormat CListModel::FormatOf(int channel) const {
+    return {m_file->GetValueFormat(channel), m_file->GetAlarmLow(channel),
+            m_file->GetAlarmHigh(channel)};
+}
+
 std::string CListModel::CellText(int channel, int64_t t, bool* red) const {
+    return CellText(channel, FormatOf(channel), t, red);
+}
+
+std::string CListModel::CellText(int channel, const CellFormat& format, int64_t t,
+                                 bool* red) const {
     float value = 0.0f;
     float percent = 0.0f;
     *red = false;
     if (!m_file->GetValue(channel, t, &value, &percent))
         return "----";
-    const float low = m_file->GetAlarmLow(channel);
-    const float high = m_file->GetAlarmHigh(channel);
-    *red = high > low && (value < low || value > high);
-    return FormatChartValue(m_file->GetValueFormat(channel), value);
+    *red = format.high > format.low && (value < format.low || value > format.high);
+    return FormatChartValue(format.format, value);
 }
 
 std::string CListModel::CopyText(const Texts& texts) const {
@@ -274,11 +282,14 @@ std::string CListModel::CopyText(const Texts& texts) const {
         out += "\t";
     }
     out += "\r\n";
+    std::vector<CellFormat> formats;
+    for (int ch = 0; ch < m_channels; ++ch)
+        formats.push_back(FormatOf(ch));
     bool red = false;
     for (int64_t t = a; t <= b; t += m_interval) {
         out += " " + FormatLocalTime(t, kTimeFormat);
         for (int ch = 0; ch < m_channels; ++ch)
-            out += "\t" + CellText(ch, t, &red);
+            out += "\t" + CellText(ch, formats[static_cast<size_t>(ch)], t, &red);
         out += "\r\n";
     }
     return out;
@@ -320,6 +331,9 @@ void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths, int r
 void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
                          int rows, int inset, int fontHeight, bool systemFace) const {
     const std::vector<Column> columns = ChannelColumns(widths, right);
+    std::vector<CellFormat> formats;
+    for (const Column& c : columns)
+        formats.push_back(FormatOf(c.channel));
     const int w0 = widths[0];
     const int w1 = widths[1];
     int64_t t = m_top;
@@ -332,9 +346,10 @@ void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int rig
         page.push_back(Text(ListItem::TextIn, Narrowed({w0, y, w0 + w1, y2}, inset),
                             Plain(FormatLocalTime(t, kTimeFormat)), ListColour::Black, fontHeight,
                             systemFace));
-        for (const Column& c : columns) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
             bool red = false;
-            std::string text = CellText(c.channel, t, &red);
+            std::string text = CellText(c.channel, formats[i], t, &red);
             page.push_back(Text(ListItem::TextIn, Narrowed({c.left, y, c.right, y2}, inset),
                                 Plain(std::move(text)), red ? ListColour::Red : ListColour::Black,
                                 fontHeight, systemFace));
