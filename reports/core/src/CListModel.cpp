@@ -108,16 +108,22 @@ int64_t CListModel::StepSpan() const {
     return static_cast<int64_t>(m_interval) * m_step;
 }
 
+// Saturating: a step of any size over any interval neither wraps nor overflows.
+int64_t CListModel::StepsOn(int64_t t, int64_t steps) const {
+    return SaturatingCast<int64_t>(static_cast<double>(t) +
+                                   static_cast<double>(steps) * static_cast<double>(StepSpan()));
+}
+
 int64_t CListModel::RowNumber(int64_t t) const {
     return (t - m_start) / StepSpan() + 1;
 }
 
 int64_t CListModel::RowTime(int k) const {
-    return Clamp(m_top + static_cast<int64_t>(k - 1) * StepSpan());
+    return Clamp(StepsOn(m_top, k - 1));
 }
 
 void CListModel::ScrollRows(int64_t n) {
-    m_top = Clamp(m_top + n * StepSpan());
+    m_top = Clamp(StepsOn(m_top, n));
 }
 
 void CListModel::GoToTime(int64_t t) {
@@ -337,7 +343,7 @@ void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int rig
     const int w0 = widths[0];
     const int w1 = widths[1];
     int64_t t = m_top;
-    for (int k = 1; k <= rows && t <= m_end; ++k, t += StepSpan()) {
+    for (int k = 1; k <= rows && t <= m_end; ++k, t = StepsOn(t, 1)) {
         const int y = k * rowHeight;
         const int y2 = y + rowHeight;
         page.push_back(Text(ListItem::TextIn, Narrowed({0, y, w0, y2}, inset),
@@ -464,7 +470,7 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
 ListPage CListModel::PrintContinuousPage(int width, int height, int page, int fitMode,
                                          int64_t printTime) {
     const int64_t top = m_top;
-    m_top += static_cast<int64_t>(page - 1) * kPageRows * StepSpan();
+    m_top = StepsOn(m_top, static_cast<int64_t>(page - 1) * kPageRows);
     ListPage items = PrintPage(width, height, page, fitMode, printTime);
     m_top = top;
     return items;
