@@ -91,6 +91,20 @@ void BM_Redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
+// The part of that redraw which reads the file and makes the texts: the display list alone.
+void BM_ScreenModel(benchmark::State& state) {
+    List l(262144);
+    if (!l.source) {
+        state.SkipWithError("the fixture file did not open");
+        return;
+    }
+    l.list.Model().GoToTime(l.list.Model().StartTime() + 131072);
+    const QImage& layer = l.list.Layer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(l.list.Model().Screen(layer.width(), layer.height()));
+}
+BENCHMARK(BM_ScreenModel)->Unit(benchmark::kMillisecond);
+
 // The very cell texts of that redraw, each drawn centred in its rectangle by a bare painter.
 void BM_BareDrawText(benchmark::State& state) {
     List l(262144);

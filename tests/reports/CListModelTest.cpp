@@ -325,6 +325,23 @@ TEST(ListModel, WidthsFollowTheChannelCountOfEachBinding) {
     ASSERT_FALSE(model.Screen(1920, 1080).empty());
 }
 
+TEST(ListModel, AHugeStepOverAHugeIntervalNeitherWrapsNorOverflows) {
+    FakeSource file(1, 3, 2000000000, kStart);
+    CListModel model = Bound(file);
+    model.SetStep(2147483647);
+    EXPECT_EQ(model.StepSpan(), 2000000000LL * 2147483647);
+    model.ScrollRows(100);
+    EXPECT_EQ(model.TopTime(), file.GetEndTime());
+    model.ScrollRows(-100);
+    EXPECT_EQ(model.TopTime(), kStart);
+    EXPECT_EQ(model.RowTime(60), file.GetEndTime());
+    EXPECT_EQ(model.PageCount(), 1);
+    const ListPage page = model.PrintContinuousPage(6000, 4100, 1000000, 0, kStart);
+    EXPECT_EQ(model.TopTime(), kStart);
+    EXPECT_TRUE(RowTexts(model.Screen(600, 200), 2, CListModel::kRowHeight).empty())
+        << "one row only";
+}
+
 TEST(ListModel, OnlyTheShownRowsAndColumnsAreRead) {
     FakeSource file(64, 262144, 10, kStart);
     CListModel model = Bound(file, 1080);

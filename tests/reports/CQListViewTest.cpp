@@ -254,6 +254,16 @@ TEST_F(HistoryFixture, AContinuousPrintHasThePageCountAndNumbersItsPages) {
 TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast) {
     CQListView* list = OpenList();
     ASSERT_NE(list, nullptr);
+    QTemporaryDir dir;
+    QPrinter& printer = CKroApp::Printer();
+    PrintToPdf(printer, dir.filePath("landscape.pdf"));
+    OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    ASSERT_TRUE(list->RunCommand(kPrint));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape)
+        << "landscape until a direction is chosen";
+    const QSizeF landscape = PdfPageSize(dir.filePath("landscape.pdf"));
+    EXPECT_GT(landscape.width(), landscape.height());
+
     QStringList order;
     OnNextModal<CSelectWayDlg>([&order](CSelectWayDlg* d) {
         order << "direction";
@@ -273,8 +283,6 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_EQ(order, QStringList({"direction", "preview"}));
     EXPECT_EQ(list->PortraitFlag(), 1);
 
-    QTemporaryDir dir;
-    QPrinter& printer = CKroApp::Printer();
     PrintToPdf(printer, dir.filePath("portrait.pdf"));
     OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
     ASSERT_TRUE(list->RunCommand(kPrint));
@@ -334,8 +342,8 @@ TEST(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
         EXPECT_TRUE(frame.Command(id)->isEnabled()) << id;
     for (uint32_t id : grey)
         EXPECT_FALSE(frame.Command(id)->isEnabled()) << id;
-    area->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The main frame goes with both windows open, the trend view's first.
+    area->setActiveSubWindow(area->subWindowList().first());
 }
 
 // A live list over the real-time view's acquisition file.

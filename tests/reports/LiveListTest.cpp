@@ -97,6 +97,12 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     answers.Box(QMessageBox::Yes);
     view->RunCommand(kStop);
     EXPECT_FALSE(list->List().IsFollowing());
+    EXPECT_TRUE(view->IsCommandEnabled(kRealtimeDataList)) << "after a successful start";
+    for (QAction* a : view->BuildContextMenu()->actions()) {
+        if (a->data().toUInt() == kRealtimeDataList) {
+            EXPECT_FALSE(a->isEnabled()) << "the context menu greys it while not acquiring";
+        }
+    }
     QPointer<CQListView> alive(list);
     answers.Box(QMessageBox::No);  // not saved
     frame->close();

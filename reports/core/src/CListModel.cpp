@@ -108,16 +108,22 @@ int64_t CListModel::StepSpan() const {
     return static_cast<int64_t>(m_interval) * m_step;
 }
 
+// Saturating: a step of any size over any interval neither wraps nor overflows.
+int64_t CListModel::StepsOn(int64_t t, int64_t steps) const {
+    return SaturatingCast<int64_t>(static_cast<double>(t) +
+                                   static_cast<double>(steps) * static_cast<double>(StepSpan()));
+}
+
 int64_t CListModel::RowNumber(int64_t t) const {
     return (t - m_start) / StepSpan() + 1;
 }
 
 int64_t CListModel::RowTime(int k) const {
-    return Clamp(m_top + static_cast<int64_t>(k - 1) * StepSpan());
+    return Clamp(StepsOn(m_top, k - 1));
 }
 
 void CListModel::ScrollRows(int64_t n) {
-    m_top = Clamp(m_top + n * StepSpan());
+    m_top = Clamp(StepsOn(m_top, n));
 }
 
 void CListModel::GoToTime(int64_t t) {
@@ -247,16 +253,24 @@ bool CListModel::CanCopy() const {
     return m_file != nullptr && a != 0 && a >= m_start && b <= m_end;
 }
 
+CListModel::CellFormat CListModel::FormatOf(int channel) const {
+    return {m_file->GetValueFormat(channel), m_file->GetAlarmLow(channel),
+            m_file->GetAlarmHigh(channel)};
+}
+
 std::string CListModel::CellText(int channel, int64_t t, bool* red) const {
+    return CellText(channel, FormatOf(channel), t, red);
+}
+
+std::string CListModel::CellText(int channel, const CellFormat& format, int64_t t,
+                                 bool* red) const {
     float value = 0.0f;
     float percent = 0.0f;
     *red = false;
     if (!m_file->GetValue(channel, t, &value, &percent))
         return "----";
-    const float low = m_file->GetAlarmLow(channel);
-    const float high = m_file->GetAlarmHigh(channel);
-    *red = high > low && (value < low || value > high);
-    return FormatChartValue(m_file->GetValueFormat(channel), value);
+    *red = format.high > format.low && (value < format.low || value > format.high);
+    return FormatChartValue(format.format, value);
 }
 
 std::string CListModel::CopyText(const Texts& texts) const {
@@ -274,11 +288,14 @@ std::string CListModel::CopyText(const Texts& texts) const {
         out += "\t";
     }
     out += "\r\n";
+    std::vector<CellFormat> formats;
+    for (int ch = 0; ch < m_channels; ++ch)
+        formats.push_back(FormatOf(ch));
     bool red = false;
     for (int64_t t = a; t <= b; t += m_interval) {
         out += " " + FormatLocalTime(t, kTimeFormat);
         for (int ch = 0; ch < m_channels; ++ch)
-            out += "\t" + CellText(ch, t, &red);
+            out += "\t" + CellText(ch, formats[static_cast<size_t>(ch)], t, &red);
         out += "\r\n";
     }
     return out;
@@ -320,10 +337,13 @@ void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths, int r
 void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
                          int rows, int inset, int fontHeight, bool systemFace) const {
     const std::vector<Column> columns = ChannelColumns(widths, right);
+    std::vector<CellFormat> formats;
+    for (const Column& c : columns)
+        formats.push_back(FormatOf(c.channel));
     const int w0 = widths[0];
     const int w1 = widths[1];
     int64_t t = m_top;
-    for (int k = 1; k <= rows && t <= m_end; ++k, t += StepSpan()) {
+    for (int k = 1; k <= rows && t <= m_end; ++k, t = StepsOn(t, 1)) {
         const int y = k * rowHeight;
         const int y2 = y + rowHeight;
         page.push_back(Text(ListItem::TextIn, Narrowed({0, y, w0, y2}, inset),
@@ -332,9 +352,10 @@ void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int rig
         page.push_back(Text(ListItem::TextIn, Narrowed({w0, y, w0 + w1, y2}, inset),
                             Plain(FormatLocalTime(t, kTimeFormat)), ListColour::Black, fontHeight,
                             systemFace));
-        for (const Column& c : columns) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
             bool red = false;
-            std::string text = CellText(c.channel, t, &red);
+            std::string text = CellText(c.channel, formats[i], t, &red);
             page.push_back(Text(ListItem::TextIn, Narrowed({c.left, y, c.right, y2}, inset),
                                 Plain(std::move(text)), red ? ListColour::Red : ListColour::Black,
                                 fontHeight, systemFace));
@@ -449,7 +470,7 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
 ListPage CListModel::PrintContinuousPage(int width, int height, int page, int fitMode,
                                          int64_t printTime) {
     const int64_t top = m_top;
-    m_top += static_cast<int64_t>(page - 1) * kPageRows * StepSpan();
+    m_top = StepsOn(m_top, static_cast<int64_t>(page - 1) * kPageRows);
     ListPage items = PrintPage(width, height, page, fitMode, printTime);
     m_top = top;
     return items;

@@ -128,7 +128,17 @@ class CListModel {
     std::string CellText(int channel, int64_t t, bool* red) const;
 
   private:
+    // What a channel's cells are shown with, read once per page.
+    struct CellFormat {
+        std::string format;
+        float low;
+        float high;
+    };
+    CellFormat FormatOf(int channel) const;
+    std::string CellText(int channel, const CellFormat& format, int64_t t, bool* red) const;
     int64_t Clamp(int64_t t) const;
+    // t moved on by that many step spans.
+    int64_t StepsOn(int64_t t, int64_t steps) const;
     void ComputeWidths();
     bool IsShown(int channel) const;
     // Shown channel columns from the first channel on: channel and left edge, up to right.
