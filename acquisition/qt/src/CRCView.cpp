@@ -283,6 +283,8 @@ bool CRCView::IsCommandEnabled(int id) const {
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
         default:
+            if (const Hooks::Hook* hook = Hooks::Find(id))
+                return hook->enabled(*this);
             return !IsLaterCommand(id);
     }
 }
@@ -319,6 +321,10 @@ bool CRCView::RunCommand(int id) {
 void CRCView::Execute(int id) {
     if (m_channels.RunChartCommand(id))
         return;
+    if (const Hooks::Hook* hook = Hooks::Find(id)) {
+        hook->run(*this);
+        return;
+    }
     switch (id) {
         case kStart:
             StartAcquisition();
@@ -360,6 +366,8 @@ void CRCView::OnChannel(int id) {
 
 // The context menu greys by its own rules, apart from the commands' enabling.
 bool CRCView::IsContextEnabled(int id) const {
+    if (const Hooks::Hook* hook = Hooks::Find(id))
+        return hook->enabled(*this);
     if (IsLaterCommand(id))
         return false;
     const bool acquiring = m_engine.IsAcquiring();

@@ -163,7 +163,10 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kChannelStrip:
             return true;
         default:
-            // The channel commands; the dialogs and windows of later versions stay disabled.
+            // The channel commands and the hooked-in ones; the dialogs and windows of later
+            // versions stay disabled.
+            if (const Hooks::Hook* hook = Hooks::Find(id))
+                return hook->enabled(*this);
             return ChannelOfCommand(id) >= 0;
     }
 }
@@ -203,6 +206,10 @@ bool CHCView::RunCommand(int id) {
         return false;
     if (m_channels.RunChartCommand(id))
         return true;
+    if (const Hooks::Hook* hook = Hooks::Find(id)) {
+        hook->run(*this);
+        return true;
+    }
     switch (id) {
         case kShowAll:
             OnShowAll(1);

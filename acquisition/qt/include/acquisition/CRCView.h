@@ -16,12 +16,16 @@
 #include "charts/CBarScrl.h"
 #include "charts/CChannelCommands.h"
 #include "charts/CSelChnl.h"
+#include "charts/ViewCommandHooks.h"
 
 class QMenu;
 
 class CRCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
+    // The dialogs and windows of other areas hook their commands in at start-up.
+    using Hooks = ViewCommandHooks<CRCView>;
+
     explicit CRCView(QWidget* parent = nullptr);
     ~CRCView() override;
 
@@ -39,6 +43,7 @@ class CRCView : public QWidget, public CFrameView {
     void UpdateInfoPanes();
 
     CAcqEngine& Engine() { return m_engine; }
+    const CAcqEngine& Engine() const { return m_engine; }
     CQFile& File() { return m_source.File(); }
     CRCurve& Chart() { return m_chart; }
     const QTimer& SampleTimer() const { return m_sampleTimer; }

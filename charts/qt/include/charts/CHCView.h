@@ -12,12 +12,17 @@
 #include "charts/CChartSource.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
+#include "charts/ViewCommandHooks.h"
+#include "datafile/FindCriteria.h"
 
 class QMenu;
 
 class CHCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
+    // The dialogs and windows of other areas hook their commands in at start-up.
+    using Hooks = ViewCommandHooks<CHCView>;
+
     explicit CHCView(QWidget* parent = nullptr);
     ~CHCView() override;
 
@@ -45,9 +50,13 @@ class CHCView : public QWidget, public CFrameView {
     QMenu* ContextMenu() const { return m_contextMenu; }
 
     CCurveCtrl& Chart() { return m_chart; }
+    const CCurveCtrl& Chart() const { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
     CSelChnl& Strip() { return m_strip; }
     int FourChannelIndex() const { return m_channels.FourChannelIndex(); }
+    // The search record of this file, shared by the find dialog and the data list.
+    FindCriteria& Criteria() { return m_criteria; }
+    const FindCriteria& Criteria() const { return m_criteria; }
 
   signals:
     void StatusText(int pane, const QString& text);
@@ -71,4 +80,5 @@ class CHCView : public QWidget, public CFrameView {
     CChannelCommands m_channels;
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
+    FindCriteria m_criteria;
 };
