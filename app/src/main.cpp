@@ -1,6 +1,7 @@
 #include "CKroApp.h"
 #include "acquisition/RegisterRealtimeView.h"
 #include "charts/RegisterHistoryView.h"
+#include "reports/RegisterDataList.h"
 #include "reports/RegisterHistoryDialogs.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     if (!app.InitInstance([](CMainFrame& frame) {
             RegisterHistoryView(frame);
             RegisterRealtimeView(frame);
+            RegisterDataList(frame);
             RegisterHistoryDialogs();
         }))
         return 0;

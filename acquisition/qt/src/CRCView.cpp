@@ -43,6 +43,7 @@ constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
 // list, bar and round charts, the totals dialog, the file information dialog and printing.
+// Each stays disabled until the library that opens it adds the command.
 constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,  kRealtimeTotals,
                                   kFileInfo,         kPrint,    kPrintPreview};
 
@@ -55,11 +56,12 @@ bool Contains(const int* begin, const int* end, int id) {
 }
 
 bool IsLaterCommand(int id) {
-    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id);
+    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id) &&
+           RealtimeCommandHooks::Find(static_cast<uint32_t>(id)) == nullptr;
 }
 
 bool IsRealtimeCommand(int id) {
-    return IsLaterCommand(id) ||
+    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id) ||
            Contains(std::begin(kRealtimeCommands), std::end(kRealtimeCommands), id) ||
            ChannelOfCommand(id) >= 0;
 }
@@ -142,6 +144,7 @@ void CRCView::StartAcquisition() {
     if (outcome.result != SetupOutcome::Done)
         return;
     BindChart();
+    emit AcquisitionStarted();
     m_engine.Begin();
     AfterRecord();
     if (!m_engine.IsAcquiring()) {
@@ -190,12 +193,14 @@ void CRCView::AfterRecord() {
     m_chart.Model().SetFullRange(file.GetStartTime(), file.GetEndTime());
     m_chart.OnNewRecord();
     UpdateInfoPanes();
+    emit RecordAdded();
 }
 
 void CRCView::StopAcquisition() {
     m_chart.StopFollowTimer();
     m_sampleTimer.stop();
     m_engine.Stop();
+    emit AcquisitionStopped();
 }
 
 void CRCView::OnStopCommand() {
@@ -267,6 +272,8 @@ void CRCView::UpdateInfoPanes() {
 }
 
 bool CRCView::IsCommandEnabled(int id) const {
+    if (const auto* hook = RealtimeCommandHooks::Find(static_cast<uint32_t>(id)))
+        return hook->enabled(*this);
     const bool acquiring = m_engine.IsAcquiring();
     int64_t a = 0;
     int64_t b = 0;
@@ -283,8 +290,6 @@ bool CRCView::IsCommandEnabled(int id) const {
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
         default:
-            if (const Hooks::Hook* hook = Hooks::Find(id))
-                return hook->enabled(*this);
             return !IsLaterCommand(id);
     }
 }
@@ -319,12 +324,12 @@ bool CRCView::RunCommand(int id) {
 }
 
 void CRCView::Execute(int id) {
-    if (m_channels.RunChartCommand(id))
-        return;
-    if (const Hooks::Hook* hook = Hooks::Find(id)) {
+    if (const auto* hook = RealtimeCommandHooks::Find(static_cast<uint32_t>(id))) {
         hook->run(*this);
         return;
     }
+    if (m_channels.RunChartCommand(id))
+        return;
     switch (id) {
         case kStart:
             StartAcquisition();
@@ -366,8 +371,6 @@ void CRCView::OnChannel(int id) {
 
 // The context menu greys by its own rules, apart from the commands' enabling.
 bool CRCView::IsContextEnabled(int id) const {
-    if (const Hooks::Hook* hook = Hooks::Find(id))
-        return hook->enabled(*this);
     if (IsLaterCommand(id))
         return false;
     const bool acquiring = m_engine.IsAcquiring();
@@ -389,6 +392,9 @@ bool CRCView::IsContextEnabled(int id) const {
             return m_chart.GetMode() == 1 && a != b && a != 0;
         case kSelectAll:
             return m_chart.GetMode() == 1;
+        case kRealtimeDataList:
+        case kFileInfo:
+            return acquiring && IsCommandEnabled(id);
         default:
             return true;
     }

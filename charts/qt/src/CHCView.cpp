@@ -144,6 +144,8 @@ bool CHCView::HasCursorSelection() const {
 }
 
 bool CHCView::IsCommandEnabled(int id) const {
+    if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id)))
+        return hook->enabled(*this);
     const int mode = m_chart.GetMode();
     switch (id) {
         case kSetStart:
@@ -163,10 +165,7 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kChannelStrip:
             return true;
         default:
-            // The channel commands and the hooked-in ones; the dialogs and windows of later
-            // versions stay disabled.
-            if (const Hooks::Hook* hook = Hooks::Find(id))
-                return hook->enabled(*this);
+            // The channel commands; the dialogs and windows of later versions stay disabled.
             return ChannelOfCommand(id) >= 0;
     }
 }
@@ -204,12 +203,12 @@ bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
 bool CHCView::RunCommand(int id) {
     if (!IsCommandEnabled(id))
         return false;
-    if (m_channels.RunChartCommand(id))
-        return true;
-    if (const Hooks::Hook* hook = Hooks::Find(id)) {
+    if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id))) {
         hook->run(*this);
         return true;
     }
+    if (m_channels.RunChartCommand(id))
+        return true;
     switch (id) {
         case kShowAll:
             OnShowAll(1);

@@ -11,6 +11,7 @@
 #include "reports/CGotoDlg.h"
 #include "reports/CLabelBook.h"
 #include "reports/CManLabelDlg.h"
+#include "reports/CQListView.h"
 #include "reports/CRangeDlg.h"
 #include "reports/CSetValueDlg.h"
 #include "reports/CStatDlg.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-using Hook = CHCView::Hooks::Hook;
+using Hook = HistoryCommandHooks::Hook;
 
 CQFile* FileOf(const CHCView& view) {
     auto* source = dynamic_cast<CQFileSource*>(view.GetFile());
@@ -32,12 +33,13 @@ bool HasFile(const CHCView& view) {
     return FileOf(view) != nullptr;
 }
 
-// The chart shows the found time, or the not-found message.
-void ShowFound(CHCView& view, int64_t found) {
+// The window shows the found time, or the not-found message.
+template <typename Window>
+void ShowFound(QWidget* owner, Window& window, int64_t found) {
     if (found != 0)
-        view.Chart().GoToTime(found);
+        window.GoToTime(found);
     else
-        ShowReportMessage(&view, reportid::kNotFound, QMessageBox::Warning);
+        ShowReportMessage(owner, reportid::kNotFound, QMessageBox::Warning);
 }
 
 void OnAddLabel(CHCView& view) {
@@ -86,13 +88,14 @@ void OnFind(CHCView& view) {
     CFindDlg dialog(&view);
     dialog.SetCriteria(file, &view.Criteria());
     dialog.SetNotifyWindow([&view, file] {
-        ShowFound(view, FindFromDialog(*file, view.Criteria(), view.Chart().GetCursorTime()));
+        ShowFound(&view, view.Chart(),
+                  FindFromDialog(*file, view.Criteria(), view.Chart().GetCursorTime()));
     });
     dialog.exec();
 }
 
 void OnFindNext(CHCView& view) {
-    ShowFound(view, FindAgain(*FileOf(view), view.Criteria()));
+    ShowFound(&view, view.Chart(), FindAgain(*FileOf(view), view.Criteria()));
 }
 
 // The chart takes the file's saved display, or the save failure is shown.
@@ -153,6 +156,48 @@ void OnRealtimeFileInfo(CRCView& view) {
     view.Chart().Refresh();
 }
 
+// The data list of a history view searches, goes to times and opens the dialogs over its
+// owner's file; the search record is the owner's, so a search goes on from either window.
+bool ListHasHistoryFile(const CQListView& list) {
+    return list.HistoryOwner() && HasFile(*list.HistoryOwner());
+}
+
+void OnListFind(CQListView& list) {
+    CHCView& owner = *list.HistoryOwner();
+    CQFile* file = FileOf(owner);
+    CFindDlg dialog(&list);
+    dialog.SetCriteria(file, &owner.Criteria());
+    dialog.SetNotifyWindow([&list, &owner, file] {
+        ShowFound(&list, list.List(),
+                  FindFromDialog(*file, owner.Criteria(), list.List().GetTopTime()));
+    });
+    dialog.exec();
+}
+
+void OnListFindNext(CQListView& list) {
+    CHCView& owner = *list.HistoryOwner();
+    ShowFound(&list, list.List(), FindAgain(*FileOf(owner), owner.Criteria()));
+}
+
+void OnListGoTo(CQListView& list) {
+    CGotoDlg dialog(&list);
+    dialog.SetFile(FileOf(*list.HistoryOwner()));
+    if (dialog.exec() == QDialog::Accepted)
+        list.List().GoToTime(dialog.GetTargetTime());
+}
+
+void OnListStatistics(CQListView& list) {
+    OnStatistics(*list.HistoryOwner());
+}
+
+void OnListFileInfo(CQListView& list) {
+    if (list.HistoryOwner())
+        OnFileInfo(*list.HistoryOwner());
+    else if (list.RealtimeOwner())
+        OnRealtimeFileInfo(*list.RealtimeOwner());
+    list.List().Refresh();
+}
+
 }  // namespace
 
 void RegisterHistoryDialogs() {
@@ -164,19 +209,37 @@ void RegisterHistoryDialogs() {
         return HasFile(view) && view.Criteria().nActive == 1;
     };
     const std::pair<uint32_t, Hook> hooks[] = {
-        {kAddLabel, {labelMode, OnAddLabel}},
-        {kManageLabels, {HasFile, OnManageLabels}},
-        {kGoTo, {HasFile, OnGoTo}},
-        {kRange, {HasFile, OnRange}},
-        {kFind, {HasFile, OnFind}},
-        {kFindNext, {findActive, OnFindNext}},
-        {kValueLabel, {HasFile, OnValueLabel}},
-        {kFileInfo, {HasFile, OnFileInfo}},
-        {kStatistics, {HasFile, OnStatistics}},
+        {kAddLabel, {OnAddLabel, labelMode}},
+        {kManageLabels, {OnManageLabels, HasFile}},
+        {kGoTo, {OnGoTo, HasFile}},
+        {kRange, {OnRange, HasFile}},
+        {kFind, {OnFind, HasFile}},
+        {kFindNext, {OnFindNext, findActive}},
+        {kValueLabel, {OnValueLabel, HasFile}},
+        {kFileInfo, {OnFileInfo, HasFile}},
+        {kStatistics, {OnStatistics, HasFile}},
     };
     for (const auto& [id, hook] : hooks)
-        CHCView::Hooks::Set(static_cast<int>(id), hook);
-    CRCView::Hooks::Set(
-        static_cast<int>(kFileInfo),
-        {[](const CRCView& view) { return view.Engine().IsAcquiring(); }, OnRealtimeFileInfo});
+        HistoryCommandHooks::Set(id, hook);
+    const auto acquiring = [](const CRCView& view) { return view.Engine().IsAcquiring(); };
+    RealtimeCommandHooks::Set(kFileInfo, {OnRealtimeFileInfo, acquiring});
+
+    const std::pair<uint32_t, ListCommandHooks::Hook> listHooks[] = {
+        {kFind, {OnListFind, ListHasHistoryFile}},
+        {kFindNext,
+         {OnListFindNext,
+          [](const CQListView& list) {
+              return ListHasHistoryFile(list) && list.HistoryOwner()->Criteria().nActive == 1;
+          }}},
+        {kGoTo, {OnListGoTo, ListHasHistoryFile}},
+        {kStatistics, {OnListStatistics, ListHasHistoryFile}},
+        {kFileInfo,
+         {OnListFileInfo,
+          [acquiring](const CQListView& list) {
+              return ListHasHistoryFile(list) ||
+                     (list.RealtimeOwner() && acquiring(*list.RealtimeOwner()));
+          }}},
+    };
+    for (const auto& [id, hook] : listHooks)
+        ListCommandHooks::Set(id, hook);
 }

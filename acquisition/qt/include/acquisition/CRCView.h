@@ -14,18 +14,16 @@
 #include "acquisition/CSystemClock.h"
 #include "acquisition/CSystemSleeper.h"
 #include "charts/CBarScrl.h"
+#include "charts/CBorrowedWindows.h"
 #include "charts/CChannelCommands.h"
+#include "charts/CCommandHooks.h"
 #include "charts/CSelChnl.h"
-#include "charts/ViewCommandHooks.h"
 
 class QMenu;
 
 class CRCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
-    // The dialogs and windows of other areas hook their commands in at start-up.
-    using Hooks = ViewCommandHooks<CRCView>;
-
     explicit CRCView(QWidget* parent = nullptr);
     ~CRCView() override;
 
@@ -48,9 +46,17 @@ class CRCView : public QWidget, public CFrameView {
     CRCurve& Chart() { return m_chart; }
     const QTimer& SampleTimer() const { return m_sampleTimer; }
     QMenu* BuildContextMenu();
+    // The windows opened over the acquisition file; they close before the file goes.
+    CBorrowedWindows& Borrowed() { return m_borrowed; }
+    CRealtimeSource& Source() { return m_source; }
 
   signals:
     void StatusText(int pane, const QString& text);
+    // A new acquisition is about to record into the file, which may now have other channels.
+    void AcquisitionStarted();
+    void AcquisitionStopped();
+    // A record was added to the file.
+    void RecordAdded();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,4 +89,8 @@ class CRCView : public QWidget, public CFrameView {
     QTimer m_sampleTimer;
     bool m_closeConfirmed = false;
     QMenu* m_contextMenu = nullptr;
+    CBorrowedWindows m_borrowed;  // last: destroyed first
 };
+
+// Commands of windows and dialogs that other libraries add to the real-time view.
+using RealtimeCommandHooks = CCommandHooks<CRCView>;

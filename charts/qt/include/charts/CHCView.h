@@ -8,11 +8,12 @@
 
 #include "CFrameView.h"
 #include "charts/CBarScrl.h"
+#include "charts/CBorrowedWindows.h"
 #include "charts/CChannelCommands.h"
 #include "charts/CChartSource.h"
+#include "charts/CCommandHooks.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
-#include "charts/ViewCommandHooks.h"
 #include "datafile/FindCriteria.h"
 
 class QMenu;
@@ -20,9 +21,6 @@ class QMenu;
 class CHCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
-    // The dialogs and windows of other areas hook their commands in at start-up.
-    using Hooks = ViewCommandHooks<CHCView>;
-
     explicit CHCView(QWidget* parent = nullptr);
     ~CHCView() override;
 
@@ -48,6 +46,8 @@ class CHCView : public QWidget, public CFrameView {
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     QMenu* ContextMenu() const { return m_contextMenu; }
+    // The windows opened over this view's file; they close before the file goes.
+    CBorrowedWindows& Borrowed() { return m_borrowed; }
 
     CCurveCtrl& Chart() { return m_chart; }
     const CCurveCtrl& Chart() const { return m_chart; }
@@ -81,4 +81,8 @@ class CHCView : public QWidget, public CFrameView {
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
     FindCriteria m_criteria;
+    CBorrowedWindows m_borrowed;  // last: destroyed first
 };
+
+// Commands of windows and dialogs that other libraries add to the history view.
+using HistoryCommandHooks = CCommandHooks<CHCView>;
