@@ -8,6 +8,10 @@
 #include "ModalWatcher.h"
 #include "app/CommandIds.h"
 #include "reports/CFindDlg.h"
+#include "reports/CGotoDlg.h"
+#include "reports/CQListView.h"
+#include "reports/CTimePickers.h"
+#include "reports/RegisterDataList.h"
 
 namespace {
 
@@ -70,6 +74,43 @@ TEST_F(DialogFixture, AMatchInTheFirstRecordIsFound) {
     });
     view->RunCommand(kFind);
     EXPECT_EQ(view->Criteria().tCurrent, start);
+}
+
+// The data list of the view searches with the view's record: from its top row, which is
+// examined itself, and on from the match in either window.
+TEST_F(DialogFixture, TheDataListSearchesWithTheViewsRecord) {
+    RegisterDataListCommands();
+    auto view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->RunCommand(kDataList));
+    QWidget* frame = view->Borrowed().Get(kDataList);
+    ASSERT_NE(frame, nullptr);
+    auto* list = frame->findChild<CQListView*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsCommandEnabled(kFindNext));
+    OnNextModal<CFindDlg>([&](CFindDlg* dialog) {
+        Type(dialog, 1094, "5");
+        Type(dialog, 1095, "0");
+        Control<QRadioButton>(dialog, 1099)->click();  // from the list's top row
+        Control<QComboBox>(dialog, 1102)->setCurrentIndex(2);
+        Click(dialog, 1096);
+        dialog->reject();
+    });
+    list->RunCommand(kFind);
+    EXPECT_EQ(view->Criteria().tCurrent, start) << "a match in the list's first record";
+    EXPECT_EQ(list->List().GetTopTime(), start);
+    ASSERT_TRUE(list->IsCommandEnabled(kFindNext));
+    ASSERT_TRUE(view->IsCommandEnabled(kFindNext));
+    list->RunCommand(kFindNext);
+    view->RunCommand(kFindNext);
+    EXPECT_EQ(view->Criteria().tCurrent, start + 160) << "on from the list's match in the chart";
+
+    OnNextModal<CGotoDlg>([&](CGotoDlg* dialog) {
+        dialog->Pickers()->SetTime(start + 505);
+        dialog->accept();
+    });
+    list->RunCommand(kGoTo);
+    EXPECT_EQ(list->List().GetTopTime(), start + 500);
 }
 
 }  // namespace
