@@ -94,8 +94,10 @@ void CFileCfgDlg::BuildControls() {
         m_unit->addItem(QString::fromUtf8(unit));
     m_signalType = Edit(this, 1035, true);
     m_signalType->hide();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         m_limits[i] = Edit(this, kLimitIds[i], true);
+        m_limits[i]->setMinimumWidth(80);
+    }
     m_tag = Edit(this, 1017);
     m_xGrids = Edit(this, 1012);
     m_yGrids = Edit(this, 1013);
