@@ -3,6 +3,7 @@
 #include "charts/RegisterHistoryView.h"
 #include "reports/RegisterDataList.h"
 #include "reports/RegisterExcelExport.h"
+#include "reports/RegisterHistoryDialogs.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
             RegisterRealtimeView(frame);
             RegisterDataList(frame);
             RegisterExcelExport();
+            RegisterHistoryDialogs();
         }))
         return 0;
     return app.exec();

@@ -393,6 +393,7 @@ bool CRCView::IsContextEnabled(int id) const {
         case kSelectAll:
             return m_chart.GetMode() == 1;
         case kRealtimeDataList:
+        case kFileInfo:
             return acquiring && IsCommandEnabled(id);
         default:
             return true;

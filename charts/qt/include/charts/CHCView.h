@@ -14,6 +14,7 @@
 #include "charts/CCommandHooks.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
+#include "datafile/FindCriteria.h"
 
 class QMenu;
 
@@ -49,9 +50,13 @@ class CHCView : public QWidget, public CFrameView {
     CBorrowedWindows& Borrowed() { return m_borrowed; }
 
     CCurveCtrl& Chart() { return m_chart; }
+    const CCurveCtrl& Chart() const { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
     CSelChnl& Strip() { return m_strip; }
     int FourChannelIndex() const { return m_channels.FourChannelIndex(); }
+    // The search record of this file, shared by the find dialog and the data list.
+    FindCriteria& Criteria() { return m_criteria; }
+    const FindCriteria& Criteria() const { return m_criteria; }
 
   signals:
     void StatusText(int pane, const QString& text);
@@ -75,6 +80,7 @@ class CHCView : public QWidget, public CFrameView {
     CChannelCommands m_channels;
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
+    FindCriteria m_criteria;
     CBorrowedWindows m_borrowed;  // last: destroyed first
 };
 

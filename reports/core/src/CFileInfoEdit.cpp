@@ -1,0 +1,208 @@
+#include "reports/CFileInfoEdit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "charts/ValueText.h"
+#include "datafile/CGrfFile.h"
+#include "datafile/CHistoryDoc.h"
+#include "platform/CodePage.h"
+#include "reports/ReportTextIds.h"
+
+namespace {
+
+constexpr size_t kUnitPart = 16;  // the unit field holds the unit, then the signal type
+
+std::string FieldText(const char* field, size_t n) {
+    size_t length = 0;
+    while (length < n && field[length] != '\0')
+        ++length;
+    return std::string(field, length);
+}
+
+std::string Cut(const std::string& text, size_t maxBytes) {
+    return text.substr(0, GbkCutLength(text, maxBytes));
+}
+
+bool FitsByte(int n) {
+    return n >= 1 && n <= 255;
+}
+
+template <size_t N>
+void WriteImage(CGrfFile* container, const char* name, const void* image, bool& ok) {
+    CGrfSegment* segment = container ? container->FindSegment(name) : nullptr;
+    if (segment && segment->Write(0, N, image) != N)
+        ok = false;
+}
+
+}  // namespace
+
+CFileInfoEdit::CFileInfoEdit(CQFile& file) : m_file(file) {
+    display.gridShown = file.m_bGridShown;
+    display.backColour = file.m_clrBk;
+    display.gridColour = file.m_clrGrid;
+    display.xMode = file.m_nXMode;
+    display.yMode = file.m_nYMode;
+    display.yLow = file.m_fYLow;
+    display.yHigh = file.m_fYHigh;
+    display.xGrids = file.m_nXGrids;
+    display.yGrids = file.m_nYGrids;
+    display.ringCount = file.m_nRingCount;
+    display.revolution = file.m_nRevolution;
+    display.scientific = file.m_bScientific;
+    alias = FieldText(file.m_szDevice, sizeof file.m_szDevice);
+    for (int ch = 0; ch < ChannelCount(); ++ch) {
+        const _tagChnlInfo& info = file.m_Chnl[ch];
+        FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
+        c.state = info.nState;
+        c.colour = info.clrChnl;
+        c.penWidth = info.nPenWidth;
+        c.unit = FieldText(info.szUnit, kUnitPart);
+        c.signalType = FieldText(info.szUnit + kUnitPart, kUnitPart);
+        c.tag = FieldText(info.szName, sizeof info.szName);
+    }
+}
+
+std::string CFileInfoEdit::IntervalText() const {
+    return std::to_string(m_file.GetInterval()) + " S";
+}
+
+std::string CFileInfoEdit::PeriodText() const {
+    const char* format = "%Y-%m-%d %H:%M:%S";
+    return FormatLocalTime(m_file.GetStartTime(), format) + " => " +
+           FormatLocalTime(m_file.GetEndTime(), format);
+}
+
+void CFileInfoEdit::StorePage(const FileInfoChannel& shown) {
+    if (ChannelCount() == 0)
+        return;
+    FileInfoChannel& c = m_copy[static_cast<size_t>(m_current)];
+    c.state = shown.state;
+    c.colour = shown.colour;
+    c.penWidth = shown.penWidth;
+    c.unit = Cut(shown.unit, kUnitPart - 1);
+    c.tag = Cut(shown.tag, Segmented() ? 31 : 30);
+    c.signalType = Cut(shown.signalType, kUnitPart - 1);
+}
+
+void CFileInfoEdit::MoveTo(int channel, const FileInfoChannel& shown) {
+    StorePage(shown);
+    const int n = ChannelCount();
+    m_current = n == 0 ? 0 : (channel % n + n) % n;
+}
+
+void CFileInfoEdit::NextChannel(const FileInfoChannel& shown) {
+    int next = m_current + 1;
+    while (next < ChannelCount() && m_file.m_Chnl[next].nState == kChannelOff)
+        ++next;
+    MoveTo(next >= ChannelCount() ? 0 : next, shown);
+}
+
+void CFileInfoEdit::PrevChannel(const FileInfoChannel& shown) {
+    int previous = m_current - 1;
+    while (previous > 0 && m_file.m_Chnl[previous].nState == kChannelOff)
+        --previous;
+    MoveTo(previous < 0 ? ChannelCount() - 1 : previous, shown);
+}
+
+void CFileInfoEdit::RestoreDefaults(const _tagViewDef& defaults) {
+    display.gridShown = 1;
+    display.backColour = defaults.clrBk;
+    display.gridColour = defaults.clrGrid;
+    display.xMode = defaults.nXMode;
+    display.yMode = defaults.nYMode;
+    display.yLow = defaults.fYLow;
+    display.yHigh = defaults.fYHigh;
+    display.xGrids = defaults.nXGrids;
+    display.yGrids = defaults.nYGrids;
+    for (int ch = 0; ch < ChannelCount(); ++ch) {
+        FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
+        c.colour = defaults.clrChnl[ch % 8];
+        if (c.state != kChannelOff)
+            c.state = kChannelShown;
+    }
+}
+
+uint32_t CFileInfoEdit::Check(const FileInfoDisplay& d, const FileInfoChannel& shown) {
+    if (!std::isfinite(d.yLow) || !std::isfinite(d.yHigh) || !FitsByte(shown.penWidth) ||
+        !FitsByte(d.ringCount))
+        return reportid::kValueOutOfRange;
+    if (d.yMode == 0 && (d.yLow < 0.0f || d.yHigh > 100.0f))
+        return reportid::kPercentRange;
+    if (d.yLow >= d.yHigh)
+        return reportid::kYRangeWrong;
+    return 0;
+}
+
+bool CFileInfoEdit::Apply(const FileInfoChannel& shown) {
+    StorePage(shown);
+    display.xGrids = std::clamp(display.xGrids, 1, 100);
+    display.yGrids = std::clamp(display.yGrids, 1, 100);
+    if (Segmented())
+        return ApplySegmented();
+    ApplyNative();
+    return true;
+}
+
+void CFileInfoEdit::ApplyNative() {
+    for (int ch = 0; ch < ChannelCount(); ++ch) {
+        const FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
+        _tagChnlInfo& info = m_file.m_Chnl[ch];
+        info.nState = static_cast<uint8_t>(c.state);
+        info.clrChnl = c.colour;
+        info.nPenWidth = static_cast<uint8_t>(c.penWidth);
+        CQFile::FitText(info.szUnit, c.unit, kUnitPart);
+        CQFile::FitText(info.szUnit + kUnitPart, c.signalType, kUnitPart);
+        CQFile::FitText(info.szName, c.tag, 31);
+    }
+    m_file.m_bGridShown = static_cast<uint8_t>(display.gridShown);
+    m_file.m_clrBk = display.backColour;
+    m_file.m_clrGrid = display.gridColour;
+    m_file.m_nXMode = static_cast<uint8_t>(display.xMode);
+    m_file.m_nYMode = static_cast<uint8_t>(display.yMode);
+    m_file.m_nXGrids = static_cast<int16_t>(display.xGrids);
+    m_file.m_nYGrids = static_cast<int16_t>(display.yGrids);
+    m_file.m_nRingCount = static_cast<uint8_t>(display.ringCount);
+    m_file.m_nRevolution = static_cast<uint8_t>(display.revolution);
+    m_file.m_fYLow = display.yLow;
+    m_file.m_fYHigh = display.yHigh;
+    m_file.m_bScientific = static_cast<uint8_t>(display.scientific);
+    CQFile::FitText(m_file.m_szDevice, alias, 31);
+}
+
+bool CFileInfoEdit::ApplySegmented() {
+    CHistoryDoc& document = *m_file.m_pHistoryDoc;
+    CMeterDataSet* data = document.GetDataSet();
+    if (!data)
+        return false;
+    _tagMeterInfo& table = data->GetMeterInfo();
+    for (int ch = 0; ch < ChannelCount(); ++ch) {
+        const FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
+        _tagMeterChnl& entry = table.chnl[ch];
+        entry.nState = static_cast<uint8_t>(c.state);
+        entry.clrChnl = c.colour;
+        entry.nPenWidth = static_cast<uint8_t>(c.penWidth);
+        CQFile::FitText(entry.szUnit, c.unit, sizeof entry.szUnit);
+        CQFile::FitText(entry.szName, c.tag, sizeof entry.szName);
+    }
+    _tagDispParam& image = document.GetDisplay();
+    image.nYMode = display.yMode;
+    image.fYLow = display.yLow;
+    image.fYHigh = display.yHigh;
+    image.nYGrids = display.yGrids;
+    image.nXGrids = display.xGrids;
+    image.nRingCount = display.ringCount;
+    image.nRevolution = display.revolution;
+    image.bGridShown = display.gridShown;
+    image.clrGrid = display.gridColour;
+    image.clrBk = display.backColour;
+    image.bScientific = display.scientific;
+    CQFile::FitText(table.szAlias, alias, sizeof table.szAlias);
+    CQFile::FitText(m_file.m_szDevice, alias, sizeof table.szAlias);
+    bool ok = true;
+    CGrfFile* container = document.GetContainer();
+    WriteImage<sizeof(_tagMeterInfo)>(container, "METER1", &table, ok);
+    WriteImage<sizeof(_tagDispParam)>(container, "DMDISP", &image, ok);
+    return ok;
+}

@@ -1,0 +1,54 @@
+#include "reports/FindSteps.h"
+
+#include <optional>
+
+#include "settings/DataExchange.h"
+
+namespace {
+
+int64_t Step(const CQFile& file, const FindCriteria& criteria) {
+    return criteria.nDirection == 1 ? -int64_t{file.GetInterval()} : int64_t{file.GetInterval()};
+}
+
+int64_t FreshStart(const CQFile& file, int startMode, int64_t position) {
+    if (startMode == 0)
+        return file.GetStartTime();
+    if (startMode == 1)
+        return file.GetEndTime();
+    return position != 0 ? position : file.GetStartTime();
+}
+
+}  // namespace
+
+bool ApplyFindFields(const FindFields& fields, bool restart, FindCriteria& criteria) {
+    const std::optional<float> value = ParseDdxFloat(fields.value);
+    const std::optional<float> tolerance = ParseDdxFloat(fields.tolerance);
+    if (!value || !tolerance)
+        return false;
+    criteria.fValue = *value;
+    criteria.fTolerance = *tolerance;
+    criteria.nDirection = fields.direction;
+    criteria.nStartMode = fields.startMode;
+    criteria.nChannel = fields.channel;
+    if (restart)
+        criteria.tCurrent = 0;
+    return true;
+}
+
+int64_t FindFromDialog(const CQFile& file, FindCriteria& criteria, int64_t position) {
+    if (criteria.tCurrent != 0)
+        criteria.tCurrent += Step(file, criteria);
+    else
+        criteria.tCurrent = FreshStart(file, criteria.nStartMode, position);
+    criteria.nActive = 1;
+    file.FindValue(&criteria);
+    return criteria.tCurrent;
+}
+
+int64_t FindAgain(const CQFile& file, FindCriteria& criteria) {
+    if (!file.FindValue(&criteria))
+        return 0;
+    const int64_t found = criteria.tCurrent;
+    criteria.tCurrent += Step(file, criteria);
+    return found;
+}

@@ -1,0 +1,37 @@
+#include "reports/CTimePickers.h"
+
+#include <QDateEdit>
+#include <QTimeEdit>
+
+#include "reports/DialogSupport.h"
+#include "reports/DialogTimes.h"
+
+CTimePickers::CTimePickers(QWidget* parent, int dateId, int timeId)
+    : QObject(parent),
+      m_date(Named(new QDateEdit(parent), dateId)),
+      m_time(Named(new QTimeEdit(parent), timeId)) {
+    m_date->setDisplayFormat("yyyy-MM-dd");
+    m_date->setCalendarPopup(true);
+    m_time->setDisplayFormat("HH:mm:ss");
+    connect(m_date, &QDateEdit::dateChanged, this, &CTimePickers::Changed);
+    connect(m_time, &QTimeEdit::timeChanged, this, &CTimePickers::Changed);
+}
+
+void CTimePickers::SetTime(int64_t t) {
+    const LocalFields f = SplitLocalTime(t);
+    const QSignalBlocker blockDate(m_date);
+    const QSignalBlocker blockTime(m_time);
+    m_date->setDate(QDate(f.year, f.month, f.day));
+    m_time->setTime(QTime(f.hour, f.minute, f.second));
+}
+
+int64_t CTimePickers::GetTime() const {
+    const QDate d = m_date->date();
+    const QTime t = m_time->time();
+    return JoinLocalTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+}
+
+void CTimePickers::SetEnabled(bool enabled) {
+    m_date->setEnabled(enabled);
+    m_time->setEnabled(enabled);
+}

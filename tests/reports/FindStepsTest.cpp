@@ -1,0 +1,112 @@
+// The find steps of the history views over a generated file with exact values.
+#include "reports/FindSteps.h"
+
+#include <gtest/gtest.h>
+
+#include "ReportFixtures.h"
+#include "TempFolder.h"
+
+namespace {
+
+constexpr int kInterval = 10;
+
+struct FindFile : testing::Test {
+    FindFile() {
+        spec = ExactSpec(2, 20, kInterval);
+        // Channel 0: 5.00 at 3, 4.95 at 6, 5.05 at 9, 4.94 at 12; channel 1: 5.00 at 0 and 15.
+        EXPECT_TRUE(WriteExactFile(
+            folder.File("find.plr"), spec,
+            {{0, 3, 1000}, {0, 6, 990}, {0, 9, 1010}, {0, 12, 988}, {1, 0, 1000}, {1, 15, 1000}}));
+        file = OpenNative(folder.File("find.plr"));
+        EXPECT_NE(file, nullptr);
+        start = file->GetStartTime();
+    }
+    // The records of every press of the dialog's Find Next until the first miss.
+    std::vector<int> Presses(FindFields fields) {
+        std::vector<int> found;
+        bool restart = true;
+        for (int press = 0; press < 30; ++press) {
+            EXPECT_TRUE(ApplyFindFields(fields, restart, criteria));
+            restart = false;
+            const int64_t t = FindFromDialog(*file, criteria, 0);
+            if (t == 0)
+                return found;
+            found.push_back(static_cast<int>((t - start) / kInterval));
+        }
+        ADD_FAILURE() << "the search never missed";
+        return found;
+    }
+
+    TempFolder folder;
+    mkfixture::NativeSpec spec;
+    std::unique_ptr<CQFile> file;
+    FindCriteria criteria;
+    int64_t start = 0;
+};
+
+TEST_F(FindFile, EachPressFindsTheNextMatchUntilAMiss) {
+    struct Case {
+        const char* name;
+        const char* tolerance;
+        int channel;
+        int direction;
+        int startMode;
+        std::vector<int> records;
+    };
+    const Case cases[] = {
+        {"tolerance 0 matches exactly 5.0", "0", 1, 0, 0, {3}},
+        {"0.05 takes 4.95 and 5.05, not 4.94", "0.05", 1, 0, 0, {3, 6, 9}},
+        {"all channels, the first record included", "0.05", 0, 0, 0, {0, 3, 6, 9, 15}},
+        {"backwards from the end", "0.05", 1, 1, 1, {9, 6, 3}},
+        {"backwards from the end, second channel", "0", 2, 1, 1, {15, 0}},
+        {"forwards from the end runs past it", "0.05", 0, 0, 1, {}},
+        {"backwards from the start runs past it", "0.05", 1, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Presses({"5", c.tolerance, c.direction, c.startMode, c.channel}), c.records);
+        EXPECT_EQ(criteria.tCurrent, 0) << "a miss leaves the next press fresh";
+        EXPECT_EQ(criteria.nActive, 1);
+    }
+}
+
+TEST_F(FindFile, ARestartOrAMissStartsAfresh) {
+    const FindFields fields{"5", "0.05", 0, 0, 1};
+    ASSERT_TRUE(ApplyFindFields(fields, true, criteria));
+    EXPECT_EQ(FindFromDialog(*file, criteria, 0), start + 3 * kInterval);
+    ASSERT_TRUE(ApplyFindFields(fields, false, criteria));
+    EXPECT_EQ(FindFromDialog(*file, criteria, 0), start + 6 * kInterval) << "continues";
+    ASSERT_TRUE(ApplyFindFields(fields, true, criteria));
+    EXPECT_EQ(FindFromDialog(*file, criteria, 0), start + 3 * kInterval) << "option clicked";
+
+    // From the window's position (start mode 2); 0 means the file start.
+    ASSERT_TRUE(ApplyFindFields({"5", "0.05", 0, 2, 1}, true, criteria));
+    EXPECT_EQ(FindFromDialog(*file, criteria, start + 6 * kInterval), start + 6 * kInterval)
+        << "the position itself is examined";
+    ASSERT_TRUE(ApplyFindFields({"5", "0.05", 0, 2, 2}, true, criteria));
+    EXPECT_EQ(FindFromDialog(*file, criteria, 0), start) << "a match in the first record";
+}
+
+TEST_F(FindFile, FindAgainMovesBeyondEachMatch) {
+    ASSERT_TRUE(ApplyFindFields({"5", "0.05", 0, 0, 1}, true, criteria));
+    ASSERT_EQ(FindFromDialog(*file, criteria, 0), start + 3 * kInterval);
+    criteria.tCurrent += kInterval;  // the view has shown the match
+    EXPECT_EQ(FindAgain(*file, criteria), start + 6 * kInterval);
+    EXPECT_EQ(FindAgain(*file, criteria), start + 9 * kInterval);
+    EXPECT_EQ(FindAgain(*file, criteria), 0);
+    EXPECT_EQ(criteria.tCurrent, 0);
+}
+
+TEST_F(FindFile, AnInvalidNumberSearchesNothing) {
+    criteria.tCurrent = start + 40;
+    for (const char* bad : {"", "abc", "5x", "nan", "inf", "1e40"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(ApplyFindFields({bad, "0.05", 1, 1, 1}, true, criteria));
+        EXPECT_FALSE(ApplyFindFields({"5", bad, 1, 1, 1}, true, criteria));
+        EXPECT_EQ(criteria.tCurrent, start + 40);
+        EXPECT_EQ(criteria.nDirection, 0);
+        EXPECT_EQ(criteria.fTolerance, 0.05f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The add-label, label manager and go-to dialogs.
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "CModalAnswers.h"
+#include "DialogTestSupport.h"
+#include "ModalWatcher.h"
+#include "SegTestSupport.h"
+#include "app/CommandIds.h"
+#include "charts/CQFileSource.h"
+#include "charts/ValueText.h"
+#include "datafile/CHistoryDoc.h"
+#include "reports/CAddLabDlg.h"
+#include "reports/CEditListCtrl.h"
+#include "reports/CGotoDlg.h"
+#include "reports/CItemEdit.h"
+#include "reports/CLabelBook.h"
+#include "reports/CManLabelDlg.h"
+#include "reports/CTimePickers.h"
+
+namespace {
+
+using namespace cmd;
+
+CQFile& FileOf(CHCView& view) {
+    return dynamic_cast<CQFileSource*>(view.GetFile())->File();
+}
+
+// A label's time is the date picker's date with the time picker's time of day.
+TEST_F(DialogFixture, AddLabelTakesDateAndTimeOfTheirPickers) {
+    auto view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsCommandEnabled(kAddLabel));
+    const int64_t day = 24 * 3600;
+    OnNextModal<CAddLabDlg>([&](CAddLabDlg* dialog) {
+        EXPECT_EQ(Control<QLineEdit>(dialog, 1147)->text(), QStringLiteral("Label"));
+        dialog->SetTime(start + 35 + day);
+        Control<QDateEdit>(dialog, 1145)
+            ->setDate(Control<QDateEdit>(dialog, 1145)->date().addDays(-1));
+        Type(dialog, 1147, QStringLiteral("温度温度温度温度"));
+        Click(dialog, 1);
+    });
+    view->RunCommand(kAddLabel);
+    CLabelBook book(FileOf(*view));
+    ASSERT_EQ(book.Count(), 3);
+    EXPECT_EQ(book.Get(2).time, start + 35);
+    EXPECT_EQ(book.Get(2).text.size(), 14u) << "seven of the eight characters";
+
+    // A time outside the file is refused and said so.
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    OnNextModal<CAddLabDlg>([&](CAddLabDlg* dialog) {
+        dialog->SetTime(start - day);
+        Click(dialog, 1);
+    });
+    view->RunCommand(kAddLabel);
+    EXPECT_EQ(book.Count(), 3);
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].startsWith(QStringLiteral("无法添加标签")));
+}
+
+// A second click on a selected name cell opens the editor; OK writes the edited names only.
+TEST_F(DialogFixture, ManagerRenamesInPlaceAndListsInOrderOfAdding) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CManLabelDlg dialog;
+    dialog.SetFile(file.get());
+    dialog.resize(420, 300);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CEditListCtrl* list = dialog.List();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("late")) << "order of adding";
+    EXPECT_EQ(list->item(1, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(list->item(1, 1)->text(),
+              QString::fromStdString(FormatLocalTime(start + 20, "%Y-%m-%d %H:%M:%S")));
+
+    const QPoint cell = list->visualItemRect(list->item(1, 2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(list->findChild<CItemEdit*>(), nullptr) << "the first click selects";
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTRY_VERIFY(list->findChild<CItemEdit*>() != nullptr);
+    CItemEdit* editor = list->findChild<CItemEdit*>();
+    editor->setText(QStringLiteral("一二三四五六七八"));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(list->findChild<CItemEdit*>() == nullptr);
+    EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("一二三四五六七八"));
+    dialog.accept();
+    EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("一二三四五六七")) << "listed as stored";
+    char text[16] = {};
+    file->GetLabel(0, text);
+    EXPECT_STREQ(text, "late");
+}
+
+TEST_F(DialogFixture, DeleteAsksFirstThenWantsASelection) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CManLabelDlg dialog;
+    dialog.SetFile(file.get());
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    answers.Box(QMessageBox::Ok);
+    dialog.OnDelete();
+    EXPECT_EQ(answers.Texts(),
+              (QStringList{QStringLiteral("确认需要删除？"), QStringLiteral("请选择标签!")}));
+    EXPECT_EQ(file->GetLabelCount(), 2);
+
+    dialog.List()->setCurrentCell(0, 1);
+    answers.Box(QMessageBox::No);
+    dialog.OnDelete();
+    EXPECT_EQ(file->GetLabelCount(), 2) << "No deletes nothing";
+    answers.Box(QMessageBox::Yes);
+    dialog.OnDelete();
+    EXPECT_EQ(file->GetLabelCount(), 1);
+    EXPECT_EQ(dialog.List()->item(0, 2)->text(), QStringLiteral("early"));
+    answers.Box(QMessageBox::Yes);
+    dialog.OnDeleteAll();
+    EXPECT_EQ(file->GetLabelCount(), 0);
+    EXPECT_EQ(dialog.List()->rowCount(), 0);
+    EXPECT_TRUE(answers.AllUsed());
+}
+
+// The generated segmented file's label segment is followed by the segments added on opening:
+// deleting says why it cannot, and returns.
+TEST(SegmentedLabelDialogs, DeleteAllOfABlockedSegmentSaysWhy) {
+    TimeZoneGuard zone{"UTC"};
+    TempFolder folder;
+    ProgramGuard program{folder};
+    const std::string path = folder.File("labels.rdz");
+    ASSERT_TRUE(
+        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 2, false)).Write(path));
+    auto document = std::make_unique<CHistoryDoc>();
+    ASSERT_TRUE(document->Open(path));
+    CQFile file;
+    file.LoadFromGrf(document.release());
+    CManLabelDlg dialog;
+    dialog.SetFile(&file);
+    ASSERT_EQ(dialog.List()->rowCount(), 2);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    answers.Box(QMessageBox::Ok);
+    dialog.OnDeleteAll();
+    ASSERT_EQ(answers.Texts().size(), 2);
+    EXPECT_TRUE(answers.Texts()[1].startsWith(QStringLiteral("无法增删标签")));
+    EXPECT_EQ(dialog.List()->rowCount(), 2);
+}
+
+TEST_F(DialogFixture, GoToSnapsOrRefusesAndTakesLabelTimes) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CGotoDlg dialog;
+    dialog.SetFile(file.get());
+    EXPECT_EQ(dialog.Pickers()->GetTime(), start);
+    EXPECT_EQ(dialog.List()->rowCount(), 2);
+    EXPECT_FALSE(dialog.List()->isEnabled());
+
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    dialog.Pickers()->SetTime(start - 10);
+    dialog.accept();
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("时间设置有误！")});
+    EXPECT_EQ(dialog.result(), 0);
+
+    dialog.Pickers()->SetTime(start + 47);
+    dialog.accept();
+    EXPECT_EQ(dialog.GetTargetTime(), start + 40);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    Control<QRadioButton>(&dialog, 1093)->click();
+    EXPECT_TRUE(dialog.List()->isEnabled());
+    EXPECT_FALSE(dialog.Pickers()->DatePicker()->isEnabled());
+    answers.Box(QMessageBox::Ok);
+    dialog.accept();
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral("请选择标签!"));
+    dialog.List()->selectRow(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.GetTargetTime(), start + 20);
+}
+
+}  // namespace

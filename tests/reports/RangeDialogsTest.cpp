@@ -1,0 +1,91 @@
+// The range, continuous print and statistics dialogs.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "CModalAnswers.h"
+#include "DialogTestSupport.h"
+#include "platform/CodePage.h"
+#include "reports/CRangeDlg.h"
+#include "reports/CSPrintDlg.h"
+#include "reports/CStatDlg.h"
+#include "reports/CTimePickers.h"
+
+namespace {
+
+TEST_F(DialogFixture, RangeRefusesAStartBeforeTheFile) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CRangeDlg dialog;
+    dialog.SetFile(file.get());
+    dialog.SetRange(start - 1, start + 100);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    dialog.accept();
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("[开始时间] 超出范围！")});
+    dialog.SetRange(start + 100, start + 100);
+    dialog.accept();
+    int64_t a = 0;
+    int64_t b = 0;
+    dialog.GetRange(&a, &b);
+    EXPECT_EQ(a, start + 100);
+    EXPECT_EQ(b, start + 100);
+}
+
+TEST_F(DialogFixture, ContinuousPrintOfAShortFile) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CSPrintDlg dialog;
+    dialog.SetFile(file.get());
+    dialog.show();
+    EXPECT_EQ(dialog.GetStartTime(), start) << "a file under 1000 s";
+    EXPECT_EQ(Control<QLineEdit>(&dialog, 1056)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(Control<QLabel>(&dialog, 1057)->text().startsWith(QStringLiteral("时间范围：")));
+    dialog.StartPickers()->SetTime(start + 13);
+    dialog.UpdatePages();
+    EXPECT_EQ(dialog.GetStartTime(), start + 20) << "moved to the next record";
+    dialog.EndPickers()->SetTime(file->GetEndTime() + 1);
+    dialog.UpdatePages();
+    EXPECT_EQ(Control<QLabel>(&dialog, 1058)->text(), QStringLiteral("时间设置有误！"));
+    EXPECT_EQ(Control<QLineEdit>(&dialog, 1056)->text(), QStringLiteral("-1"));
+    EXPECT_FALSE(dialog.grab().isNull());
+
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    dialog.OnPrintButton();
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("时间设置有误！")});
+    EXPECT_TRUE(dialog.isVisible());
+    Type(&dialog, 1056, "3");
+    dialog.OnPreview();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetPageCount(), 3) << "a typed count is what the caller gets";
+    EXPECT_EQ(dialog.IsPreview(), 1);
+}
+
+TEST_F(DialogFixture, StatisticsOfAShortFileAndTheCopiedText) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CStatDlg dialog;
+    dialog.SetFile(file.get());
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    dialog.OnStatistics();
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("[开始时间] 超出范围！")})
+        << "the default last hour starts before a shorter file";
+    dialog.StartPickers()->SetTime(start);
+    dialog.EndPickers()->SetTime(start + 90);
+    dialog.OnStatistics();
+    EXPECT_EQ(dialog.List()->item(0, 2)->text(), QStringLiteral("5.05"));
+    EXPECT_EQ(dialog.List()->item(0, 3)->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(dialog.List()->item(0, 4)->text(), QStringLiteral("1.50"));
+    dialog.OnCopyAll();
+    const QString expected =
+        QStringLiteral("序号\t通道\t峰值\t谷值\t均值\t\r\n") + "1\t" +
+        QString::fromStdString(GbkToUtf8(file->GetChannelName(0))) + "\t5.05\t0.00\t1.50\t\r\n2\t" +
+        QString::fromStdString(GbkToUtf8(file->GetChannelName(1))) + "\t5.00\t0.00\t0.50\t\r\n";
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+}  // namespace
