@@ -64,6 +64,7 @@ class CHCView : public QWidget, public CFrameView {
     void OnChannel(int id);
     void ShowNewStates();
     void OnWindowCommand(int id);
+    void OnPrint(bool preview);
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;
