@@ -15,12 +15,6 @@
 #include "charts/CRealtimeWindow.h"
 #include "charts/ChartRect.h"
 
-struct ChartPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const ChartPoint&) const = default;
-};
-
 struct ValueTick {
     int y = 0;  // in the value-axis strip
     bool labelled = false;
