@@ -211,6 +211,26 @@ void CGdiPainter::TextAt(int x, int y, const QString& text, const QColor& colour
     TextIn({x, y, x + kBoxWidth, y + kBoxHeight}, text, Qt::AlignLeft | Qt::AlignTop, colour, font);
 }
 
+void CGdiPainter::TextTurned(int x, int y, const QString& text, const QColor& colour,
+                             const QFont& font, int escapement) {
+    UseRop(Copy);
+    m_painter.save();
+    m_painter.translate(x, y);
+    m_painter.rotate(-escapement / 10.0);
+    m_painter.setFont(font);
+    m_painter.setPen(colour);
+    m_painter.drawText(QRect(0, 0, 4000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                       text);
+    m_painter.restore();
+}
+
+void CGdiPainter::Circle(int cx, int cy, int r, const QColor& colour, int width, PenStyle style) {
+    if (r <= 0)
+        return;
+    UsePen(colour, width, Copy, style);
+    m_painter.drawEllipse(QPoint(cx, cy), r, r);
+}
+
 void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,
                          const QColor& colour, const QFont& font) {
     UseRop(Copy);

@@ -2,16 +2,20 @@
 
 #include <QCursor>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 
 #include "CKroApp.h"
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
+#include "charts/CRangeView.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/GrfOpenErrorText.h"
 #include "charts/HistoryPaneTexts.h"
 #include "charts/PageLoop.h"
+#include "charts/ValueText.h"
 #include "datafile/CHistoryDoc.h"
+#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -60,7 +64,15 @@ CHCView::CHCView(QWidget* parent)
     connect(&m_chart, &CCurveCtrl::TimeWindowChanged, this, &CHCView::UpdateInfoPanes);
 }
 
-CHCView::~CHCView() = default;
+// The round charts borrow the file: they go first, at once.
+CHCView::~CHCView() {
+    CloseRoundCharts();
+}
+
+void CHCView::CloseRoundCharts() {
+    for (QPointer<CChildFrame>& frame : m_roundCharts)
+        delete frame.data();
+}
 
 std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
@@ -86,6 +98,7 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path, QString
 }
 
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {
+    CloseRoundCharts();
     m_file = std::move(file);
     CChartSource* f = m_file.get();
     m_channels.SetSource(f);
@@ -115,15 +128,50 @@ void CHCView::UpdateInfoPanes() {
         emit StatusText(pane + 1, texts[pane]);
 }
 
-void CHCView::BuildRoundChartMenu(QMenu* popup) const {
+void CHCView::BuildRoundChartMenu(QMenu* popup) {
     popup->clear();
     if (!m_file)
         return;
     for (int i = 0; i < std::min(m_file->GetChannelCount(), 64); ++i) {
+        const int id = static_cast<int>(kFirstRoundChart) + i;
         QAction* a = popup->addAction(StoredToQString(m_file->GetChannelName(i)));
-        a->setData(kFirstRoundChart + i);
-        a->setEnabled(IsCommandEnabled(kFirstRoundChart + i));
+        a->setData(id);
+        a->setEnabled(IsCommandEnabled(id));
+        a->setCheckable(true);
+        a->setChecked(IsCommandChecked(id));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
+}
+
+CChildFrame* CHCView::RoundChartFrame(int ch) const {
+    return ch >= 0 && ch < static_cast<int>(m_roundCharts.size()) ? m_roundCharts[ch].data()
+                                                                  : nullptr;
+}
+
+void CHCView::OpenRoundChart(int ch) {
+    QMdiArea* mdi = nullptr;
+    for (QWidget* w = parentWidget(); w && !mdi; w = w->parentWidget())
+        mdi = qobject_cast<QMdiArea*>(w);
+    QPointer<CChildFrame>& slot = m_roundCharts[static_cast<size_t>(ch)];
+    if (!slot) {
+        int64_t start = m_file->GetStartTime();
+        int64_t end = m_file->GetEndTime();
+        if (HasCursorSelection())
+            m_chart.GetCursorRange(&start, &end);
+        auto* view = new CRangeView;
+        slot = new CChildFrame(view, false, res::kHistoryFrame);
+        slot->setWindowTitle(
+            QString::fromStdString(FillNumbers(ResString(61247).toStdString(), {ch + 1})));
+        if (mdi)
+            mdi->addSubWindow(slot);
+        view->SetFile(m_file.get());
+        view->SetStartTime(std::min(start, end));
+        view->SetEndTime(std::max(start, end));
+        view->SetChannel(ch);
+    }
+    slot->showMaximized();
+    if (mdi)
+        mdi->setActiveSubWindow(slot);
 }
 
 void CHCView::resizeEvent(QResizeEvent* event) {
@@ -168,7 +216,11 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kChannelStrip:
             return true;
         default:
-            // The channel commands; the dialogs and windows of later versions stay disabled.
+            // The channel and round-chart commands; the dialogs and windows of later versions
+            // stay disabled.
+            if (IsRoundChartCommand(id))
+                return m_file &&
+                       id - static_cast<int>(kFirstRoundChart) < m_file->GetChannelCount();
             return ChannelOfCommand(id) >= 0;
     }
 }
@@ -182,7 +234,8 @@ bool CHCView::IsCommandChecked(int id) const {
         case kChannelStrip:
             return m_channels.StripShown() == 1;
         default:
-            return false;
+            return IsRoundChartCommand(id) &&
+                   RoundChartFrame(id - static_cast<int>(kFirstRoundChart));
     }
 }
 
@@ -198,7 +251,7 @@ bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
     if (!IsHistoryCommand(c))
         return false;
     state.enabled = IsCommandEnabled(c);
-    if (c == kLabelMode || c == kSelectMode || c == kChannelStrip)
+    if (c == kLabelMode || c == kSelectMode || c == kChannelStrip || IsRoundChartCommand(c))
         state.checked = IsCommandChecked(c);
     return true;
 }
@@ -229,7 +282,10 @@ bool CHCView::RunCommand(int id) {
             OnPrint(id == kPrintPreview);
             break;
         default:
-            OnChannel(id);
+            if (IsRoundChartCommand(id))
+                OpenRoundChart(id - static_cast<int>(kFirstRoundChart));
+            else
+                OnChannel(id);
             break;
     }
     return true;

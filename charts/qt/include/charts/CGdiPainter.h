@@ -58,6 +58,12 @@ class CGdiPainter {
     void Triangle(const ChartPoint& a, const ChartPoint& b, const ChartPoint& c, const QColor& fill,
                   const QColor& outline);
     void TextAt(int x, int y, const QString& text, const QColor& colour, const QFont& font);
+    // The text's top-left corner at (x, y), turned counter-clockwise by the escapement
+    // (tenths of a degree) about that corner.
+    void TextTurned(int x, int y, const QString& text, const QColor& colour, const QFont& font,
+                    int escapement);
+    // A circle of radius r about (cx, cy) in the pen, inside left as it is.
+    void Circle(int cx, int cy, int r, const QColor& colour, int width = 1, PenStyle style = Solid);
     void TextIn(const ChartRect& r, const QString& text, int alignment, const QColor& colour,
                 const QFont& font);
     void Blit(const QImage& source, int x, int y);
