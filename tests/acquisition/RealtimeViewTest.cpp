@@ -243,3 +243,37 @@ TEST(RealtimeFrameTest, OnlyOneRealtimeFrameExists) {
 }
 
 }  // namespace
+
+namespace {
+
+enum : int { kRoundChart = 32992, kBarChart = 32993 };
+
+TEST_F(RealtimeViewTest, LiveChartsOpenOnceSurviveAStopAndStartAndCloseWithTheView) {
+    EXPECT_FALSE(view.IsCommandEnabled(kBarChart));  // no file yet
+    Start();
+    ASSERT_TRUE(view.RunCommand(kBarChart));
+    ASSERT_TRUE(view.RunCommand(kRoundChart));
+    QPointer<CChildFrame> bar = view.BarFrame();
+    QPointer<CChildFrame> round = view.RoundFrame();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->windowTitle(), Text(61291));
+    ASSERT_TRUE(view.RunCommand(kRoundChart));  // activates the open frame
+    EXPECT_EQ(view.RoundFrame(), round.data());
+
+    answers.Box(QMessageBox::Yes);
+    ASSERT_TRUE(view.RunCommand(kStop));
+    answers.Box(QMessageBox::No);  // start over without saving
+    Start();
+    QTest::qWait(3500);  // the live windows tick (every 3 s) over the new file
+    ASSERT_TRUE(bar);
+    ASSERT_NE(bar->widget(), nullptr);
+
+    round->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.RoundFrame(), nullptr);
+    ASSERT_TRUE(view.RunCommand(kRoundChart));  // a new one
+    EXPECT_NE(view.RoundFrame(), nullptr);
+}
+
+}  // namespace

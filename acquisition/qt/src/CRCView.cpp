@@ -17,6 +17,7 @@
 #include "charts/CBarView.h"
 #include "charts/CChannelGroups.h"
 #include "charts/CMinBarView.h"
+#include "charts/CRRangeView.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
 #include "charts/PageLoop.h"
@@ -43,6 +44,7 @@ enum Text : uint32_t {
     kSaveFailed = 61420,
     kFileInUse = 61440,
     kBarTitle = 61290,
+    kRoundTitle = 61291,
 };
 
 constexpr uint32_t kLiveFrame = 155;  // the bar and round charts' frame resource
@@ -51,8 +53,8 @@ constexpr int kBarHeight = 20;
 constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
-// list, the round chart, the totals dialog and the file information dialog.
-constexpr int kLaterCommands[] = {kRealtimeDataList, kRoundChart, kRealtimeTotals, kFileInfo};
+// list, the totals dialog and the file information dialog.
+constexpr int kLaterCommands[] = {kRealtimeDataList, kRealtimeTotals, kFileInfo};
 
 constexpr int kRealtimeCommands[] = {
     kStart,    kStop,      kSave,       kSelectAll,    kCopy,     kShowAll, kHideAll,     kNextFour,
@@ -300,6 +302,7 @@ bool CRCView::IsCommandEnabled(int id) const {
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
         case kBarChart:
+        case kRoundChart:
         case kPrint:
         case kPrintPreview:
             return m_chart.Model().GetFile() != nullptr;
@@ -361,6 +364,9 @@ void CRCView::Execute(int id) {
         case kBarChart:
             OpenBarChart();
             break;
+        case kRoundChart:
+            OpenRoundChart();
+            break;
         case kPrint:
         case kPrintPreview:
             OnPrint(id == kPrintPreview);
@@ -395,6 +401,17 @@ void CRCView::OpenBarChart() {
     view->SetFile(&m_source);
 }
 
+void CRCView::OpenRoundChart() {
+    if (m_roundFrame) {
+        ShowLiveFrame(m_roundFrame, kRoundTitle);
+        return;
+    }
+    auto* view = new CRRangeView;
+    m_roundFrame = new CChildFrame(view, false, kLiveFrame);
+    ShowLiveFrame(m_roundFrame, kRoundTitle);
+    view->SetFile(&m_source);
+}
+
 void CRCView::ShowLiveFrame(CChildFrame* frame, uint32_t title) {
     QMdiArea* mdi = nullptr;
     for (QWidget* w = parentWidget(); w && !mdi; w = w->parentWidget())
@@ -408,8 +425,8 @@ void CRCView::ShowLiveFrame(CChildFrame* frame, uint32_t title) {
 }
 
 void CRCView::PauseLiveWindows(bool paused) {
-    if (m_barFrame)
-        if (auto* view = qobject_cast<CBarView*>(m_barFrame->widget()))
+    for (CChildFrame* frame : {m_barFrame.data(), m_roundFrame.data()})
+        if (auto* view = frame ? qobject_cast<CGroupTabView*>(frame->widget()) : nullptr)
             view->SetPaused(paused);
 }
 

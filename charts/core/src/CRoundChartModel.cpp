@@ -212,3 +212,26 @@ std::vector<ChartPoint> CRoundChartModel::RealtimeCurve(int ch) const {
     }
     return points;
 }
+
+std::vector<RoundPanelLine> CRoundChartModel::PanelLines(const std::vector<int>& channels) const {
+    std::vector<RoundPanelLine> lines;
+    if (!m_file)
+        return lines;
+    const int64_t end = m_file->GetEndTime();
+    for (int ch : channels) {
+        float v = 0.0f;
+        if (m_file->GetChannelState(ch) != 1 || !m_file->GetValue(ch, end, &v, nullptr))
+            continue;
+        RoundPanelLine line;
+        line.channel = ch;
+        line.number = (ch + 1 < 10 ? "0" : "") + std::to_string(ch + 1) + " ";
+        line.name = m_file->GetChannelName(ch);
+        line.value = FormatChartValue(m_file->GetValueFormat(ch), v);
+        line.unit = m_file->GetUnitText(ch);
+        const float low = m_file->GetAlarmLow(ch);
+        const float high = m_file->GetAlarmHigh(ch);
+        line.alarm = high > low && (v < low || v > high);
+        lines.push_back(line);
+    }
+    return lines;
+}

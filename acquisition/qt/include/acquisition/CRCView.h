@@ -71,6 +71,7 @@ class CRCView : public QWidget, public CFrameView {
     void OnRButtonUp();
     void OnPrint(bool preview);
     void OpenBarChart();
+    void OpenRoundChart();
     // Shows the frame in this view's window area (or alone, outside one) and activates it.
     void ShowLiveFrame(CChildFrame* frame, uint32_t title);
     // No tick of a live window reads the file while the acquisition makes it anew.

@@ -30,6 +30,16 @@ struct RoundSpoke {
     bool hour = false;  // 2 pixels wide on screen, solid on paper
 };
 
+// A line of the real-time chart's panel: a shown channel whose newest value can be read.
+struct RoundPanelLine {
+    int channel = 0;
+    std::string number;  // "%02d " of the channel's number
+    std::string name;    // stored bytes
+    std::string value;
+    std::string unit;  // stored bytes
+    bool alarm = false;
+};
+
 class CRoundChartModel {
   public:
     static constexpr double kTurn = 6.283185307136;
@@ -78,6 +88,9 @@ class CRoundChartModel {
     std::vector<ChartPoint> RealtimeCurve(int ch) const;
     // The first hour of the revolution that holds t (local time).
     int HourBase(int64_t t) const;
+    // The panel's lines for the channels of a page, in order; hidden channels and unreadable
+    // values take no line.
+    std::vector<RoundPanelLine> PanelLines(const std::vector<int>& channels) const;
     int64_t RevolutionStart(int64_t t) const;
 
   private:
