@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 constexpr uint32_t kBlue = 0x00FF0000;
-constexpr int kDpi = 50;  // of the read-back pages
+constexpr int kDpi = 100;  // of the read-back pages
 
 struct PrintFixture : testing::Test {
     PrintFixture() : file(12, 200, 10), printer(QPrinter::HighResolution) {

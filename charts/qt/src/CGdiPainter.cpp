@@ -129,7 +129,8 @@ void CGdiPainter::Polyline(const std::vector<ChartPoint>& points, const QColor& 
     for (const ChartPoint& p : points)
         q.emplace_back(p.x, p.y);
     UsePen(colour, width, Copy, Solid);
-    if (width > 1)
+    // A vector device (a printer, a PDF file) keeps the wide polyline as one stroked path.
+    if (width > 1 && m_rasterOps)
         WideJoinedLines(q, colour, width);
     else
         m_painter.drawPolyline(q.data(), static_cast<int>(q.size()));
