@@ -507,3 +507,18 @@ TEST_F(ViewFixture, RoundChartTakesTheSelectionWhenBothCursorsDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewFixture, TheFixturesRevolutionReachesTheRoundCharts) {
+    for (uint8_t revolution : {0, 1, 2}) {
+        spec.revolution = revolution;
+        Write();
+        auto view = Open();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->GetFile()->GetRevolution(), revolution);
+        EXPECT_EQ(view->GetFile()->GetRingCount(), 10);
+    }
+}
+
+}  // namespace
