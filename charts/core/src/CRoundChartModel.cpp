@@ -141,9 +141,9 @@ int64_t CRoundChartModel::SamplesPerTurn() const {
     return static_cast<int64_t>(HoursPerTurn()) * 3600 / interval;
 }
 
-ChartPoint CRoundChartModel::SamplePoint(float percent, int64_t j, int64_t samples) const {
-    const double q = RingWidth();
-    const int r = Trunc(Rings() * q * percent / 100.0) + Trunc(q);
+ChartPoint CRoundChartModel::SamplePoint(float percent, int64_t j, int64_t samples, double q,
+                                         int n) const {
+    const int r = Trunc(n * q * percent / 100.0) + Trunc(q);
     double a = kQuarterTurn - static_cast<double>(j) * (kTurn / static_cast<double>(samples));
     if (a < 0)
         a += kTurn;
@@ -161,13 +161,15 @@ std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, in
     const int64_t d1 = LocalMidnight(end) + 86400;
     const int64_t turns = (d1 - d0) / interval / samples;
     const int64_t turn = static_cast<int64_t>(HoursPerTurn()) * 3600;
+    const double q = RingWidth();
+    const int n = Rings();
     for (int64_t k = 0; k < turns; ++k) {
         for (int64_t j = 0; j < samples; ++j) {
             const int64_t t = d0 + k * turn + j * interval;
             float percent = 0.0f;
             if (t < start || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
                 continue;
-            points.push_back(SamplePoint(percent, j, samples));
+            points.push_back(SamplePoint(percent, j, samples, q, n));
         }
     }
     return points;
@@ -202,13 +204,15 @@ std::vector<ChartPoint> CRoundChartModel::RealtimeCurve(int ch) const {
     const int interval = m_file->GetInterval();
     const int64_t end = m_file->GetEndTime();
     const int64_t t0 = RevolutionStart(end);
-    const int64_t n = (end - t0) / interval;
-    for (int64_t j = 0; j <= n; ++j) {
+    const int64_t last = (end - t0) / interval;
+    const double q = RingWidth();
+    const int n = Rings();
+    for (int64_t j = 0; j <= last; ++j) {
         const int64_t t = t0 + j * interval;
         float percent = 0.0f;
         if (t < m_file->GetStartTime() || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
             continue;
-        points.push_back(SamplePoint(percent, j, samples));
+        points.push_back(SamplePoint(percent, j, samples, q, n));
     }
     return points;
 }
