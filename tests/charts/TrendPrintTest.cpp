@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CGdiPainter.h"
+#include "charts/CRange.h"
 #include "charts/CTrendPrintLayout.h"
 #include "charts/PageLoop.h"
 #include "charts/ValueText.h"
@@ -151,6 +152,60 @@ TEST(PrintPainter, MergeNotLinesPrintBlackOnWhitePaper) {
     const QImage page = PdfPage(pdf, 2, kDpi);
     ASSERT_FALSE(page.isNull());
     EXPECT_LT(qGray(page.pixel(page.width() / 2, page.height() / 2)), 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundChartPrint, OneLandscapePageWithTheCurveInItsWidePen) {
+    FakeSource file(1, 2000, 60);
+    file.channels[0].colour = kRed;
+    file.valueOf = [](int, int r) { return static_cast<float>(r % 100); };
+    CRange chart;
+    chart.resize(600, 400);
+    chart.SetFile(&file);
+    chart.SetStartTime(file.GetStartTime());
+    chart.SetEndTime(file.GetEndTime());
+    TempFolder folder;
+    const std::string pdf = folder.File("round.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(PrintPageRange(printer, 1, 1, [&](QPainter& painter, const ChartRect& area, int) {
+        chart.Print(painter, area.left, area.top, area.right, area.bottom);
+    }));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    const QImage page = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    CRoundChartModel model;
+    model.SetFile(&file);
+    model.SetDisc(CRoundChartModel::FitPage(printer.width(), printer.height()));
+    const std::vector<ChartPoint> curve =
+        model.HistoryCurve(0, file.GetStartTime(), file.GetEndTime());
+    ASSERT_GT(curve.size(), 1000u);
+    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double k = static_cast<double>(kDpi) / printer.resolution();
+    // The pen is five printer pixels wide: under a pixel of the read-back page, so reddish.
+    const auto reddish = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor c = page.pixelColor(x + dx, y + dy);
+                if (c.red() - c.green() > 40 && c.red() - c.blue() > 40)
+                    return true;
+            }
+        return false;
+    };
+    int red = 0;
+    for (size_t i = 50; i < curve.size(); i += 150)
+        red += reddish(static_cast<int>((paper.left() + curve[i].x) * k),
+                       static_cast<int>((paper.top() + curve[i].y) * k))
+                   ? 1
+                   : 0;
+    EXPECT_GE(red, static_cast<int>(curve.size() / 150) - 3);
 }
 
 }  // namespace
