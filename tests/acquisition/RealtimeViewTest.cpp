@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolBar>
 #include <filesystem>
 #include <map>
 
+#include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "CSimLine.h"
 #include "TempFolder.h"
@@ -240,6 +242,68 @@ TEST(RealtimeFrameTest, OnlyOneRealtimeFrameExists) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return opener.Frame() == nullptr; }, 2000));
     EXPECT_NE(opener.Open(), nullptr);
     EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+enum : int { kRoundChart = 32992, kBarChart = 32993 };
+
+TEST_F(RealtimeViewTest, LiveChartsOpenOnceSurviveAStopAndStartAndCloseWithTheView) {
+    EXPECT_FALSE(view.IsCommandEnabled(kBarChart));  // no file yet
+    Start();
+    ASSERT_TRUE(view.RunCommand(kBarChart));
+    ASSERT_TRUE(view.RunCommand(kRoundChart));
+    QPointer<CChildFrame> bar = view.BarFrame();
+    QPointer<CChildFrame> round = view.RoundFrame();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->windowTitle(), Text(61291));
+    ASSERT_TRUE(view.RunCommand(kRoundChart));  // activates the open frame
+    EXPECT_EQ(view.RoundFrame(), round.data());
+
+    answers.Box(QMessageBox::Yes);
+    ASSERT_TRUE(view.RunCommand(kStop));
+    answers.Box(QMessageBox::No);  // start over without saving
+    Start();
+    QTest::qWait(3500);  // the live windows tick (every 3 s) over the new file
+    ASSERT_TRUE(bar);
+    ASSERT_NE(bar->widget(), nullptr);
+
+    round->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.RoundFrame(), nullptr);
+    ASSERT_TRUE(view.RunCommand(kRoundChart));  // a new one
+    EXPECT_NE(view.RoundFrame(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealtimeFrameToolbar, HoldsTheFrameCommandsBarAndRoundChartsIncluded) {
+    TempProgramFolder folder;
+    CMainFrame main;
+    ASSERT_TRUE(main.Create());
+    auto* area = main.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    CRealtimeOpener opener(area, nullptr);
+    CChildFrame* frame = opener.Open();
+    ASSERT_NE(frame, nullptr);
+    auto* bar = frame->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QList<QAction*> buttons;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            buttons << a;
+    const uint32_t ids[] = {32790, 32791, 32804, 32800, 32993, 32992, 57603};
+    ASSERT_EQ(buttons.size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(buttons[i], main.Command(ids[i])) << ids[i];
+    EXPECT_EQ(main.Command(32993)->statusTip(), Text(32993).split('\n').first());
+    EXPECT_LT(bar->geometry().bottom(), frame->widget()->geometry().top());
+    frame->close();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
 #include "charts/CQFileSource.h"
+#include "charts/CRangeView.h"
 #include "charts/RegisterHistoryView.h"
 #include "mkfixture/Fixture.h"
 #include "mkfixture/SegmentedFixture.h"
@@ -288,9 +289,10 @@ TEST_F(ViewFixture, SegmentedFileKeepsTheStatesItsChannelsAreSwitchedTo) {
 TEST_F(ViewFixture, CommandsOfLaterDialogsAndCursorCommandsStayDisabled) {
     auto view = Open();
     ASSERT_TRUE(view);
-    for (int id :
-         {32773, 32824, 32804, 32835, 32836, 32842, 32913, 32915, 32917, 32919, 32994, 32928})
+    for (int id : {32773, 32824, 32804, 32835, 32842, 32913, 32915, 32917, 32919, 32994})
         EXPECT_FALSE(view->IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(view->IsCommandEnabled(32836));  // print and preview
+    EXPECT_TRUE(view->IsCommandEnabled(32837));
     EXPECT_FALSE(view->IsCommandEnabled(32827));  // set start: no cursor yet
     EXPECT_FALSE(view->IsCommandEnabled(32828));
     CCurveCtrl& chart = view->Chart();
@@ -432,6 +434,91 @@ TEST(EmptyView, ShowsTheEmptyChartFrame) {
     EXPECT_EQ(image->pixel(plot.left + 10, plot.top + 10) & 0xFFFFFF, 0u);
     EXPECT_FALSE(view.RunCommand(32827));
     EXPECT_TRUE(view.RunCommand(32844));  // no file: changes nothing
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewFixture, RoundChartOpensOnceIsCheckedWhileOpenAndClosesWithTheView) {
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto owned = Open();
+    ASSERT_TRUE(owned);
+    CHCView* view = owned.get();
+    auto* frame = new CChildFrame(owned.release());
+    area.addSubWindow(frame);
+    frame->show();
+    const int id = 32928 + 2;
+    ASSERT_TRUE(view->IsCommandEnabled(id));
+    EXPECT_FALSE(view->IsCommandEnabled(32928 + 12));  // twelve channels
+    ASSERT_TRUE(view->RunCommand(id));
+    QPointer<CChildFrame> round = view->RoundChartFrame(2);
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->windowTitle(), QString::fromUtf8("通道3"));
+    EXPECT_TRUE(view->IsCommandChecked(id));
+    auto* chart = qobject_cast<CRangeView*>(round->widget());
+    ASSERT_TRUE(chart);
+    // No selection: the file's range.
+    EXPECT_EQ(chart->Chart().StartTime(), view->GetFile()->GetStartTime());
+    EXPECT_EQ(chart->Chart().EndTime(), view->GetFile()->GetEndTime());
+    area.setActiveSubWindow(frame);
+    ASSERT_TRUE(view->RunCommand(id));  // a second command activates the open frame
+    EXPECT_EQ(view->RoundChartFrame(2), round.data());
+    EXPECT_EQ(area.activeSubWindow(), round.data());
+    EXPECT_EQ(area.subWindowList().size(), 2);
+
+    QMenu popup;
+    view->BuildRoundChartMenu(&popup);
+    ASSERT_EQ(popup.actions().size(), 12);
+    EXPECT_TRUE(popup.actions()[2]->isChecked());
+    EXPECT_FALSE(popup.actions()[1]->isChecked());
+
+    round->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view->IsCommandChecked(id));
+    ASSERT_TRUE(view->RunCommand(32928));
+    round = view->RoundChartFrame(0);
+    ASSERT_TRUE(round);
+    delete frame;  // the history view goes, and its round chart with it, at once
+    EXPECT_FALSE(round);
+}
+
+TEST_F(ViewFixture, RoundChartTakesTheSelectionWhenBothCursorsDiffer) {
+    auto view = Open();
+    ASSERT_TRUE(view);
+    CCurveCtrl& chart = view->Chart();
+    chart.SetMode(1);
+    const ChartRect& plot = chart.Model().Layout().Plot();
+    Press(&chart, {plot.left + 100, plot.top + 50});
+    Drag(&chart, {plot.left + 200, plot.top + 50});
+    Drag(&chart, {plot.left + 300, plot.top + 50});
+    Release(&chart, {plot.left + 300, plot.top + 50});
+    int64_t a = 0;
+    int64_t b = 0;
+    chart.GetCursorRange(&a, &b);
+    ASSERT_NE(a, b);
+    ASSERT_TRUE(view->RunCommand(32928));
+    auto* round = qobject_cast<CRangeView*>(view->RoundChartFrame(0)->widget());
+    EXPECT_EQ(round->Chart().StartTime(), std::min(a, b));
+    EXPECT_EQ(round->Chart().EndTime(), std::max(a, b));
+    ASSERT_NE(round->Chart().WindowImage(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewFixture, TheFixturesRevolutionReachesTheRoundCharts) {
+    for (uint8_t revolution : {0, 1, 2}) {
+        spec.revolution = revolution;
+        Write();
+        auto view = Open();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->GetFile()->GetRevolution(), revolution);
+        EXPECT_EQ(view->GetFile()->GetRingCount(), 10);
+    }
 }
 
 }  // namespace

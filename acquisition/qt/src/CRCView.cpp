@@ -4,16 +4,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <algorithm>
 #include <iterator>
 
+#include "CKroApp.h"
 #include "acquisition/CProgDlg.h"
 #include "app/CommandIds.h"
 #include "app/FileDialogFilter.h"
+#include "charts/CBarView.h"
+#include "charts/CChannelGroups.h"
+#include "charts/CMinBarView.h"
+#include "charts/CRRangeView.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/HistoryPaneTexts.h"
+#include "charts/PageLoop.h"
 #include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
@@ -36,20 +43,22 @@ enum Text : uint32_t {
     kNativeExtension = 61275,
     kSaveFailed = 61420,
     kFileInUse = 61440,
+    kBarTitle = 61290,
+    kRoundTitle = 61291,
 };
+
+constexpr uint32_t kLiveFrame = 155;  // the bar and round charts' frame resource
 
 constexpr int kBarHeight = 20;
 constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
-// list, bar and round charts, the totals dialog, the file information dialog and printing.
-// Each stays disabled until the library that opens it adds the command.
-constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,  kRealtimeTotals,
-                                  kFileInfo,         kPrint,    kPrintPreview};
+// list, the totals dialog and the file information dialog.
+constexpr int kLaterCommands[] = {kRealtimeDataList, kRealtimeTotals, kFileInfo};
 
-constexpr int kRealtimeCommands[] = {kStart,    kStop,      kSave,       kSelectAll,
-                                     kCopy,     kShowAll,   kHideAll,    kNextFour,
-                                     kPrevFour, kLabelMode, kSelectMode, kChannelStrip};
+constexpr int kRealtimeCommands[] = {
+    kStart,    kStop,      kSave,       kSelectAll,    kCopy,     kShowAll, kHideAll,     kNextFour,
+    kPrevFour, kLabelMode, kSelectMode, kChannelStrip, kBarChart, kPrint,   kPrintPreview};
 
 bool Contains(const int* begin, const int* end, int id) {
     return std::find(begin, end, id) != end;
@@ -99,8 +108,13 @@ CRCView::CRCView(QWidget* parent)
     connect(&m_sampleTimer, &QTimer::timeout, this, &CRCView::OnSampleTimer);
 }
 
-// The engine stops and releases what it holds; the data file deletes "temp.tmp".
-CRCView::~CRCView() = default;
+// The frames that borrow the file close first, at once (a deferred delete would let them
+// paint from a freed file); then the engine stops and releases what it holds, and the data
+// file deletes "temp.tmp".
+CRCView::~CRCView() {
+    delete m_barFrame.data();
+    delete m_roundFrame.data();
+}
 
 void CRCView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -133,12 +147,16 @@ void CRCView::StartAcquisition() {
     ReadComSettings(ComIniPath(), param);
     CProgDlg progress;
     progress.SetCancelHandler([this] { m_engine.RequestCancel(); });
-    if (!m_engine.StartSetup(param, progress))
+    PauseLiveWindows(true);
+    if (!m_engine.StartSetup(param, progress)) {
+        PauseLiveWindows(false);
         return;
+    }
     progress.exec();
     _tagViewDef view{};
     ReadViewSettings(ViewIniPath(), view);
     const SetupOutcome outcome = m_engine.FinishSetup(view);
+    PauseLiveWindows(false);
     if (outcome.result == SetupOutcome::Failed)
         QMessageBox::critical(this, ResString(kCaptionNotice), ResString(outcome.message));
     if (outcome.result != SetupOutcome::Done)
@@ -289,6 +307,11 @@ bool CRCView::IsCommandEnabled(int id) const {
             return m_chart.GetMode() == 1;
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
+        case kBarChart:
+        case kRoundChart:
+        case kPrint:
+        case kPrintPreview:
+            return m_chart.Model().GetFile() != nullptr;
         default:
             return !IsLaterCommand(id);
     }
@@ -348,10 +371,73 @@ void CRCView::Execute(int id) {
         case kPrevFour:
             OnFourCurves(id == kNextFour);
             break;
+        case kBarChart:
+            OpenBarChart();
+            break;
+        case kRoundChart:
+            OpenRoundChart();
+            break;
+        case kPrint:
+        case kPrintPreview:
+            OnPrint(id == kPrintPreview);
+            break;
         default:
             OnChannel(id);
             break;
     }
+}
+
+void CRCView::OnPrint(bool preview) {
+    CKroApp::SetPrintOrientation(2);
+    const PagePainter page = [this](QPainter& painter, const ChartRect& area, int) {
+        m_chart.PrintPage(painter, area, 1);
+    };
+    if (preview)
+        PreviewPages(this, 1, page);
+    else
+        PrintWithDialog(this, 1, page);
+}
+
+// A second command activates the open frame; twelve or fewer visible channels need no tabs.
+void CRCView::OpenBarChart() {
+    if (m_barFrame) {
+        ShowLiveFrame(m_barFrame, kBarTitle);
+        return;
+    }
+    const bool oneGroup = CChannelGroups(&m_source, CBarPanelModel::kGroupSize).Count() == 1;
+    CBarView* view = oneGroup ? new CMinBarView : new CBarView;
+    m_barFrame = new CChildFrame(view, false, kLiveFrame);
+    ShowLiveFrame(m_barFrame, kBarTitle);
+    view->SetFile(&m_source);
+}
+
+void CRCView::OpenRoundChart() {
+    if (m_roundFrame) {
+        ShowLiveFrame(m_roundFrame, kRoundTitle);
+        return;
+    }
+    auto* view = new CRRangeView;
+    m_roundFrame = new CChildFrame(view, false, kLiveFrame);
+    ShowLiveFrame(m_roundFrame, kRoundTitle);
+    view->SetFile(&m_source);
+}
+
+void CRCView::ShowLiveFrame(CChildFrame* frame, uint32_t title) {
+    QMdiArea* mdi = nullptr;
+    for (QWidget* w = parentWidget(); w && !mdi; w = w->parentWidget())
+        mdi = qobject_cast<QMdiArea*>(w);
+    if (mdi && !frame->mdiArea())
+        mdi->addSubWindow(frame);
+    frame->setWindowTitle(ResString(title));
+    frame->showMaximized();
+    if (mdi)
+        mdi->setActiveSubWindow(frame);
+}
+
+void CRCView::PauseLiveWindows(bool paused) {
+    for (CChildFrame* frame : {m_barFrame.data(), m_roundFrame.data()})
+        if (auto* view = frame ? qobject_cast<CGroupTabView*>(frame->widget()) : nullptr)
+            view->SetPaused(paused);
 }
 
 void CRCView::OnShowAll(int state) {

@@ -68,3 +68,19 @@ std::string FillNumbers(std::string_view pattern, std::initializer_list<long lon
     }
     return out;
 }
+
+std::string FillValues(std::string_view pattern, std::initializer_list<double> values) {
+    std::string out;
+    auto next = values.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const std::string_view rest = pattern.substr(i);
+        if (rest.size() >= 4 && rest[0] == '%' && rest[1] == '.' && rest[2] >= '0' &&
+            rest[2] <= '9' && rest[3] == 'f' && next != values.end()) {
+            out += FormatChartValue(rest.substr(0, 4), *next++);
+            i += 3;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}

@@ -20,14 +20,20 @@ QString FirstInstalled(const QStringList& families) {
 
 }  // namespace
 
-CGdiPainter::CGdiPainter(QImage& image) : m_own(&image), m_painter(m_own) {
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+CGdiPainter::CGdiPainter(QPaintDevice& device) : m_painter(m_own.emplace(&device)) {
+    Prepare();
 }
 
 CGdiPainter::CGdiPainter(QPainter& painter) : m_painter(painter) {
+    Prepare();
+}
+
+void CGdiPainter::Prepare() {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const int type = m_painter.device() ? m_painter.device()->devType() : QInternal::Image;
+    m_rasterOps =
+        type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget;
 }
 
 QColor CGdiPainter::Colour(uint32_t c) {
@@ -69,7 +75,7 @@ QFont CGdiPainter::Font(const QString& face, int height, int weight) {
 }
 
 void CGdiPainter::UseRop(Rop rop) {
-    switch (rop) {
+    switch (m_rasterOps ? rop : Copy) {
         case MergePenNot:
             m_painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
             break;
@@ -123,7 +129,8 @@ void CGdiPainter::Polyline(const std::vector<ChartPoint>& points, const QColor& 
     for (const ChartPoint& p : points)
         q.emplace_back(p.x, p.y);
     UsePen(colour, width, Copy, Solid);
-    if (width > 1)
+    // A vector device (a printer, a PDF file) keeps the wide polyline as one stroked path.
+    if (width > 1 && m_rasterOps)
         WideJoinedLines(q, colour, width);
     else
         m_painter.drawPolyline(q.data(), static_cast<int>(q.size()));
@@ -163,6 +170,15 @@ void CGdiPainter::Rectangle(const ChartRect& r, const QColor& pen, const QColor&
             m_painter.fillRect(ToQRect(e), pen);
 }
 
+void CGdiPainter::Frame(const ChartRect& r, const QColor& pen, int width) {
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
+    UseRop(Copy);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setPen(QPen(pen, width > 1 ? width : 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    m_painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
 void CGdiPainter::Border3d(const ChartRect& r, const QColor& topLeft, const QColor& bottomRight) {
     FillRect({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
     FillRect({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
@@ -194,6 +210,26 @@ void CGdiPainter::TextAt(int x, int y, const QString& text, const QColor& colour
     if (x < -kBoxWidth || y < -kBoxHeight || x > device->width() || y > device->height())
         return;
     TextIn({x, y, x + kBoxWidth, y + kBoxHeight}, text, Qt::AlignLeft | Qt::AlignTop, colour, font);
+}
+
+void CGdiPainter::TextTurned(int x, int y, const QString& text, const QColor& colour,
+                             const QFont& font, int escapement) {
+    UseRop(Copy);
+    m_painter.save();
+    m_painter.translate(x, y);
+    m_painter.rotate(-escapement / 10.0);
+    m_painter.setFont(font);
+    m_painter.setPen(colour);
+    m_painter.drawText(QRect(0, 0, 4000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                       text);
+    m_painter.restore();
+}
+
+void CGdiPainter::Circle(int cx, int cy, int r, const QColor& colour, int width, PenStyle style) {
+    if (r <= 0)
+        return;
+    UsePen(colour, width, Copy, style);
+    m_painter.drawEllipse(QPoint(cx, cy), r, r);
 }
 
 void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,

@@ -2,14 +2,20 @@
 
 #include <QCursor>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 
+#include "CKroApp.h"
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
+#include "charts/CRangeView.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/GrfOpenErrorText.h"
 #include "charts/HistoryPaneTexts.h"
+#include "charts/PageLoop.h"
+#include "charts/ValueText.h"
 #include "datafile/CHistoryDoc.h"
+#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -58,7 +64,15 @@ CHCView::CHCView(QWidget* parent)
     connect(&m_chart, &CCurveCtrl::TimeWindowChanged, this, &CHCView::UpdateInfoPanes);
 }
 
-CHCView::~CHCView() = default;
+// The round charts borrow the file: they go first, at once.
+CHCView::~CHCView() {
+    CloseRoundCharts();
+}
+
+void CHCView::CloseRoundCharts() {
+    for (QPointer<CChildFrame>& frame : m_roundCharts)
+        delete frame.data();
+}
 
 std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
@@ -84,6 +98,7 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path, QString
 }
 
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {
+    CloseRoundCharts();
     m_file = std::move(file);
     CChartSource* f = m_file.get();
     m_channels.SetSource(f);
@@ -113,15 +128,50 @@ void CHCView::UpdateInfoPanes() {
         emit StatusText(pane + 1, texts[pane]);
 }
 
-void CHCView::BuildRoundChartMenu(QMenu* popup) const {
+void CHCView::BuildRoundChartMenu(QMenu* popup) {
     popup->clear();
     if (!m_file)
         return;
     for (int i = 0; i < std::min(m_file->GetChannelCount(), 64); ++i) {
+        const int id = static_cast<int>(kFirstRoundChart) + i;
         QAction* a = popup->addAction(StoredToQString(m_file->GetChannelName(i)));
-        a->setData(kFirstRoundChart + i);
-        a->setEnabled(IsCommandEnabled(kFirstRoundChart + i));
+        a->setData(id);
+        a->setEnabled(IsCommandEnabled(id));
+        a->setCheckable(true);
+        a->setChecked(IsCommandChecked(id));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
+}
+
+CChildFrame* CHCView::RoundChartFrame(int ch) const {
+    return ch >= 0 && ch < static_cast<int>(m_roundCharts.size()) ? m_roundCharts[ch].data()
+                                                                  : nullptr;
+}
+
+void CHCView::OpenRoundChart(int ch) {
+    QMdiArea* mdi = nullptr;
+    for (QWidget* w = parentWidget(); w && !mdi; w = w->parentWidget())
+        mdi = qobject_cast<QMdiArea*>(w);
+    QPointer<CChildFrame>& slot = m_roundCharts[static_cast<size_t>(ch)];
+    if (!slot) {
+        int64_t start = m_file->GetStartTime();
+        int64_t end = m_file->GetEndTime();
+        if (HasCursorSelection())
+            m_chart.GetCursorRange(&start, &end);
+        auto* view = new CRangeView;
+        slot = new CChildFrame(view, false, res::kHistoryFrame);
+        slot->setWindowTitle(
+            QString::fromStdString(FillNumbers(ResString(61247).toStdString(), {ch + 1})));
+        if (mdi)
+            mdi->addSubWindow(slot);
+        view->SetFile(m_file.get());
+        view->SetStartTime(std::min(start, end));
+        view->SetEndTime(std::max(start, end));
+        view->SetChannel(ch);
+    }
+    slot->showMaximized();
+    if (mdi)
+        mdi->setActiveSubWindow(slot);
 }
 
 void CHCView::resizeEvent(QResizeEvent* event) {
@@ -156,6 +206,9 @@ bool CHCView::IsCommandEnabled(int id) const {
             return HasCursorSelection();
         case kSelectAll:
             return mode == 1;
+        case kPrint:
+        case kPrintPreview:
+            return m_file != nullptr;
         case kShowAll:
         case kHideAll:
         case kNextFour:
@@ -165,7 +218,11 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kChannelStrip:
             return true;
         default:
-            // The channel commands; the dialogs and windows of later versions stay disabled.
+            // The channel and round-chart commands; the dialogs and windows of later versions
+            // stay disabled.
+            if (IsRoundChartCommand(id))
+                return m_file &&
+                       id - static_cast<int>(kFirstRoundChart) < m_file->GetChannelCount();
             return ChannelOfCommand(id) >= 0;
     }
 }
@@ -179,7 +236,8 @@ bool CHCView::IsCommandChecked(int id) const {
         case kChannelStrip:
             return m_channels.StripShown() == 1;
         default:
-            return false;
+            return IsRoundChartCommand(id) &&
+                   RoundChartFrame(id - static_cast<int>(kFirstRoundChart));
     }
 }
 
@@ -195,7 +253,7 @@ bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
     if (!IsHistoryCommand(c))
         return false;
     state.enabled = IsCommandEnabled(c);
-    if (c == kLabelMode || c == kSelectMode || c == kChannelStrip)
+    if (c == kLabelMode || c == kSelectMode || c == kChannelStrip || IsRoundChartCommand(c))
         state.checked = IsCommandChecked(c);
     return true;
 }
@@ -225,11 +283,30 @@ bool CHCView::RunCommand(int id) {
         case kFullScreen:
             OnWindowCommand(id);
             break;
+        case kPrint:
+        case kPrintPreview:
+            OnPrint(id == kPrintPreview);
+            break;
         default:
-            OnChannel(id);
+            if (IsRoundChartCommand(id))
+                OpenRoundChart(id - static_cast<int>(kFirstRoundChart));
+            else
+                OnChannel(id);
             break;
     }
     return true;
+}
+
+// The chart's window on one landscape page (the continuous print comes with its dialog).
+void CHCView::OnPrint(bool preview) {
+    CKroApp::SetPrintOrientation(2);
+    const PagePainter page = [this](QPainter& painter, const ChartRect& area, int) {
+        m_chart.PrintPage(painter, area, 1);
+    };
+    if (preview)
+        PreviewPages(this, 1, page);
+    else
+        PrintWithDialog(this, 1, page);
 }
 
 void CHCView::OnWindowCommand(int id) {

@@ -2,8 +2,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include "CMainFrame.h"
+#include "app/CommandIds.h"
 #include "charts/CHCView.h"
 
 namespace {
@@ -25,6 +27,27 @@ CMainFrame::FileLoader HistoryLoader(CMainFrame* main, ViewOpener open) {
     };
 }
 
+// The round-chart popup lists the channels of the active history view; without one it shows
+// its placeholder.
+void HookRoundChartMenu(CMainFrame& frame, QMdiArea* area) {
+    QAction* placeholder = frame.Command(cmd::kFirstRoundChart);
+    for (QObject* o : placeholder->associatedObjects()) {
+        auto* popup = qobject_cast<QMenu*>(o);
+        if (!popup)
+            continue;
+        QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, placeholder, area] {
+            QMdiSubWindow* w = area->activeSubWindow();
+            auto* view = w ? qobject_cast<CHCView*>(w->widget()) : nullptr;
+            if (view && view->GetFile()) {
+                view->BuildRoundChartMenu(popup);
+                return;
+            }
+            popup->clear();
+            popup->addAction(placeholder);
+        });
+    }
+}
+
 }  // namespace
 
 void RegisterHistoryView(CMainFrame& frame) {
@@ -37,5 +60,6 @@ void RegisterHistoryView(CMainFrame& frame) {
             if (auto* view = w ? qobject_cast<CHCView*>(w->widget()) : nullptr)
                 view->UpdateInfoPanes();
         });
+        HookRoundChartMenu(frame, area);
     }
 }

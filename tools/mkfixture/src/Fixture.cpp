@@ -78,7 +78,7 @@ void Put256Header(std::vector<uint8_t>& b, const NativeSpec& s) {
     WriteU16(&b[99], kRecord);
     b[101] = 1;  // scientific display
     b[102] = 10;
-    b[103] = 2;
+    b[103] = s.revolution;
 }
 
 void PutKHeader(std::vector<uint8_t>& b, const NativeSpec& s) {
@@ -100,7 +100,7 @@ void PutKHeader(std::vector<uint8_t>& b, const NativeSpec& s) {
     WriteU32(&b[display + 18], 0x00000000);
     b[display + 22] = 1;
     b[display + 23] = 10;
-    b[display + 24] = 2;
+    b[display + 24] = s.revolution;
     const size_t time = display + 64;
     PutTime(b, time, StartOf(s));
     PutTime(b, time + 6, EndOf(s));

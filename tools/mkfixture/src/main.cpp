@@ -31,6 +31,7 @@ const char* const kUsage =
     "  --value-size L      1 or 2 bytes per value (default 2)\n"
     "  --labels K          labels spread over the span (default 3)\n"
     "  --start UNIXTIME    time of the first record (default 2026-01-05 08:00 local)\n"
+    "  --revolution V      round-chart revolution: 0 eight hours, 1 twelve, 2 a day (default 2)\n"
     "arf options:\n"
     "  --model TEXT --channels N --type T --settle-hour H --decimals D\n"
     "  --capacity C --records R --start UNIXTIME\n"
@@ -114,6 +115,7 @@ int WritePlr(int argc, char** argv) {
         {"--value-size", Number(spec.valueSize, 1, 2)},
         {"--labels", Number(labels, 0, 255)},
         {"--start", Number(spec.start, 946684800, 9000000000)},
+        {"--revolution", Number(spec.revolution, 0, 2)},
     };
     if (!ApplyOptions(argc, argv, options))
         return 2;

@@ -2,10 +2,12 @@
 // The real-time view: channel strip, zoom bar and real-time trend chart over the temporary
 // file of the acquisition it owns; the commands around acquisition, the save question when
 // its frame or the program closes, and the acquisition's status panes.
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
+#include "CChildFrame.h"
 #include "CFrameView.h"
 #include "acquisition/CAcqEngine.h"
 #include "acquisition/CPluginLoader.h"
@@ -49,6 +51,9 @@ class CRCView : public QWidget, public CFrameView {
     // The windows opened over the acquisition file; they close before the file goes.
     CBorrowedWindows& Borrowed() { return m_borrowed; }
     CRealtimeSource& Source() { return m_source; }
+    // The bar-chart and round-chart frames that borrow this view's file; null when closed.
+    CChildFrame* BarFrame() const { return m_barFrame.data(); }
+    CChildFrame* RoundFrame() const { return m_roundFrame.data(); }
 
   signals:
     void StatusText(int pane, const QString& text);
@@ -75,6 +80,13 @@ class CRCView : public QWidget, public CFrameView {
     void OnFourCurves(bool next);
     void OnChannel(int id);
     void OnRButtonUp();
+    void OnPrint(bool preview);
+    void OpenBarChart();
+    void OpenRoundChart();
+    // Shows the frame in this view's window area (or alone, outside one) and activates it.
+    void ShowLiveFrame(CChildFrame* frame, uint32_t title);
+    // No tick of a live window reads the file while the acquisition makes it anew.
+    void PauseLiveWindows(bool paused);
 
     // The file and the clocks outlive the engine that borrows them.
     CRealtimeSource m_source;
@@ -89,6 +101,8 @@ class CRCView : public QWidget, public CFrameView {
     QTimer m_sampleTimer;
     bool m_closeConfirmed = false;
     QMenu* m_contextMenu = nullptr;
+    QPointer<CChildFrame> m_barFrame;
+    QPointer<CChildFrame> m_roundFrame;
     CBorrowedWindows m_borrowed;  // last: destroyed first
 };
 

@@ -1,5 +1,12 @@
 #pragma once
-// A rectangle in the window convention of the charts: right and bottom lie just outside.
+// A point and a rectangle in the window convention of the charts: right and bottom lie just
+// outside.
+
+struct ChartPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ChartPoint&) const = default;
+};
 
 struct ChartRect {
     int left = 0;

@@ -14,3 +14,5 @@ std::string FormatLocalTime(int64_t t, const char* format);
 std::string FormatAxisTime(int64_t t, bool withDate);
 // Fills each "%d" of the pattern, in order, with the next number; other text stays as it is.
 std::string FillNumbers(std::string_view pattern, std::initializer_list<long long> numbers);
+// Fills each "%.Nf" of the pattern (N 0 to 9), in order, with the next value.
+std::string FillValues(std::string_view pattern, std::initializer_list<double> values);

@@ -2,10 +2,13 @@
 // The history trend view: one data file as a trend chart with its zoom bar and channel strip,
 // the history commands, the context menu and five panes of the main status bar. The view owns
 // its data file.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 
+#include "CChildFrame.h"
 #include "CFrameView.h"
 #include "charts/CBarScrl.h"
 #include "charts/CBorrowedWindows.h"
@@ -35,8 +38,10 @@ class CHCView : public QWidget, public CFrameView {
     void SetFile(std::unique_ptr<CChartSource> file);
     CChartSource* GetFile() const { return m_file.get(); }
     void UpdateInfoPanes();
-    // One item per channel (ids 32928 + i); the round charts open with a later version.
-    void BuildRoundChartMenu(QMenu* popup) const;
+    // One item per channel (ids 32928 + i), checked while its round chart is open.
+    void BuildRoundChartMenu(QMenu* popup);
+    // The round-chart frame of a channel; null when it is closed.
+    CChildFrame* RoundChartFrame(int ch) const;
 
     // The commands of the main menu, the toolbar, the accelerators and the context menu.
     bool OnCommand(uint32_t id) override;
@@ -73,6 +78,11 @@ class CHCView : public QWidget, public CFrameView {
     void OnChannel(int id);
     void ShowNewStates();
     void OnWindowCommand(int id);
+    void OnPrint(bool preview);
+    // Opens the channel's round chart over the selection (when both cursors are set and
+    // differ) or the file's range, or activates it when it is open.
+    void OpenRoundChart(int ch);
+    void CloseRoundCharts();
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;
@@ -81,6 +91,7 @@ class CHCView : public QWidget, public CFrameView {
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
     FindCriteria m_criteria;
+    std::array<QPointer<CChildFrame>, 64> m_roundCharts;
     CBorrowedWindows m_borrowed;  // last: destroyed first
 };
 

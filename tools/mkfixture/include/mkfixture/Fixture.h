@@ -42,6 +42,7 @@ struct NativeSpec {
     std::vector<ChannelSpec> channel;  // missing entries take DefaultChannel(i)
     std::vector<LabelSpec> labels;
     uint8_t address = 1;
+    uint8_t revolution = 2;  // round charts: 0 eight hours, 1 twelve, 2 a day
 };
 
 struct ReportSpec {

@@ -1,0 +1,54 @@
+// The real-time round chart rendered offscreen, probed at the pixels its model gives.
+#include "charts/CRRangeView.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeSource.h"
+#include "charts/CGdiPainter.h"
+
+namespace {
+
+constexpr uint32_t kBlue = 0x00FF0000;  // 0x00BBGGRR
+
+TEST(RealtimeRoundChart, CurvePointsInTheChannelColourAndAnAlarmLineInRed) {
+    // Five channels, channel 2 switched off: the first page shows 0, 1, 3 and 4.
+    FakeSource file(5, 300, 60);
+    file.channels[2].state = 2;
+    file.channels[0].colour = kBlue;
+    file.channels[1].alarmLow = 10.0f;
+    file.channels[1].alarmHigh = 40.0f;  // the ramp's newest value lies above
+    file.display.backColour = 0;
+    file.valueOf = [](int ch, int r) {
+        return ch == 0 ? static_cast<float>(20 + r % 60) : ch == 1 ? 90.0f : 5.0f;
+    };
+    CRRangeView view;
+    view.resize(1000, 700);
+    view.show();
+    view.SetFile(&file);
+    CRRange& chart = view.Chart();
+    EXPECT_EQ(chart.PageChannels(), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(view.Tabs().count(), 1);
+    const QImage& image = *chart.WindowImage();
+    const std::vector<ChartPoint> curve = chart.Model().RealtimeCurve(0);
+    ASSERT_GT(curve.size(), 10u);
+    const QRgb blue = CGdiPainter::Colour(kBlue).rgb() & 0x00FFFFFF;
+    int onCurve = 0;
+    for (size_t i = 1; i + 1 < curve.size(); i += 5)
+        onCurve += (image.pixel(curve[i].x, curve[i].y) & 0x00FFFFFF) == blue ? 1 : 0;
+    EXPECT_GE(onCurve, static_cast<int>(curve.size() / 5) - 2);
+
+    // The second panel line (channel 2's number) holds red text.
+    const std::vector<RoundPanelLine> lines = chart.Model().PanelLines(chart.PageChannels());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[1].alarm);
+    const ChartRect& panel = chart.PanelArea();
+    const int l = chart.LineHeight();
+    const int top = panel.top + 3 * l;
+    int red = 0;
+    for (int y = top; y < top + l; ++y)
+        for (int x = panel.left + 10 + 2 * l; x < panel.right - 10; ++x)
+            red += (image.pixel(x, y) & 0x00FFFFFF) == 0xFF0000u ? 1 : 0;
+    EXPECT_GT(red, 10);
+}
+
+}  // namespace
