@@ -2,14 +2,17 @@
 
 #include <QCursor>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 
 #include "app/CommandIds.h"
+#include "charts/CHPView.h"
 #include "charts/CQFileSource.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/GrfOpenErrorText.h"
 #include "charts/HistoryPaneTexts.h"
 #include "datafile/CHistoryDoc.h"
+#include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -17,10 +20,11 @@ namespace {
 using namespace cmd;
 
 constexpr int kBarHeight = 20;
+constexpr uint32_t kProcessTitle = 61311;  // "灭菌实验曲线"
 
 // The history commands of the menus; those of the dialogs and windows that come with later
 // versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
-// pasteurisation, file information, printing, round charts) are disabled.
+// file information, printing, round charts) are disabled.
 constexpr uint32_t kHistoryCommands[] = {
     kDataList,        kExcelExport,   kFileInfo,     kSetStart,
     kSetEnd,          kFullScreen,    kCopy,         kSelectAll,
@@ -42,7 +46,16 @@ QString MenuText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+CHCView::SterDialog& SterDialogHook() {
+    static CHCView::SterDialog dialog;
+    return dialog;
+}
+
 }  // namespace
+
+void CHCView::SetSterDialog(SterDialog dialog) {
+    SterDialogHook() = std::move(dialog);
+}
 
 CHCView::CHCView(QWidget* parent)
     : QWidget(parent),
@@ -58,7 +71,10 @@ CHCView::CHCView(QWidget* parent)
     connect(&m_chart, &CCurveCtrl::TimeWindowChanged, this, &CHCView::UpdateInfoPanes);
 }
 
-CHCView::~CHCView() = default;
+// A chart that borrows the file closes before the file goes.
+CHCView::~CHCView() {
+    delete m_sterFrame.data();
+}
 
 std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
@@ -162,6 +178,8 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kSelectMode:
         case kChannelStrip:
             return true;
+        case kPasteurisation:
+            return m_file && SterDialogHook();
         default:
             // The channel commands; the dialogs and windows of later versions stay disabled.
             return ChannelOfCommand(id) >= 0;
@@ -219,6 +237,9 @@ bool CHCView::RunCommand(int id) {
         case kFullScreen:
             OnWindowCommand(id);
             break;
+        case kPasteurisation:
+            OnPasteurisation();
+            break;
         default:
             OnChannel(id);
             break;
@@ -234,6 +255,34 @@ void CHCView::OnWindowCommand(int id) {
     else
         m_chart.ZoomToSelection(0, 0);
     UpdateInfoPanes();
+}
+
+// The chart evaluates the visible window. An open chart takes the new parameters and window.
+void CHCView::OnPasteurisation() {
+    const std::optional<SterParams> p = SterDialogHook()(this, m_file->GetChannelCount());
+    if (!p)
+        return;
+    int64_t start = 0;
+    int64_t end = 0;
+    m_chart.GetTimeRange(&start, &end);
+    CHPView* view = m_sterFrame ? qobject_cast<CHPView*>(m_sterFrame->widget()) : new CHPView;
+    view->SetTimeRange(start, end);
+    view->SetParams(p->td, p->z, p->trip);
+    view->SetChannel(p->channel);
+    view->SetFRange(p->low, p->high);
+    view->SetData(m_file.get());
+    view->SetOwner(this);
+    if (!m_sterFrame) {
+        m_sterFrame = new CChildFrame(view, false, res::kListFrame);
+        const QString path = QFile::decodeName(m_file->GetPath().c_str());
+        m_sterFrame->setWindowTitle(ResString(kProcessTitle) + " [" + path + "]");
+        QMdiSubWindow* own = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (QMdiArea* area = own ? own->mdiArea() : nullptr)
+            area->addSubWindow(m_sterFrame);
+    }
+    m_sterFrame->showMaximized();
+    if (QMdiArea* area = m_sterFrame->mdiArea())
+        area->setActiveSubWindow(m_sterFrame);
 }
 
 void CHCView::OnShowAll(int state) {

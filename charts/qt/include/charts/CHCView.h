@@ -2,22 +2,32 @@
 // The history trend view: one data file as a trend chart with its zoom bar and channel strip,
 // the history commands, the context menu and five panes of the main status bar. The view owns
 // its data file.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "CChildFrame.h"
 #include "CFrameView.h"
 #include "charts/CBarScrl.h"
 #include "charts/CChannelCommands.h"
 #include "charts/CChartSource.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
+#include "charts/SterParams.h"
 
 class QMenu;
 
 class CHCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
+    // Asks for the sterilisation parameters of a file of the given channel count; none when
+    // the user cancels (hooked in at start-up, so the charts need not know the dialog).
+    using SterDialog = std::function<std::optional<SterParams>(QWidget* parent, int channels)>;
+    static void SetSterDialog(SterDialog dialog);
+
     explicit CHCView(QWidget* parent = nullptr);
     ~CHCView() override;
 
@@ -43,6 +53,8 @@ class CHCView : public QWidget, public CFrameView {
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     QMenu* ContextMenu() const { return m_contextMenu; }
+    // The frame of the open pasteurisation chart; null when there is none.
+    CChildFrame* PasteurisationFrame() const { return m_sterFrame.data(); }
 
     CCurveCtrl& Chart() { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
@@ -64,6 +76,7 @@ class CHCView : public QWidget, public CFrameView {
     void OnChannel(int id);
     void ShowNewStates();
     void OnWindowCommand(int id);
+    void OnPasteurisation();
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;
@@ -71,4 +84,5 @@ class CHCView : public QWidget, public CFrameView {
     CChannelCommands m_channels;
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
+    QPointer<CChildFrame> m_sterFrame;
 };
