@@ -65,7 +65,7 @@ TEST(SterExport, WritesTheReadableRowsWithGapsInTheNumbering) {
     FakeSource file = HoldAt121(5);
     file.missing = {2};
     FakeWriter writer;
-    std::atomic<bool> cancel = false;
+    CCancelEvent cancel;
     std::vector<long> progress;
     EXPECT_EQ(WriteSterRows(Job(file), writer, cancel, [&](long k) { progress.push_back(k); }),
               SterExportResult::Done);
@@ -81,22 +81,22 @@ TEST(SterExport, WritesTheReadableRowsWithGapsInTheNumbering) {
 TEST(SterExport, ACancelKeepsTheRowsWrittenAndResetsTheFlag) {
     FakeSource file = HoldAt121(10);
     FakeWriter writer;
-    std::atomic<bool> cancel = false;
+    CCancelEvent cancel;
     EXPECT_EQ(WriteSterRows(Job(file), writer, cancel,
                             [&](long k) {
                                 if (k == 3)
-                                    cancel = true;
+                                    cancel.Set();
                             }),
               SterExportResult::Cancelled);
     EXPECT_EQ(writer.tables[0].rows.size(), 3u);
-    EXPECT_FALSE(cancel);
+    EXPECT_FALSE(cancel.Take());
 }
 
 TEST(SterExport, ARejectedRowFailsTheExport) {
     FakeSource file = HoldAt121(10);
     FakeWriter writer;
     writer.rejectAt = 4;
-    std::atomic<bool> cancel = false;
+    CCancelEvent cancel;
     EXPECT_EQ(WriteSterRows(Job(file), writer, cancel, [](long) {}), SterExportResult::Failed);
     EXPECT_EQ(writer.tables[0].rows.size(), 3u);
 }
@@ -104,7 +104,7 @@ TEST(SterExport, ARejectedRowFailsTheExport) {
 TEST(SterExport, RowsBeyondOneSheetGoOnInTheNext) {
     FakeSource file = HoldAt121(65536);
     FakeWriter writer;
-    std::atomic<bool> cancel = false;
+    CCancelEvent cancel;
     EXPECT_EQ(WriteSterRows(Job(file), writer, cancel, [](long) {}), SterExportResult::Done);
     ASSERT_EQ(writer.tables.size(), 2u);
     EXPECT_EQ(writer.tables[0].rows.size(), 65535u);

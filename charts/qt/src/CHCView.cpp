@@ -23,7 +23,7 @@ constexpr int kBarHeight = 20;
 constexpr uint32_t kProcessTitle = 61311;  // "灭菌实验曲线"
 
 // The history commands of the menus; those of the dialogs and windows that come with later
-// versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
+// versions (data list, labels, find, go-to, range, statistics, totals, value labels,
 // file information, printing, round charts) are disabled.
 constexpr uint32_t kHistoryCommands[] = {
     kDataList,        kExcelExport,   kFileInfo,     kSetStart,
@@ -40,6 +40,11 @@ bool IsHistoryCommand(int id) {
         if (c == static_cast<uint32_t>(id))
             return true;
     return ChannelOfCommand(id) >= 0 || IsRoundChartCommand(id);
+}
+
+CHCView::ExcelExporter& ExcelExporterSlot() {
+    static CHCView::ExcelExporter exporter;
+    return exporter;
 }
 
 QString MenuText(const std::string& text) {
@@ -159,6 +164,10 @@ bool CHCView::HasCursorSelection() const {
     return m_chart.GetMode() == 1 && a != 0 && a != b;
 }
 
+void CHCView::SetExcelExporter(ExcelExporter exporter) {
+    ExcelExporterSlot() = std::move(exporter);
+}
+
 bool CHCView::IsCommandEnabled(int id) const {
     const int mode = m_chart.GetMode();
     switch (id) {
@@ -170,6 +179,8 @@ bool CHCView::IsCommandEnabled(int id) const {
             return HasCursorSelection();
         case kSelectAll:
             return mode == 1;
+        case kExcelExport:
+            return m_file && ExcelExporterSlot();
         case kShowAll:
         case kHideAll:
         case kNextFour:
@@ -240,6 +251,9 @@ bool CHCView::RunCommand(int id) {
         case kPasteurisation:
             OnPasteurisation();
             break;
+        case kExcelExport:
+            OnExcelExport();
+            break;
         default:
             OnChannel(id);
             break;
@@ -283,6 +297,19 @@ void CHCView::OnPasteurisation() {
     m_sterFrame->showMaximized();
     if (QMdiArea* area = m_sterFrame->mdiArea())
         area->setActiveSubWindow(m_sterFrame);
+}
+
+// The whole file, or in select mode the range between the two select cursors when both are set
+// and differ.
+void CHCView::OnExcelExport() {
+    int64_t first = 0;
+    int64_t second = 0;
+    m_chart.GetCursorRange(&first, &second);
+    if (m_chart.GetMode() != 1 || first == 0 || second == 0 || first == second) {
+        first = m_file->GetStartTime();
+        second = m_file->GetEndTime();
+    }
+    ExcelExporterSlot()(*m_file, first, second);
 }
 
 void CHCView::OnShowAll(int state) {

@@ -2,6 +2,7 @@
 
 #include "charts/CHCView.h"
 #include "charts/CHPView.h"
+#include "reports/CListDataDlg.h"
 #include "reports/CSterDlg.h"
 
 void RegisterSterilisation() {
@@ -11,5 +12,13 @@ void RegisterSterilisation() {
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.Params();
+    });
+    CHPView::SetListDialog([](CHPView& view) {
+        CListDataDlg dialog(&view);
+        dialog.SetFile(view.File());
+        dialog.SetParams(view.Params().td, view.Params().z, view.Params().trip);
+        dialog.SetRange(view.Start(), view.End());
+        dialog.SetChannel(view.Params().channel);
+        dialog.exec();
     });
 }

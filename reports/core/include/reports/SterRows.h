@@ -3,11 +3,11 @@
 // of each record. Rows are numbered from 1 over every record; a record whose temperature
 // cannot be read keeps its number with empty temperature and F, and the export leaves it out.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 
 #include "charts/CSterRun.h"
+#include "reports/CCancelEvent.h"
 
 using SterRow = std::array<std::string, 4>;
 
@@ -30,10 +30,10 @@ enum class SterExportResult { Done, Cancelled, Failed };
 constexpr long kSterRowsPerSheet = 65535;
 
 // Writes the readable records into tables "sheet1", "sheet2", ... of an open writer (the
-// Excel writer, or a fake in tests). The cancel flag is tested, and reset, once per record;
+// Excel writer, or a fake in tests). The cancel event is tested once per record;
 // progress(k) follows the k-th record. A table or row the writer refuses fails the export.
 template <typename Writer, typename Progress>
-SterExportResult WriteSterRows(const SterExportJob& job, Writer& writer, std::atomic<bool>& cancel,
+SterExportResult WriteSterRows(const SterExportJob& job, Writer& writer, CCancelEvent& cancel,
                                Progress&& progress) {
     const std::vector<std::string> names(job.columns.begin(), job.columns.end());
     const std::vector<std::string> types(names.size(), "TEXT");
@@ -42,7 +42,7 @@ SterExportResult WriteSterRows(const SterExportJob& job, Writer& writer, std::at
     int sheet = 0;
     SterExportResult result = SterExportResult::Done;
     CSterRun::Walk(*job.source, job.params, job.start, job.end, [&](const CSterRun::Record& r) {
-        if (cancel.exchange(false)) {
+        if (cancel.Take()) {
             result = SterExportResult::Cancelled;
             return false;
         }
