@@ -1,0 +1,79 @@
+// The sterilisation list dialog offscreen: the rows it shows and its export's messages.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "CModalAnswers.h"
+#include "FakeSource.h"
+#include "TempFolder.h"
+#include "WorkbookText.h"
+#include "lang/LangText.h"
+#include "reports/CListDataDlg.h"
+#include "reports/CSterListModel.h"
+
+namespace {
+
+constexpr int64_t kStart = 1700000000;
+
+struct ListDataFixture : testing::Test {
+    ListDataFixture() : file(1, 6, 60, kStart) {
+        file.valueOf = [](int, int) { return 121.0f; };
+        file.missing = {2};
+        dialog.SetFile(&file);
+        dialog.SetChannel(0);
+        dialog.SetParams(121, 10, 100);
+        dialog.SetRange(kStart, file.GetEndTime());
+        dialog.show();
+    }
+    void Click(const char* id) { dialog.findChild<QPushButton*>(id)->click(); }
+    void WaitForTheEnd() { QTRY_VERIFY_WITH_TIMEOUT(!dialog.Running(), 10000); }
+
+    FakeSource file;
+    TempFolder folder;
+    CListDataDlg dialog;
+    CModalAnswers answers;
+};
+
+TEST_F(ListDataFixture, EachShowAppendsTheRunNumberedFromOne) {
+    Click("1148");
+    Click("1148");
+    const std::vector<SterRow>& rows = dialog.Model().Rows();
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[1], (SterRow{"2", "2023-11-14 22:14:20", "121.00", "2.00"}));
+    EXPECT_EQ(rows[2], (SterRow{"3", "2023-11-14 22:15:20", "", ""}));
+    EXPECT_EQ(rows[5][3], "5.00");
+    EXPECT_EQ(rows[6], rows[0]);
+    EXPECT_EQ(dialog.findChild<QProgressBar*>("1002")->value(), 0);
+}
+
+TEST_F(ListDataFixture, ExportEndsWithTheDoneMessageAndTheWorkbookHoldsTheReadableRows) {
+    answers.File(QString::fromStdString(folder.File("ster.xlsx")));
+    answers.Box(QMessageBox::Ok);
+    Click("1147");
+    EXPECT_TRUE(dialog.Running());
+    dialog.reject();  // refused while the export runs
+    EXPECT_TRUE(dialog.isVisible());
+    WaitForTheEnd();
+    QTRY_VERIFY(answers.AllUsed());
+    EXPECT_EQ(answers.Texts(), QStringList{ResString(61303)});
+    const std::string text = WorkbookText(folder.File("ster.xlsx"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 1 + 5);
+    EXPECT_NE(text.find("s:4\ts:2023-11-14 22:16:20\ts:121.00\ts:3.00\n"), std::string::npos)
+        << "the unreadable third record leaves a gap in the numbers";
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ListDataFixture, AWorkbookThatCannotBeWrittenShowsTheFailure) {
+    answers.File(QString::fromStdString(folder.File("missing/ster.xlsx")));
+    answers.Box(QMessageBox::Ok);
+    Click("1147");
+    WaitForTheEnd();
+    QTRY_VERIFY(answers.AllUsed());
+    EXPECT_EQ(answers.Texts(), QStringList{ResString(61302)});
+}
+
+}  // namespace
