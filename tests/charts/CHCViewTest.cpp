@@ -288,9 +288,10 @@ TEST_F(ViewFixture, SegmentedFileKeepsTheStatesItsChannelsAreSwitchedTo) {
 TEST_F(ViewFixture, CommandsOfLaterDialogsAndCursorCommandsStayDisabled) {
     auto view = Open();
     ASSERT_TRUE(view);
-    for (int id :
-         {32773, 32824, 32804, 32835, 32836, 32842, 32913, 32915, 32917, 32919, 32994, 32928})
+    for (int id : {32773, 32824, 32804, 32835, 32842, 32913, 32915, 32917, 32919, 32994, 32928})
         EXPECT_FALSE(view->IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(view->IsCommandEnabled(32836));  // print and preview
+    EXPECT_TRUE(view->IsCommandEnabled(32837));
     EXPECT_FALSE(view->IsCommandEnabled(32827));  // set start: no cursor yet
     EXPECT_FALSE(view->IsCommandEnabled(32828));
     CCurveCtrl& chart = view->Chart();

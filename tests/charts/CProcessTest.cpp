@@ -6,17 +6,20 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrinter>
 #include <QSignalSpy>
 
 #include "CMainFrame.h"
 #include "FakeSource.h"
 #include "MouseEvents.h"
+#include "PdfProbe.h"
 #include "TempFolder.h"
 #include "app/CommandIds.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CHCView.h"
 #include "charts/CHPView.h"
 #include "charts/CProcess.h"
+#include "charts/PageLoop.h"
 #include "charts/RegisterHistoryView.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -99,6 +102,54 @@ TEST_F(ProcessChartFixture, RightButtonInsideThePlotAsksForTheMenu) {
     EXPECT_EQ(spy.count(), 0);
     Release(&chart, {g.x0 + 20, g.y0 - 20}, Qt::RightButton);
     EXPECT_EQ(spy.count(), 1);
+}
+
+// One A4 landscape page with the curves where the print geometry puts them.
+TEST_F(ProcessChartFixture, PrintsOneLandscapePageWithTheCurves) {
+    TempFolder folder;
+    const std::string pdf = folder.File("process.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(PrintPageRange(printer, 1, 1, [&](QPainter& painter, const ChartRect& area, int) {
+        chart.Print(painter, area);
+    }));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    EXPECT_NE(PdfInfo(pdf, "Page size").find("(A4)"), std::string::npos);
+    constexpr int kDpi = 50;
+    const QImage page = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+
+    const ProcessGeometry g =
+        CProcessModel::PrintGeometry({0, 0, printer.width(), printer.height()});
+    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double k = static_cast<double>(kDpi) / printer.resolution();
+    auto colourNear = [&](ChartPoint p, QColor want) {
+        const QPoint at(static_cast<int>((paper.left() + p.x) * k),
+                        static_cast<int>((paper.top() + p.y) * k));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QColor c = page.pixelColor(at.x() + dx, at.y() + dy);
+                if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                        std::abs(c.blue() - want.blue()) <
+                    90)
+                    return true;
+            }
+        return false;
+    };
+    const std::vector<ChartPoint> t = chart.Model().TemperatureCurve(g);
+    const std::vector<ChartPoint> f = chart.Model().FCurve(g);
+    int red = 0;
+    int green = 0;
+    for (size_t i = 1; i < 10; ++i) {
+        red += colourNear(t[t.size() * i / 10], QColor(255, 0, 0)) ? 1 : 0;
+        green += colourNear(f[f.size() * i / 10], QColor(0, 255, 0)) ? 1 : 0;
+    }
+    EXPECT_GE(red, 8);
+    EXPECT_GE(green, 7);
 }
 
 // The history view's command asks for the parameters, then shows the visible window in a

@@ -20,6 +20,9 @@ class FakeSource : public CChartSource {
         float high = 100.0f;
         float alarmLow = 0.0f;
         float alarmHigh = 0.0f;
+        float alarmLowLow = 0.0f;
+        float alarmHighHigh = 0.0f;
+        int type = 0;
     };
 
     FakeSource(int channels, int records, int interval, int64_t start = 1700000000)
@@ -49,6 +52,9 @@ class FakeSource : public CChartSource {
     float GetRangeHigh(int ch) const override { return At(ch).high; }
     float GetAlarmLow(int ch) const override { return At(ch).alarmLow; }
     float GetAlarmHigh(int ch) const override { return At(ch).alarmHigh; }
+    float GetAlarmLowLow(int ch) const override { return At(ch).alarmLowLow; }
+    float GetAlarmHighHigh(int ch) const override { return At(ch).alarmHighHigh; }
+    int GetSignalType(int ch) const override { return At(ch).type; }
     bool GetValue(int ch, int64_t t, float* value, float* percent) const override {
         ++reads;
         if (records <= 0 || t < GetStartTime() || t > GetEndTime())
@@ -67,6 +73,9 @@ class FakeSource : public CChartSource {
     int GetLabelCount() const override { return static_cast<int>(labels.size()); }
     ChartLabel GetLabel(int k) const override { return labels.at(static_cast<size_t>(k)); }
     ChartDisplay GetDisplay() const override { return display; }
+    int GetRingCount() const override { return rings; }
+    int GetRevolution() const override { return revolution; }
+    bool IsSegmented() const override { return segmented; }
     bool WriteHeader() override {
         ++writes;
         return writeOk;
@@ -80,6 +89,9 @@ class FakeSource : public CChartSource {
     std::string device = "Recorder";
     std::string path = "/tmp/fake.plr";
     ChartDisplay display;
+    int rings = 4;
+    int revolution = 2;
+    bool segmented = false;
     std::vector<ChartLabel> labels;
     std::set<int> missing;
     std::function<float(int, int)> valueOf;

@@ -52,6 +52,11 @@ int CQFileSource::GetPenWidth(int ch) const {
     return c ? c->nPenWidth : 1;
 }
 
+int CQFileSource::GetSignalType(int ch) const {
+    const _tagChnlInfo* c = Channel(ch);
+    return c ? c->nType : 0;
+}
+
 std::string CQFileSource::GetValueFormat(int ch) const {
     char format[16] = {};
     if (!m_file->GetValueFormat(ch, format))

@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <ctime>
 #include <utility>
 
 #include "charts/CBarScrl.h"
 #include "charts/CGdiPainter.h"
+#include "charts/CTrendPrintLayout.h"
+#include "charts/ValueText.h"
 #include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
 
@@ -524,4 +527,140 @@ void CCurveCtrl::keyPressEvent(QKeyEvent* e) {
         Present();
     }
     QWidget::keyPressEvent(e);
+}
+
+void CCurveCtrl::SetPrintRange(int64_t start, int64_t end, int pages) {
+    m_printStart = start;
+    m_printEnd = end;
+    m_printPages = pages;
+}
+
+void CCurveCtrl::PrintContinuousPage(QPainter& painter, const ChartRect& area, int page) {
+    CChartScale& scale = m_model.Scale();
+    const int64_t start = scale.WindowStart();
+    const int64_t end = scale.WindowEnd();
+    const auto window = CTrendPrintLayout::ContinuousWindow(m_printStart, scale.Interval(), page);
+    scale.SetWindow(window.first, window.second);
+    PrintPage(painter, area, page);
+    scale.SetWindow(start, end);
+}
+
+void CCurveCtrl::PrintPage(QPainter& painter, const ChartRect& area, int) {
+    const QPaintDevice* device = painter.device();
+    const double mm = device->widthMM() > 0 ? static_cast<double>(device->width()) /
+                                                  static_cast<double>(device->widthMM())
+                                            : 0.0;
+    const CTrendPrintLayout page(m_model, area, mm);
+    CGdiPainter p(painter);
+    const ChartRect& chart = page.Chart();
+    PrintCurves(p, page);
+    PrintValueAxis(p, page);
+    PrintLabels(p, page);
+    p.FillRect({chart.left, page.AxisLine(), area.right, chart.bottom + 100}, Qt::white);
+    p.FillRect({chart.left, -10, area.right, 0}, Qt::white);
+    PrintTimeAxis(p, page);
+    PrintFrame(p, page);
+    const ChartRect& legend = page.Legend();
+    p.FillRect({legend.left, legend.top, legend.right, area.bottom + 20}, Qt::white);
+    PrintHeader(p, page);
+}
+
+void CCurveCtrl::PrintCurves(CGdiPainter& p, const CTrendPrintLayout& page) {
+    CChartSource* file = m_model.GetFile();
+    if (!file)
+        return;
+    const ChartDisplay d = file->GetDisplay();
+    const ChartRect& chart = page.Chart();
+    const int x0 = page.PlotLeft();
+    if (m_model.GridShown()) {
+        const QColor grid = CGdiPainter::Colour(d.gridColour);
+        for (int y : page.GridRows())
+            p.Line(x0, y, chart.right, y, grid);
+        for (int x : page.GridColumns())
+            p.Line(x, chart.top, x, chart.top + page.PlotHeight(), grid);
+    }
+    const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
+    for (const ReferenceMark& mark : page.ReferenceLines()) {
+        p.Line(x0, mark.y, chart.right, mark.y, kBlack, 6, CGdiPainter::MergePenNot,
+               CGdiPainter::Dot);
+        p.TextAt(mark.textOrigin.x, mark.textOrigin.y, Stored(mark.text), kBlack, font);
+    }
+    for (int ch : page.ShownChannels())
+        p.Polyline(page.CurvePoints(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
+                   5 * file->GetPenWidth(ch));
+}
+
+void CCurveCtrl::PrintValueAxis(CGdiPainter& p, const CTrendPrintLayout& page) {
+    if (!m_model.GetFile())
+        return;
+    const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
+    for (const PrintValueTick& t : page.ValueTicks()) {
+        p.Line(t.x1, t.y, t.x2, t.y, kBlack, 5);
+        if (t.labelled)
+            p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
+    }
+}
+
+void CCurveCtrl::PrintLabels(CGdiPainter& p, const CTrendPrintLayout& page) {
+    if (!m_model.GetFile())
+        return;
+    const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
+    const int top = page.Chart().top;
+    for (const TimeLabelMark& mark : page.TimeLabels()) {
+        p.Line(mark.x, top, mark.x, page.AxisLine(), kBlack, 5, CGdiPainter::MergePenNot);
+        for (const LabelValue& v : mark.values)
+            p.TextAt(v.at.x, v.at.y, ValueText(v.value, v.unit), kBlack, font);
+        p.TextAt(mark.x + 2, top + 2, Stored(mark.text), kBlack, font);
+        p.TextAt(mark.x + 2, top + 90, QString::fromStdString(mark.timeText), kBlack, font);
+    }
+}
+
+void CCurveCtrl::PrintTimeAxis(CGdiPainter& p, const CTrendPrintLayout& page) {
+    if (!m_model.GetFile())
+        return;
+    const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
+    const int y = page.AxisLine();
+    for (const PrintTimeTick& t : page.TimeTicks()) {
+        p.Line(t.x, y, t.x, t.bottom, kBlack, 5);
+        if (t.labelled)
+            p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
+    }
+}
+
+void CCurveCtrl::PrintFrame(CGdiPainter& p, const CTrendPrintLayout& page) {
+    const ChartRect& chart = page.Chart();
+    p.Frame(chart, kBlack, 5);
+    p.Line(page.PlotLeft(), page.AxisLine(), chart.right, page.AxisLine(), kBlack, 5);
+    p.Line(page.PlotLeft(), chart.top, page.PlotLeft(), chart.bottom, kBlack, 5);
+    p.TextIn(page.CaptionRect(), ResString(m_model.ModeCaptionId()), Qt::AlignCenter, kBlack,
+             CGdiPainter::Font(QString(), page.CaptionFontHeight(), 300));
+}
+
+void CCurveCtrl::PrintHeader(CGdiPainter& p, const CTrendPrintLayout& page) {
+    CChartSource* file = m_model.GetFile();
+    const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
+    const int align = Qt::AlignLeft | Qt::AlignVCenter;
+    const CChartScale& scale = m_model.Scale();
+    const char* kTime = "%Y-%m-%d %H:%M:%S";
+    const auto timeText = [&](int64_t t) {
+        return QString::fromStdString(FormatLocalTime(t, kTime));
+    };
+    const QString cells[] = {ResString(59143) + (file ? Stored(file->GetDeviceName()) : QString()),
+                             ResString(61233) + ":" + timeText(scale.WindowStart()),
+                             ResString(61234) + ":" + timeText(scale.WindowEnd()),
+                             ResString(61265) + timeText(static_cast<int64_t>(std::time(nullptr)))};
+    for (int i = 0; i < 4; ++i)
+        p.TextIn(page.HeaderCell(i), cells[i], align, kBlack, font);
+    if (!file)
+        return;
+    std::vector<size_t> bytes;
+    for (int ch : page.ShownChannels())
+        bytes.push_back(file->GetChannelName(ch).size() + file->GetUnitText(ch).size() + 2);
+    for (const PrintLegendCell& c : page.LegendCells(bytes)) {
+        p.TextIn(c.cell,
+                 Stored(file->GetChannelName(c.channel)) + "[" +
+                     UnitToQString(file->GetUnitText(c.channel)) + "]",
+                 align, kBlack, font);
+        p.FillRect(c.swatch, CGdiPainter::Colour(file->GetChannelColour(c.channel)));
+    }
 }

@@ -20,9 +20,20 @@ QString FirstInstalled(const QStringList& families) {
 
 }  // namespace
 
-CGdiPainter::CGdiPainter(QImage& image) : m_painter(&image) {
+CGdiPainter::CGdiPainter(QPaintDevice& device) : m_painter(m_own.emplace(&device)) {
+    Prepare();
+}
+
+CGdiPainter::CGdiPainter(QPainter& painter) : m_painter(painter) {
+    Prepare();
+}
+
+void CGdiPainter::Prepare() {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const int type = m_painter.device() ? m_painter.device()->devType() : QInternal::Image;
+    m_rasterOps =
+        type == QInternal::Image || type == QInternal::Pixmap || type == QInternal::Widget;
 }
 
 QColor CGdiPainter::Colour(uint32_t c) {
@@ -64,7 +75,7 @@ QFont CGdiPainter::Font(const QString& face, int height, int weight) {
 }
 
 void CGdiPainter::UseRop(Rop rop) {
-    switch (rop) {
+    switch (m_rasterOps ? rop : Copy) {
         case MergePenNot:
             m_painter.setCompositionMode(QPainter::RasterOp_SourceOrNotDestination);
             break;
@@ -156,6 +167,15 @@ void CGdiPainter::Rectangle(const ChartRect& r, const QColor& pen, const QColor&
     for (const ChartRect& e : edges)
         if (e.Width() > 0 && e.Height() > 0)
             m_painter.fillRect(ToQRect(e), pen);
+}
+
+void CGdiPainter::Frame(const ChartRect& r, const QColor& pen, int width) {
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
+    UseRop(Copy);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setPen(QPen(pen, width > 1 ? width : 0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    m_painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
 }
 
 void CGdiPainter::Border3d(const ChartRect& r, const QColor& topLeft, const QColor& bottomRight) {

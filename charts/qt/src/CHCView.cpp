@@ -5,12 +5,14 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include "CKroApp.h"
 #include "app/CommandIds.h"
 #include "charts/CHPView.h"
 #include "charts/CQFileSource.h"
 #include "charts/ContextMenuEntries.h"
 #include "charts/GrfOpenErrorText.h"
 #include "charts/HistoryPaneTexts.h"
+#include "charts/PageLoop.h"
 #include "datafile/CHistoryDoc.h"
 #include "lang/LangText.h"
 #include "platform/qt/StoredText.h"
@@ -181,6 +183,9 @@ bool CHCView::IsCommandEnabled(int id) const {
             return mode == 1;
         case kExcelExport:
             return m_file && ExcelExporterSlot();
+        case kPrint:
+        case kPrintPreview:
+            return m_file != nullptr;
         case kShowAll:
         case kHideAll:
         case kNextFour:
@@ -254,11 +259,27 @@ bool CHCView::RunCommand(int id) {
         case kExcelExport:
             OnExcelExport();
             break;
+        case kPrint:
+        case kPrintPreview:
+            OnPrint(id == kPrintPreview);
+            break;
         default:
             OnChannel(id);
             break;
     }
     return true;
+}
+
+// The chart's window on one landscape page (the continuous print comes with its dialog).
+void CHCView::OnPrint(bool preview) {
+    CKroApp::SetPrintOrientation(2);
+    const PagePainter page = [this](QPainter& painter, const ChartRect& area, int) {
+        m_chart.PrintPage(painter, area, 1);
+    };
+    if (preview)
+        PreviewPages(this, 1, page);
+    else
+        PrintWithDialog(this, 1, page);
 }
 
 void CHCView::OnWindowCommand(int id) {

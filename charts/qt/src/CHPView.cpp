@@ -3,8 +3,10 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "CKroApp.h"
 #include "app/CommandIds.h"
 #include "charts/ContextMenuEntries.h"
+#include "charts/PageLoop.h"
 
 namespace {
 
@@ -62,17 +64,39 @@ void CHPView::resizeEvent(QResizeEvent* event) {
 }
 
 bool CHPView::OnCommand(uint32_t id) {
-    if (id != kProcessList)
-        return false;
-    OnList();
-    return true;
+    switch (id) {
+        case kProcessList:
+            OnList();
+            return true;
+        case kPrint:
+        case kPrintPreview:
+            OnPrint(id == kPrintPreview);
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CHPView::OnUpdateCommand(uint32_t id, CommandState& state) {
-    if (id != kProcessList)
+    if (id == kProcessList)
+        state.enabled = ListDialogHook() != nullptr;
+    else if (id == kPrint || id == kPrintPreview)
+        state.enabled = m_file != nullptr;
+    else
         return false;
-    state.enabled = ListDialogHook() != nullptr;
     return true;
+}
+
+// The chart on one landscape page.
+void CHPView::OnPrint(bool preview) {
+    CKroApp::SetPrintOrientation(2);
+    const PagePainter page = [this](QPainter& painter, const ChartRect& area, int) {
+        m_chart.Print(painter, area);
+    };
+    if (preview)
+        PreviewPages(this, 1, page);
+    else
+        PrintWithDialog(this, 1, page);
 }
 
 void CHPView::OnList() {

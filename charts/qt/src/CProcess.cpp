@@ -177,3 +177,8 @@ void CProcess::mouseReleaseEvent(QMouseEvent* event) {
         emit RightButtonReleased();
     QWidget::mouseReleaseEvent(event);
 }
+
+void CProcess::Print(QPainter& painter, const ChartRect& page) const {
+    CGdiPainter p(painter);
+    DrawFigure(p, CProcessModel::PrintGeometry(page));
+}

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <string>
 
+// Signal types that read as linear.
+inline bool IsLinearSignal(int type) {
+    return type == 0 || type == 'P';
+}
+
 struct ChartReferenceLine {
     bool on = false;
     float value = 0.0f;
@@ -52,12 +57,22 @@ class CChartSource {
     virtual float GetRangeHigh(int ch) const = 0;
     virtual float GetAlarmLow(int ch) const = 0;
     virtual float GetAlarmHigh(int ch) const = 0;
+    virtual float GetAlarmLowLow(int ch) const = 0;
+    virtual float GetAlarmHighHigh(int ch) const = 0;
+    // The signal type code: 0 and 'P' linear; 1, 2, 'Q' and 'R' logarithmic.
+    virtual int GetSignalType(int ch) const = 0;
     virtual bool GetValue(int ch, int64_t t, float* value, float* percent) const = 0;
 
     virtual int GetLabelCount() const = 0;
     virtual ChartLabel GetLabel(int k) const = 0;
 
     virtual ChartDisplay GetDisplay() const = 0;
+    // The round charts' ring count and revolution setting (0 eight hours, 1 twelve, other a
+    // day).
+    virtual int GetRingCount() const = 0;
+    virtual int GetRevolution() const = 0;
+    // A file bound to a segmented document keeps its labels apart from the file's own.
+    virtual bool IsSegmented() const = 0;
     virtual bool WriteHeader() = 0;
     virtual std::string GetPath() const = 0;
 };

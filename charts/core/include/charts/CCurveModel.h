@@ -92,6 +92,7 @@ class CCurveModel {
     void ApplyFileDisplay();
     void SetFullRange(int64_t start, int64_t end) { m_scale.SetFullRange(start, end); }
     void SetDateLabels(int on) { m_dateLabels = on; }
+    int DateLabels() const { return m_dateLabels; }
     void SetTimeDivisions(int n) { m_timeDivisions = n; }
     int TimeDivisions() const { return m_timeDivisions; }
     // n value steps; the grid spacing follows the bound file's count of steps.

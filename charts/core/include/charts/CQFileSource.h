@@ -29,6 +29,9 @@ class CQFileSource : public CChartSource {
     float GetRangeHigh(int ch) const override { return m_file->GetRangeHigh(ch); }
     float GetAlarmLow(int ch) const override { return m_file->GetAlarmLow(ch); }
     float GetAlarmHigh(int ch) const override { return m_file->GetAlarmHigh(ch); }
+    float GetAlarmLowLow(int ch) const override { return m_file->GetAlarmLowLow(ch); }
+    float GetAlarmHighHigh(int ch) const override { return m_file->GetAlarmHighHigh(ch); }
+    int GetSignalType(int ch) const override;
     bool GetValue(int ch, int64_t t, float* value, float* percent) const override {
         return m_file->GetValue(ch, t, value, percent);
     }
@@ -36,6 +39,9 @@ class CQFileSource : public CChartSource {
     int GetLabelCount() const override;
     ChartLabel GetLabel(int k) const override;
     ChartDisplay GetDisplay() const override;
+    int GetRingCount() const override { return m_file->m_nRingCount; }
+    int GetRevolution() const override { return m_file->m_nRevolution; }
+    bool IsSegmented() const override { return m_file->m_pHistoryDoc != nullptr; }
     bool WriteHeader() override { return m_file->WriteHeader(); }
     std::string GetPath() const override { return m_file->m_szFilePath; }
 

@@ -14,6 +14,8 @@
 
 class CBarScrl;
 class CGdiPainter;
+class CTrendPrintLayout;
+class QPainter;
 
 class CCurveCtrl : public QWidget {
     Q_OBJECT
@@ -65,6 +67,14 @@ class CCurveCtrl : public QWidget {
     // computed now, the time axis and the curves are drawn at the next paint.
     void Recompute();
 
+    // Printing. The page is drawn in printer pixels into the area; the screen is not touched.
+    void SetPrintRange(int64_t start, int64_t end, int pages);
+    int PrintPageCount() const { return m_printPages; }
+    void PrintPage(QPainter& painter, const ChartRect& area, int page);
+    // Page `page` (from 1) of a continuous print: the window moves to the page's span for the
+    // page and back afterwards.
+    void PrintContinuousPage(QPainter& painter, const ChartRect& area, int page);
+
     // How often the curves were drawn (a cursor move must not draw them).
     int CurveDrawCount() const { return m_curveDraws; }
     const QImage* BaseImage() const { return m_base ? &m_base->Image() : nullptr; }
@@ -101,6 +111,12 @@ class CCurveCtrl : public QWidget {
     void DrawLabels(CGdiPainter& p);
     void DrawLimitLines(CGdiPainter& p);
     void SyncScrollBar();
+    void PrintCurves(CGdiPainter& p, const CTrendPrintLayout& page);
+    void PrintValueAxis(CGdiPainter& p, const CTrendPrintLayout& page);
+    void PrintLabels(CGdiPainter& p, const CTrendPrintLayout& page);
+    void PrintTimeAxis(CGdiPainter& p, const CTrendPrintLayout& page);
+    void PrintFrame(CGdiPainter& p, const CTrendPrintLayout& page);
+    void PrintHeader(CGdiPainter& p, const CTrendPrintLayout& page);
     void RedrawValueScale();
 
     CCurveModel m_model;
@@ -115,4 +131,7 @@ class CCurveCtrl : public QWidget {
     unsigned m_pendingAxes = 0;
     std::pair<int64_t, int64_t> m_noticedWindow{0, 0};
     bool m_placing = false;  // Layout is moving the window; its caller draws
+    int64_t m_printStart = 0;
+    int64_t m_printEnd = 0;
+    int m_printPages = 1;
 };

@@ -3,13 +3,16 @@
 // they were written for and QPainter: lines leave out their end pixel, rectangles exclude their
 // right and bottom edges, texts are anchored at their top-left corner or placed in a rectangle,
 // and the merge-not and XOR raster operations combine with what is already there. Colours are
-// 0x00BBGGRR values.
+// 0x00BBGGRR values. It draws on any paint device; a device that keeps no pixels (a printer,
+// a PDF file) cannot combine with what is there, so raster operations draw plain with the pen:
+// a black merge-not line on white paper comes out black, as it would on paper.
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "charts/CCurveModel.h"
@@ -20,7 +23,13 @@ class CGdiPainter {
     enum Rop { Copy, MergePenNot, Xor };
     enum PenStyle { Solid, Dot };
 
-    explicit CGdiPainter(QImage& image);
+    explicit CGdiPainter(QPaintDevice& device);
+    // Draws through a painter already active on its device (a printer between its pages).
+    explicit CGdiPainter(QPainter& painter);
+    CGdiPainter(const CGdiPainter&) = delete;
+    CGdiPainter& operator=(const CGdiPainter&) = delete;
+
+    QPaintDevice& Device() const { return *m_painter.device(); }
 
     static QColor Colour(uint32_t colorref);
     static uint32_t Complement(uint32_t colorref) { return 0x00FFFFFFu - (colorref & 0x00FFFFFFu); }
@@ -41,6 +50,8 @@ class CGdiPainter {
     void Polyline(const std::vector<ChartPoint>& points, const QColor& colour, int width);
     // Outline with the pen, inside filled with the brush, both through the raster operation.
     void Rectangle(const ChartRect& r, const QColor& pen, const QColor& brush, Rop rop = Copy);
+    // Outline only, with a pen of the given width centred on the rectangle's edges.
+    void Frame(const ChartRect& r, const QColor& pen, int width);
     // Top-left in the first colour, bottom-right in the second.
     void Border3d(const ChartRect& r, const QColor& topLeft, const QColor& bottomRight);
     void SunkenEdge(const ChartRect& r);
@@ -55,6 +66,9 @@ class CGdiPainter {
     void UsePen(const QColor& colour, int width, Rop rop, PenStyle style);
     void WideJoinedLines(const std::vector<QPoint>& points, const QColor& colour, int width);
     void UseRop(Rop rop);
+    void Prepare();
 
-    QPainter m_painter;
+    std::optional<QPainter> m_own;
+    QPainter& m_painter;
+    bool m_rasterOps = true;
 };

@@ -83,6 +83,7 @@ class CHCView : public QWidget, public CFrameView {
     void OnWindowCommand(int id);
     void OnPasteurisation();
     void OnExcelExport();
+    void OnPrint(bool preview);
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;

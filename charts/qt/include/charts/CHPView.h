@@ -1,7 +1,7 @@
 #pragma once
 // The view of the pasteurisation process chart: the chart over the test window of a history
 // file that it borrows from the trend view, its context menu ("TC") with the F-value list,
-// and printing on one landscape page.
+// and printing on one landscape page (print 32836, preview 32837).
 #include <QWidget>
 #include <functional>
 
@@ -46,6 +46,7 @@ class CHPView : public QWidget, public CFrameView {
   private:
     void OnRButtonUp();
     void OnList();
+    void OnPrint(bool preview);
 
     CProcess m_chart;
     const CChartSource* m_file = nullptr;

@@ -26,6 +26,8 @@ class CProcess : public QWidget {
     int64_t PixelToTime(int x, int width) const { return m_model.PixelToTime(x, width); }
     int TimeToPixel(int64_t t, int width) const { return m_model.TimeToPixel(t, width); }
     ProcessGeometry Geometry() const;
+    // Draws the chart into a page rectangle, in the page's pixels.
+    void Print(QPainter& painter, const ChartRect& page) const;
 
   signals:
     // The right button was released inside the plot.

@@ -1,0 +1,263 @@
+#include "charts/CTrendPrintLayout.h"
+
+#include <algorithm>
+
+#include "charts/ValueText.h"
+#include "platform/CodePage.h"
+#include "platform/Numeric.h"
+
+namespace {
+
+int Trunc(double v) {
+    return SaturatingCast<int>(v);
+}
+
+// A screen length in pixels of a plot `screen` high, on a plot `paper` high.
+int ToPaper(int length, int paper, int screen) {
+    if (screen <= 0)
+        return 0;
+    return static_cast<int>(static_cast<int64_t>(length) * paper / screen);
+}
+
+constexpr size_t kLabelTextBytes = 15;
+
+}  // namespace
+
+std::pair<int64_t, int64_t> CTrendPrintLayout::ContinuousWindow(int64_t start, int interval,
+                                                                int page) {
+    const int64_t span = static_cast<int64_t>(interval) * kRecordsPerPage;
+    return {start + (page - 1) * span, start + page * span};
+}
+
+CTrendPrintLayout::CTrendPrintLayout(const CCurveModel& chart, const ChartRect& area,
+                                     double pixelsPerMm)
+    : m_chart0(chart),
+      m_file(chart.GetFile()),
+      m_area(area),
+      m_u40(area.Width() / 40),
+      m_u30(area.Width() / 30),
+      m_u20(area.Width() / 20),
+      m_rows(LegendRows(static_cast<int>(ShownChannels().size()))) {
+    const int bottom = area.bottom + Trunc(-5.0 * pixelsPerMm) * m_rows;
+    const int mm = Trunc(pixelsPerMm);
+    m_legend = {area.left, bottom + mm, area.right, area.bottom - mm};
+    m_chart = {area.left + m_u20, area.top, area.right, bottom};
+    m_x0 = area.left + 2 * m_u20;
+    m_plotHeight = bottom - m_u30 - area.top;
+    const CChartScale& scale = chart.Scale();
+    const int screenHeight = chart.Layout().PlotHeight();
+    m_spacing = ToPaper(scale.GridSpacing(), m_plotHeight, screenHeight);
+    m_remainder = ToPaper(scale.PanRemainder(), m_plotHeight, screenHeight);
+    m_header = {area.left + m_u20, m_legend.top, area.right, m_legend.bottom};
+    m_rowHeight = m_header.Height() / m_rows;
+}
+
+std::vector<int> CTrendPrintLayout::ShownChannels() const {
+    std::vector<int> shown;
+    if (!m_file)
+        return shown;
+    for (int ch = 0; ch < m_file->GetChannelCount(); ++ch)
+        if (m_file->GetChannelState(ch) == 1)
+            shown.push_back(ch);
+    return shown;
+}
+
+int CTrendPrintLayout::ValueRow(float v) const {
+    const CChartScale& scale = m_chart0.Scale();
+    const double h = m_plotHeight;
+    const double range = static_cast<double>(scale.ValueAtTop()) - scale.ValueAtBottom();
+    if (range == 0.0 || !std::isfinite(range))
+        return m_plotHeight;
+    return std::clamp(Trunc(h - h * (v - scale.ValueAtBottom()) / range), -CChartScale::kRowReach,
+                      m_plotHeight + CChartScale::kRowReach);
+}
+
+std::vector<int> CTrendPrintLayout::GridRows() const {
+    std::vector<int> rows;
+    if (m_spacing <= 0)
+        return rows;
+    for (int k = -1; m_remainder + k * m_spacing <= m_plotHeight - m_spacing; ++k)
+        rows.push_back(m_area.top + m_remainder + k * m_spacing);
+    return rows;
+}
+
+std::vector<int> CTrendPrintLayout::GridColumns() const {
+    std::vector<int> columns;
+    const int divisions = m_chart0.TimeDivisions();
+    for (int k = 1; k < divisions; ++k)
+        columns.push_back(m_x0 +
+                          static_cast<int>(static_cast<int64_t>(k) * PlotWidth() / divisions));
+    return columns;
+}
+
+std::vector<ReferenceMark> CTrendPrintLayout::ReferenceLines() const {
+    std::vector<ReferenceMark> marks;
+    if (!m_file)
+        return marks;
+    const float low = m_file->GetRangeLow(0);
+    const float high = m_file->GetRangeHigh(0);
+    for (const ChartReferenceLine& line : m_file->GetDisplay().lines) {
+        if (!line.on)
+            continue;
+        const float percent = high != low ? (line.value - low) / (high - low) * 100.0f : 0.0f;
+        const int y = ValueRow(m_chart0.GetValueMode() == 1 ? line.value : percent);
+        ReferenceMark mark;
+        mark.y = m_area.top + y;
+        mark.textOrigin = {m_x0 + 2, m_area.top + (y + 2 > m_plotHeight - 20 ? y - 18 : y + 2)};
+        mark.text = line.caption + FormatChartValue("%.2f", line.value);
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+std::vector<ChartPoint> CTrendPrintLayout::CurvePoints(int ch) const {
+    std::vector<ChartPoint> points;
+    if (!m_file)
+        return points;
+    const int width = PlotWidth();
+    points.reserve(static_cast<size_t>(std::max(width, 0)));
+    for (int j = 0; j < width; ++j) {
+        float value = 0.0f;
+        float percent = 0.0f;
+        if (!m_file->GetValue(ch, m_chart0.Scale().PixelToTime(j, width), &value, &percent))
+            continue;
+        const int y = ValueRow(m_chart0.GetValueMode() == 1 ? value : percent);
+        points.push_back({m_x0 + j + 2, m_area.top + y});
+    }
+    return points;
+}
+
+int CTrendPrintLayout::ValueLabelInterval() const {
+    // Without a spacing no number of lines reaches the distance.
+    if (m_spacing <= 0)
+        return 1;
+    return std::max(1, (50 + m_spacing - 1) / m_spacing);
+}
+
+std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks() const {
+    std::vector<PrintValueTick> ticks;
+    if (!m_file || m_spacing <= 0)
+        return ticks;
+    const CChartScale& scale = m_chart0.Scale();
+    const int k = ValueLabelInterval();
+    const float step = scale.ValueStep();
+    const int axisLeft = m_area.left + m_u20;
+    const int labelled = axisLeft + Trunc(0.92 * m_u20);
+    const int half = Trunc(0.3 * m_u40);
+    for (int i = -1;; ++i) {
+        const int y = m_area.top + m_remainder + i * m_spacing;
+        if (y - m_area.top - m_plotHeight > 2 * m_spacing)
+            break;
+        PrintValueTick tick;
+        tick.y = y;
+        const float v = scale.TopGridValue() - static_cast<float>(i) * step;
+        tick.labelled = step != 0.0f && Trunc((v - scale.YMin()) / step) % k == 0;
+        tick.x1 = tick.labelled ? labelled : labelled + 15;
+        tick.x2 = axisLeft + m_u20 - 1;
+        if (tick.labelled) {
+            tick.textRect = {axisLeft, y - half, axisLeft + m_u20 - Trunc(0.1 * m_u20), y + half};
+            tick.text = FormatChartValue("%.2f", v);
+        }
+        ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+std::vector<TimeLabelMark> CTrendPrintLayout::TimeLabels() const {
+    std::vector<TimeLabelMark> marks;
+    if (!m_file || m_file->IsSegmented())
+        return marks;
+    const CChartScale& scale = m_chart0.Scale();
+    const char* timeFormat = m_file->GetDisplay().xMode != 0 ? "%H:%M:%S" : "%Y-%m-%d %H:%M:%S";
+    const std::vector<int> shown = ShownChannels();
+    for (int k = 0; k < m_file->GetLabelCount(); ++k) {
+        const ChartLabel label = m_file->GetLabel(k);
+        if (!scale.InWindow(label.time))
+            continue;
+        TimeLabelMark mark;
+        mark.x = m_x0 + scale.TimeToPixel(label.time, PlotWidth());
+        for (int ch : shown) {
+            float value = 0.0f;
+            float percent = 0.0f;
+            if (!m_file->GetValue(ch, label.time, &value, &percent))
+                continue;
+            const int y = ValueRow(m_chart0.GetValueMode() == 1 ? value : percent);
+            const ChartPoint at{mark.x + 2,
+                                m_area.top + (y + 2 > m_plotHeight - 80 ? y - 78 : y + 2)};
+            mark.values.push_back(
+                {at, FormatChartValue(m_file->GetValueFormat(ch), value), m_file->GetUnitText(ch)});
+        }
+        mark.text = label.text.substr(0, GbkCutLength(label.text, kLabelTextBytes));
+        mark.timeText = FormatLocalTime(label.time, timeFormat);
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+std::vector<PrintTimeTick> CTrendPrintLayout::TimeTicks() const {
+    std::vector<PrintTimeTick> ticks;
+    const int divisions = m_chart0.TimeDivisions();
+    if (!m_file || divisions <= 0)
+        return ticks;
+    const bool withDate = m_chart0.DateLabels() != 0;
+    const float labelWidth = withDate ? 1000.0f : 400.0f;
+    const float p = static_cast<float>(PlotWidth()) / static_cast<float>(divisions);
+    const int y = AxisLine();
+    int last = 0;
+    for (int h = 1; h <= divisions; ++h) {
+        PrintTimeTick tick;
+        const int offset = Trunc(static_cast<float>(h) * p);
+        tick.x = m_x0 + offset;
+        tick.labelled = static_cast<float>(h - last) * p > labelWidth &&
+                        static_cast<float>(divisions - h) * p > labelWidth;
+        tick.bottom = y + (tick.labelled ? 30 : 15);
+        if (tick.labelled) {
+            tick.textRect = {tick.x - 500, y + 4, tick.x + 500, m_chart.bottom};
+            tick.text = FormatAxisTime(m_chart0.Scale().PixelToTime(offset, PlotWidth()), withDate);
+            last = h;
+        }
+        ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+int CTrendPrintLayout::CaptionFontHeight() const {
+    return Trunc(0.6 * m_u40);
+}
+
+ChartRect CTrendPrintLayout::CaptionRect() const {
+    return {m_area.left + m_u20, AxisLine(), m_x0, m_chart.bottom};
+}
+
+ChartRect CTrendPrintLayout::HeaderCell(int i) const {
+    const int q = m_header.Width() / 4;
+    return {m_header.left + i * q, m_header.top, m_header.left + (i + 1) * q,
+            m_header.top + m_rowHeight};
+}
+
+std::vector<PrintLegendCell> CTrendPrintLayout::LegendCells(
+    const std::vector<size_t>& textBytes) const {
+    std::vector<PrintLegendCell> cells;
+    const std::vector<int> shown = ShownChannels();
+    const int width = m_header.Width() / 8;
+    const int fh = AxisFontHeight();
+    const int rh = m_rowHeight;
+    const int inset = Trunc(0.875 * m_u40);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        PrintLegendCell c;
+        c.channel = shown[k];
+        const int column = static_cast<int>(k % 8);
+        const int row = static_cast<int>(k / 8) + 1;
+        c.cell = {m_header.left + column * width, m_header.top + row * rh,
+                  m_header.left + (column + 1) * width, m_header.top + (row + 1) * rh};
+        const size_t bytes = k < textBytes.size() ? textBytes[k] : 0;
+        const int left = c.cell.left + Trunc(3.0 * static_cast<double>(bytes + 1) * fh / 4.0);
+        // The shrunk swatch may be turned over; it is filled as the rectangle its corners
+        // span, as the window system fills such a rectangle.
+        c.swatch = ChartRect{left + rh, c.cell.top + inset, left + Trunc(2.5 * rh) - rh,
+                             c.cell.bottom - inset}
+                       .Normalized();
+        cells.push_back(c);
+    }
+    return cells;
+}

@@ -1,0 +1,156 @@
+// The trend chart printed through the shared page loop into a PDF file at 600 dpi, read back
+// with poppler's tools.
+#include <gtest/gtest.h>
+#include <QPrinter>
+
+#include "FakeSource.h"
+#include "PdfProbe.h"
+#include "TempFolder.h"
+#include "charts/CCurveCtrl.h"
+#include "charts/CGdiPainter.h"
+#include "charts/CTrendPrintLayout.h"
+#include "charts/PageLoop.h"
+#include "charts/ValueText.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
+constexpr uint32_t kBlue = 0x00FF0000;
+constexpr int kDpi = 50;  // of the read-back pages
+
+struct PrintFixture : testing::Test {
+    PrintFixture() : file(12, 200, 10), printer(QPrinter::HighResolution) {
+        file.device = "Kiln-7";
+        file.display.gridShown = 0;
+        file.valueOf = [](int ch, int r) { return static_cast<float>(ch == 0 ? 20 + r % 50 : 80); };
+        file.channels[0].colour = kRed;
+        file.channels[0].pen = 2;
+        file.channels[1].colour = kBlue;
+        file.labels = {{file.GetStartTime() + 500, "Label"}};
+        chart.resize(800, 500);
+        chart.SetFile(&file);
+        chart.ApplyFileDisplay();
+        chart.Refresh();
+        pdf = folder.File("trend.pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    }
+    bool Print(int first, int last, bool continuous) {
+        return PrintPageRange(printer, first, last,
+                              [&](QPainter& painter, const ChartRect& area, int page) {
+                                  if (continuous)
+                                      chart.PrintContinuousPage(painter, area, page);
+                                  else
+                                      chart.PrintPage(painter, area, page);
+                              });
+    }
+    // A printer pixel as a pixel of the read-back page.
+    QPoint OnPage(int x, int y) const {
+        const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+        const double k = static_cast<double>(kDpi) / printer.resolution();
+        return {static_cast<int>((paper.left() + x) * k), static_cast<int>((paper.top() + y) * k)};
+    }
+    // Whether a pixel of the colour lies within two pixels of p.
+    static bool Near(const QImage& page, QPoint p, QRgb colour, int tolerance = 60) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = page.pixelColor(p.x() + dx, p.y() + dy);
+                const QColor want(colour);
+                if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                        std::abs(c.blue() - want.blue()) <
+                    tolerance)
+                    return true;
+            }
+        return false;
+    }
+
+    FakeSource file;
+    CCurveCtrl chart;
+    TempFolder folder;
+    std::string pdf;
+    QPrinter printer;
+};
+
+TEST_F(PrintFixture, OnePageOfA4LandscapeWithCurveSwatchFrameAndChineseHeader) {
+    ASSERT_TRUE(Print(1, 1, false));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    EXPECT_NE(PdfInfo(pdf, "Page size").find("(A4)"), std::string::npos);
+    const QImage page = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+
+    const ChartRect area{0, 0, printer.width(), printer.height()};
+    const CTrendPrintLayout layout(chart.Model(), area,
+                                   static_cast<double>(printer.width()) / printer.widthMM());
+    EXPECT_EQ(layout.Rows(), 3);  // header, channels 1-8, channels 9-12
+    const std::vector<ChartPoint> curve = layout.CurvePoints(0);
+    ASSERT_GT(curve.size(), 1000u);
+    const QRgb red = CGdiPainter::Colour(kRed).rgb();
+    int onCurve = 0;
+    for (size_t i = 100; i < curve.size(); i += 397)
+        onCurve += Near(page, OnPage(curve[i].x, curve[i].y), red) ? 1 : 0;
+    EXPECT_GE(onCurve, 3);
+
+    std::vector<size_t> bytes;  // "Ch1[C]" ...
+    for (int ch = 0; ch < 12; ++ch)
+        bytes.push_back(ch < 9 ? 6 : 7);
+    for (const PrintLegendCell& c : layout.LegendCells(bytes)) {
+        if (c.channel != 1)
+            continue;
+        const ChartRect s = c.swatch;
+        EXPECT_TRUE(Near(page, OnPage((s.left + s.right) / 2, (s.top + s.bottom) / 2),
+                         CGdiPainter::Colour(kBlue).rgb()));
+    }
+    // The frame's left edge at mid height, and the axis line.
+    const ChartRect& frame = layout.Chart();
+    EXPECT_TRUE(Near(page, OnPage(frame.left, (frame.top + frame.bottom) / 2), qRgb(0, 0, 0)));
+    EXPECT_TRUE(
+        Near(page, OnPage((frame.left + frame.right) / 2, layout.AxisLine()), qRgb(0, 0, 0)));
+
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("设备名称"), std::string::npos) << text;
+    EXPECT_NE(text.find("Kiln-7"), std::string::npos);
+    EXPECT_NE(text.find("打印时间"), std::string::npos);
+    EXPECT_NE(text.find("Label"), std::string::npos);
+}
+
+TEST_F(PrintFixture, ContinuousPagesMoveTheWindowOnlyWhilePrinting) {
+    int64_t start = 0;
+    int64_t end = 0;
+    chart.GetTimeRange(&start, &end);
+    chart.SetPrintRange(file.GetStartTime(), file.GetStartTime() + 50000, 3);
+    ASSERT_TRUE(Print(1, 3, true));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "3");
+    int64_t after0 = 0;
+    int64_t after1 = 0;
+    chart.GetTimeRange(&after0, &after1);
+    EXPECT_EQ(after0, start);
+    EXPECT_EQ(after1, end);
+    const std::string text = PdfText(pdf);
+    // Page 3 at 10 s: from start + 40000 s to start + 60000 s.
+    EXPECT_NE(text.find(FormatLocalTime(file.GetStartTime() + 40000, "%Y-%m-%d %H:%M:%S")),
+              std::string::npos);
+    EXPECT_NE(text.find(FormatLocalTime(file.GetStartTime() + 60000, "%Y-%m-%d %H:%M:%S")),
+              std::string::npos);
+}
+
+TEST(PrintPainter, MergeNotLinesPrintBlackOnWhitePaper) {
+    TempFolder folder;
+    const std::string pdf = folder.File("line.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(PrintPageRange(printer, 1, 2, [](QPainter& painter, const ChartRect& area, int) {
+        CGdiPainter p(painter);
+        p.Line(0, area.bottom / 2, area.right, area.bottom / 2, Qt::black, 60,
+               CGdiPainter::MergePenNot);
+    }));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "2");
+    const QImage page = PdfPage(pdf, 2, kDpi);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(qGray(page.pixel(page.width() / 2, page.height() / 2)), 60);
+}
+
+}  // namespace
