@@ -1,6 +1,7 @@
 // The sterilisation list dialog offscreen: the rows it shows and its export's messages.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -8,11 +9,15 @@
 
 #include "CModalAnswers.h"
 #include "FakeSource.h"
+#include "ModalWatcher.h"
+#include "MouseEvents.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
+#include "charts/CHPView.h"
 #include "lang/LangText.h"
 #include "reports/CListDataDlg.h"
 #include "reports/CSterListModel.h"
+#include "reports/RegisterSterilisation.h"
 
 namespace {
 
@@ -74,6 +79,42 @@ TEST_F(ListDataFixture, AWorkbookThatCannotBeWrittenShowsTheFailure) {
     WaitForTheEnd();
     QTRY_VERIFY(answers.AllUsed());
     EXPECT_EQ(answers.Texts(), QStringList{ResString(61302)});
+}
+
+}  // namespace
+
+namespace {
+
+// The process chart's context menu ("TC") lists the chart's run in the list dialog.
+TEST(ProcessChartList, TheContextMenuOpensTheListOfTheChartsRun) {
+    RegisterSterilisation();
+    FakeSource file(1, 10, 60, kStart);
+    file.valueOf = [](int, int) { return 121.0f; };
+    CHPView view;
+    view.resize(800, 500);
+    view.SetTimeRange(kStart + 120, kStart + 300);
+    view.SetParams(121, 10, 100);
+    view.SetChannel(0);
+    view.SetFRange(0, 10);
+    view.SetData(&file);
+    view.show();
+    const ProcessGeometry g = view.Chart().Geometry();
+    Release(&view.Chart(), {g.x0 + 50, g.y0 - 50}, Qt::RightButton);
+    ASSERT_NE(view.ContextMenu(), nullptr);
+    ASSERT_EQ(view.ContextMenu()->actions().size(), 1);
+    EXPECT_EQ(view.ContextMenu()->actions()[0]->text(), "查看列表(&L)");
+    view.ContextMenu()->close();
+
+    std::vector<SterRow> rows;
+    OnNextModal<CListDataDlg>([&](CListDataDlg* d) {
+        d->findChild<QPushButton*>("1148")->click();
+        rows = d->Model().Rows();
+        d->reject();
+    });
+    view.ContextMenu()->actions()[0]->trigger();
+    ASSERT_EQ(rows.size(), 4u);  // records 2 to 5 of the window
+    EXPECT_EQ(rows[0], (SterRow{"1", "2023-11-14 22:15:20", "121.00", "1.00"}));
+    EXPECT_EQ(rows[3][3], "4.00");
 }
 
 }  // namespace
