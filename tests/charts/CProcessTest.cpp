@@ -199,12 +199,12 @@ TEST(HistoryPasteurisation, OpensTheChartOverTheVisibleWindowAndUpdatesIt) {
     EXPECT_EQ(view->Start(), start);
     EXPECT_EQ(view->End(), end);
     EXPECT_FLOAT_EQ(view->Chart().Model().Params().td, 121.1f);
-    // Hand calculation: the hold runs from record 60 to record 180 at 121.1 'C, each minute
-    // adding 1.00; the heating adds what lies above 100 'C.
-    const float hold =
-        view->Chart().Model().Run().Records()[180].f - view->Chart().Model().Run().Records()[59].f;
-    EXPECT_NEAR(hold, 121.0f, 0.05f);
-
+    // By hand: the heating passes 100 'C at record 48 and its twelve records up to 119.4 'C
+    // add 10^((T - 121.1) / 10) each, 2.08 together; the 121 records of the hold (60 to 180)
+    // add 1.00 each. F at the end of the hold: 123.08.
+    const std::vector<CSterRun::Record>& records = view->Chart().Model().Run().Records();
+    EXPECT_NEAR(records[59].f, 2.08f, 0.01f);
+    EXPECT_NEAR(records[180].f, 123.08f, 0.05f);
     answer.z = 12;
     ASSERT_TRUE(history->RunCommand(cmd::kPasteurisation));
     EXPECT_EQ(area->subWindowList().size(), 2);
