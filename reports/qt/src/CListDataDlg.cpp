@@ -129,18 +129,13 @@ void CListDataDlg::SetRange(int64_t start, int64_t end) {
 void CListDataDlg::OnShowResults() {
     if (!m_job.source || m_job.start > m_job.end)
         return;
-    const long count = SterRecordCount(*m_job.source, m_job.start, m_job.end);
-    m_progress->setRange(0, static_cast<int>(std::max(count - 1, 0L)));
     std::vector<SterRow> rows;
-    rows.reserve(static_cast<size_t>(count));
-    long readable = 0;
+    rows.reserve(static_cast<size_t>(SterRecordCount(*m_job.source, m_job.start, m_job.end)));
     CSterRun::Walk(*m_job.source, m_job.params, m_job.start, m_job.end,
-                   [&](const CSterRun::Record& r) {
+                   [&rows](const CSterRun::Record& r) {
                        rows.push_back(MakeSterRow(static_cast<long>(rows.size()) + 1, r));
-                       readable += r.readable ? 1 : 0;
                        return true;
                    });
-    m_progress->setValue(static_cast<int>(std::min(readable, count - 1)));
     m_model->Append(std::move(rows));
     m_progress->setValue(0);
 }
