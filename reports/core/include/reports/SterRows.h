@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "charts/CSterRun.h"
 #include "reports/CCancelEvent.h"

@@ -25,7 +25,7 @@ class CListDataDlg : public QDialog {
     void SetRange(int64_t start, int64_t end);
 
     const CSterListModel& Model() const { return *m_model; }
-    // From the export's start until its end has been shown.
+    // From the export's start until the dialog has taken its end.
     bool Running() const { return m_exporting; }
     // The dialog's own cancel event for its export, one for the whole program.
     static CCancelEvent& CancelEvent();
