@@ -4,6 +4,7 @@
 #include "reports/RegisterDataList.h"
 #include "reports/RegisterExcelExport.h"
 #include "reports/RegisterHistoryDialogs.h"
+#include "reports/RegisterSterilisation.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
             RegisterHistoryView(frame);
             RegisterRealtimeView(frame);
             RegisterDataList(frame);
+            RegisterSterilisation();
             RegisterExcelExport();
             RegisterHistoryDialogs();
         }))

@@ -7,6 +7,7 @@
 
 #include "CKroApp.h"
 #include "app/CommandIds.h"
+#include "charts/CHPView.h"
 #include "charts/CQFileSource.h"
 #include "charts/CRangeView.h"
 #include "charts/ContextMenuEntries.h"
@@ -23,10 +24,11 @@ namespace {
 using namespace cmd;
 
 constexpr int kBarHeight = 20;
+constexpr uint32_t kProcessTitle = 61311;  // "灭菌实验曲线"
 
-// The history commands of the menus; those of the dialogs and windows that come with later
-// versions (data list, export, labels, find, go-to, range, statistics, totals, value labels,
-// pasteurisation, file information, printing, round charts) are disabled.
+// The history commands of the menus. Those of the windows and dialogs another library opens
+// (data list, export, labels, find, go-to, range, statistics, totals, value labels, file
+// information) stay disabled until that library adds them at start-up.
 constexpr uint32_t kHistoryCommands[] = {
     kDataList,        kExcelExport,   kFileInfo,     kSetStart,
     kSetEnd,          kFullScreen,    kCopy,         kSelectAll,
@@ -48,7 +50,16 @@ QString MenuText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+CHCView::SterDialog& SterDialogHook() {
+    static CHCView::SterDialog dialog;
+    return dialog;
+}
+
 }  // namespace
+
+void CHCView::SetSterDialog(SterDialog dialog) {
+    SterDialogHook() = std::move(dialog);
+}
 
 CHCView::CHCView(QWidget* parent)
     : QWidget(parent),
@@ -64,9 +75,10 @@ CHCView::CHCView(QWidget* parent)
     connect(&m_chart, &CCurveCtrl::TimeWindowChanged, this, &CHCView::UpdateInfoPanes);
 }
 
-// The round charts borrow the file: they go first, at once.
+// The charts that borrow the file go first, at once.
 CHCView::~CHCView() {
     CloseRoundCharts();
+    delete m_sterFrame.data();
 }
 
 void CHCView::CloseRoundCharts() {
@@ -217,6 +229,8 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kSelectMode:
         case kChannelStrip:
             return true;
+        case kPasteurisation:
+            return m_file && SterDialogHook();
         default:
             // The channel and round-chart commands; the dialogs and windows of later versions
             // stay disabled.
@@ -283,6 +297,9 @@ bool CHCView::RunCommand(int id) {
         case kFullScreen:
             OnWindowCommand(id);
             break;
+        case kPasteurisation:
+            OnPasteurisation();
+            break;
         case kPrint:
         case kPrintPreview:
             OnPrint(id == kPrintPreview);
@@ -317,6 +334,34 @@ void CHCView::OnWindowCommand(int id) {
     else
         m_chart.ZoomToSelection(0, 0);
     UpdateInfoPanes();
+}
+
+// The chart evaluates the visible window. An open chart takes the new parameters and window.
+void CHCView::OnPasteurisation() {
+    const std::optional<SterParams> p = SterDialogHook()(this, m_file->GetChannelCount());
+    if (!p)
+        return;
+    int64_t start = 0;
+    int64_t end = 0;
+    m_chart.GetTimeRange(&start, &end);
+    CHPView* view = m_sterFrame ? qobject_cast<CHPView*>(m_sterFrame->widget()) : new CHPView;
+    view->SetTimeRange(start, end);
+    view->SetParams(p->td, p->z, p->trip);
+    view->SetChannel(p->channel);
+    view->SetFRange(p->low, p->high);
+    view->SetData(m_file.get());
+    view->SetOwner(this);
+    if (!m_sterFrame) {
+        m_sterFrame = new CChildFrame(view, false, res::kListFrame);
+        const QString path = QFile::decodeName(m_file->GetPath().c_str());
+        m_sterFrame->setWindowTitle(ResString(kProcessTitle) + " [" + path + "]");
+        QMdiSubWindow* own = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (QMdiArea* area = own ? own->mdiArea() : nullptr)
+            area->addSubWindow(m_sterFrame);
+    }
+    m_sterFrame->showMaximized();
+    if (QMdiArea* area = m_sterFrame->mdiArea())
+        area->setActiveSubWindow(m_sterFrame);
 }
 
 void CHCView::OnShowAll(int state) {

@@ -218,12 +218,27 @@ bool UsesExtendedRecords(const NativeSpec& spec) {
     return !(m[6] == '3' && m[5] != 'J' && !listed);
 }
 
+double SterilisationTemperature(uint32_t record, uint32_t records) {
+    constexpr double kAmbient = 20.0;
+    constexpr double kHold = 121.1;
+    const double quarter = std::max(records / 4.0, 1.0);
+    if (record < quarter)
+        return kAmbient + (kHold - kAmbient) * record / quarter;
+    if (record <= 3 * quarter)
+        return kHold;
+    return kHold - (kHold - kAmbient) * (record - 3 * quarter) / quarter;
+}
+
 uint32_t SampleRaw(const NativeSpec& spec, int ch, uint32_t record) {
+    const double full = spec.valueSize == 1 ? 255.0 : 65535.0;
+    if (spec.sterilisation && ch == 0) {
+        const double t = SterilisationTemperature(record, spec.records);
+        return static_cast<uint32_t>(std::lround(t / 150.0 * full));
+    }
     constexpr double kTwoPi = 6.283185307179586;
     const double slow = std::sin(kTwoPi * record / 720.0 + 0.7 * ch);
     const double fast = std::sin(kTwoPi * record / (97.0 + 13.0 * ch));
     const double level = 0.5 + 0.36 * slow + 0.08 * fast;
-    const double full = spec.valueSize == 1 ? 255.0 : 65535.0;
     return static_cast<uint32_t>(std::lround(std::clamp(level, 0.0, 1.0) * full));
 }
 

@@ -32,6 +32,8 @@ const char* const kUsage =
     "  --labels K          labels spread over the span (default 3)\n"
     "  --start UNIXTIME    time of the first record (default 2026-01-05 08:00 local)\n"
     "  --revolution V      round-chart revolution: 0 eight hours, 1 twelve, 2 a day (default 2)\n"
+    "  --run sterilisation channel 1 heats to 121.1 'C (0 to 150 'C), holds over the\n"
+    "                      middle half of the records and cools (default: smooth waves)\n"
     "arf options:\n"
     "  --model TEXT --channels N --type T --settle-hour H --decimals D\n"
     "  --capacity C --records R --start UNIXTIME\n"
@@ -99,9 +101,18 @@ void SpreadLabels(mkfixture::NativeSpec& spec, int count) {
         spec.labels.push_back({start + span * (k + 1) / (count + 1), kTexts[k % 4]});
 }
 
+// Channel 1 becomes the temperature of a sterilisation run, in tenths of a degree.
+void SterilisationRun(mkfixture::NativeSpec& spec) {
+    mkfixture::ChannelSpec temperature = mkfixture::DefaultChannel(0);
+    temperature.setting[kRangeLow] = mkfixture::Packed(0, 1);
+    temperature.setting[kRangeHigh] = mkfixture::Packed(1500, 1);
+    spec.channel.assign(1, temperature);
+    spec.sterilisation = true;
+}
+
 int WritePlr(int argc, char** argv) {
     mkfixture::NativeSpec spec;
-    std::string family, form, model;
+    std::string family, form, model, run;
     int labels = 3;
     const std::map<std::string, Setter> options = {
         {"--model", Text(model, 16)},
@@ -116,9 +127,16 @@ int WritePlr(int argc, char** argv) {
         {"--labels", Number(labels, 0, 255)},
         {"--start", Number(spec.start, 946684800, 9000000000)},
         {"--revolution", Number(spec.revolution, 0, 2)},
+        {"--run", Text(run, 16)},
     };
     if (!ApplyOptions(argc, argv, options))
         return 2;
+    if (!run.empty() && run != "sterilisation") {
+        std::fprintf(stderr, "mkfixture: --run is sterilisation\n");
+        return 2;
+    }
+    if (!run.empty())
+        SterilisationRun(spec);
     if (!family.empty() && family != "256" && family != "k") {
         std::fprintf(stderr, "mkfixture: --family is 256 or k\n");
         return 2;

@@ -66,6 +66,7 @@ constexpr uint32_t kRoundChart = 32992;
 constexpr uint32_t kBarChart = 32993;
 constexpr uint32_t kValueLabel = 32994;
 constexpr uint32_t kPasteurisation = 32995;
+constexpr uint32_t kProcessList = 32996;  // the F-value list of the process chart
 
 // The channel of a channel-strip command; -1 for any other command.
 constexpr int ChannelOfCommand(int64_t id) {
@@ -82,6 +83,7 @@ namespace res {
 constexpr uint32_t kMainMenu = 128;       // also the accelerator table, title and program icon
 constexpr uint32_t kHistoryFrame = 133;   // the history trend frame's icon
 constexpr uint32_t kRealtimeFrame = 135;  // the real-time frame's icon
+constexpr uint32_t kListFrame = 154;      // data list and process chart frames' icon
 constexpr uint32_t kContextMenus = 158;   // the views' context menus, one popup each
 constexpr uint32_t kAboutDialog = 100;
 constexpr uint32_t kAboutTitle = 1000;      // control of the About dialog: title and version

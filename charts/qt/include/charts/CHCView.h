@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "CChildFrame.h"
 #include "CFrameView.h"
@@ -18,12 +19,18 @@
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
 #include "datafile/FindCriteria.h"
+#include "charts/SterParams.h"
 
 class QMenu;
 
 class CHCView : public QWidget, public CFrameView {
     Q_OBJECT
   public:
+    // Asks for the sterilisation parameters of a file of the given channel count; none when
+    // the user cancels (hooked in at start-up, so the charts need not know the dialog).
+    using SterDialog = std::function<std::optional<SterParams>(QWidget* parent, int channels)>;
+    static void SetSterDialog(SterDialog dialog);
+
     explicit CHCView(QWidget* parent = nullptr);
     ~CHCView() override;
 
@@ -53,6 +60,8 @@ class CHCView : public QWidget, public CFrameView {
     QMenu* ContextMenu() const { return m_contextMenu; }
     // The windows opened over this view's file; they close before the file goes.
     CBorrowedWindows& Borrowed() { return m_borrowed; }
+    // The frame of the open pasteurisation chart; null when there is none.
+    CChildFrame* PasteurisationFrame() const { return m_sterFrame.data(); }
 
     CCurveCtrl& Chart() { return m_chart; }
     const CCurveCtrl& Chart() const { return m_chart; }
@@ -83,6 +92,7 @@ class CHCView : public QWidget, public CFrameView {
     // differ) or the file's range, or activates it when it is open.
     void OpenRoundChart(int ch);
     void CloseRoundCharts();
+    void OnPasteurisation();
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;
@@ -92,6 +102,7 @@ class CHCView : public QWidget, public CFrameView {
     QMenu* m_contextMenu = nullptr;
     FindCriteria m_criteria;
     std::array<QPointer<CChildFrame>, 64> m_roundCharts;
+    QPointer<CChildFrame> m_sterFrame;
     CBorrowedWindows m_borrowed;  // last: destroyed first
 };
 

@@ -43,6 +43,9 @@ struct NativeSpec {
     std::vector<LabelSpec> labels;
     uint8_t address = 1;
     uint8_t revolution = 2;  // round charts: 0 eight hours, 1 twelve, 2 a day
+    // Channel 1 is a sterilisation run instead: 0 to 150 'C, heating from 20 'C over the first
+    // quarter of the records, holding 121.1 'C over the middle half, cooling over the last.
+    bool sterilisation = false;
 };
 
 struct ReportSpec {
@@ -69,6 +72,8 @@ ChannelSpec DefaultChannel(int index);
 ChannelSpec ChannelOf(const NativeSpec& spec, int index);
 bool UsesExtendedRecords(const NativeSpec& spec);
 
+// The temperature of the sterilisation run at record r of n.
+double SterilisationTemperature(uint32_t record, uint32_t records);
 // The stored value of channel ch in record r: a smooth signal, different per channel.
 uint32_t SampleRaw(const NativeSpec& spec, int ch, uint32_t record);
 // The total of channel ch in report record r.

@@ -1,0 +1,163 @@
+// The process chart's arithmetic: geometry, columns and times, curves, cursor and read-out.
+#include <gtest/gtest.h>
+
+#include "FakeSource.h"
+#include "charts/CProcessModel.h"
+
+namespace {
+
+constexpr int64_t kStart = 1700000000;
+
+// 101 records at 60 s: 100 'C for ten records, then 121 'C.
+struct ProcessFixture : ::testing::Test {
+    ProcessFixture() : file(1, 101, 60, kStart) {
+        file.channels[0].low = 0;
+        file.channels[0].high = 200;
+        file.valueOf = [](int, int r) { return r < 10 ? 100.0f : 121.0f; };
+        model.SetTimeRange(kStart, file.GetEndTime());
+        model.SetParams(121, 10, 100);
+        model.SetChannel(0);
+        model.SetFRange(0, 100);
+        model.SetFile(&file);
+    }
+    FakeSource file;
+    CProcessModel model;
+};
+
+TEST(CProcessModelGeometry, ScreenMarginsAndPrintProportions) {
+    const ProcessGeometry s = CProcessModel::ScreenGeometry({1, 1, 811, 611});
+    EXPECT_EQ(s.x0, 101);
+    EXPECT_EQ(s.y0, 563);
+    EXPECT_EQ(s.wp, 700);
+    EXPECT_EQ(s.hp, 563 - 21);
+    EXPECT_EQ(s.xT, 51);
+    const ProcessGeometry p = CProcessModel::PrintGeometry({0, 0, 6000, 4000});
+    EXPECT_EQ(p.x0, 600);
+    EXPECT_EQ(p.y0, 3800);
+    EXPECT_EQ(p.plotTop, 150);
+    EXPECT_EQ(p.wp, 5390);
+    EXPECT_EQ(p.xT, 300);
+    EXPECT_EQ(p.tick, 40);
+    EXPECT_EQ(p.fontHeight, 60);
+    EXPECT_FALSE(CProcessModel::ScreenGeometry({0, 0, 100, 60}).Drawable());
+}
+
+TEST_F(ProcessFixture, ColumnsAndTimesMapBothWays) {
+    // 6001 s over 600 columns: ten seconds a column, times on the record grid.
+    struct {
+        int x;
+        int64_t t;
+    } const columns[] = {{0, kStart},          {5, kStart + 0},          {6, kStart + 60},
+                         {300, kStart + 3000}, {599, file.GetEndTime()}, {600, file.GetEndTime()}};
+    for (const auto& c : columns)
+        EXPECT_EQ(model.PixelToTime(c.x, 600), c.t) << "column " << c.x;
+    EXPECT_EQ(model.PixelToTime(7, 0), kStart);
+    EXPECT_EQ(model.TimeToPixel(kStart - 100, 600), 0);
+    EXPECT_EQ(model.TimeToPixel(kStart + 3000, 600), 300);
+    EXPECT_EQ(model.TimeToPixel(file.GetEndTime() + 100, 600), 599);
+}
+
+TEST_F(ProcessFixture, CurvesSitAtTheirValuesAndFAgreesWithTheRecords) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});  // Wp 600
+    ASSERT_EQ(g.wp, 600);
+    const std::vector<ChartPoint> t = model.TemperatureCurve(g);
+    ASSERT_EQ(t.size(), 601u);
+    EXPECT_EQ(t[0], (ChartPoint{g.x0, g.y0 - g.hp / 2}));  // 100 of 0..200
+    const std::vector<ChartPoint> f = model.FCurve(g);
+    ASSERT_EQ(f.size(), 601u);
+    EXPECT_EQ(f[0].y, g.y0);  // 100 'C is the threshold
+    // Column 120 is record 20: eleven records at Td, F 11.
+    EXPECT_EQ(model.PixelToTime(120, 600), kStart + 1200);
+    EXPECT_EQ(f[120].y, g.y0 - static_cast<int>(11.0f * g.hp / 100.0f));
+    // Curve, read-out and list agree at every record time.
+    for (long k : {0L, 9L, 10L, 55L, 100L}) {
+        const CSterRun::Record& r = model.Run().Records()[static_cast<size_t>(k)];
+        EXPECT_FLOAT_EQ(model.Run().FAt(r.time), r.f);
+        ASSERT_TRUE(model.PressAt(g.x0 + model.TimeToPixel(r.time, g.wp), g.y0 - 1, g));
+        EXPECT_EQ(model.CursorTime(), r.time);
+        EXPECT_FLOAT_EQ(model.Readout(*model.CursorColumn(g), g).f, r.f) << k;
+    }
+    // F above its range runs along the top; an empty range along the time axis.
+    model.SetFRange(0, 10);
+    EXPECT_EQ(model.FCurve(g).back().y, g.y0 - g.hp);
+    model.SetFRange(5, 5);
+    EXPECT_EQ(model.FCurve(g).back().y, g.y0);
+}
+
+TEST_F(ProcessFixture, NothingIsDrawnWithoutAWindowOrAPlot) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    model.SetTimeRange(kStart, kStart);
+    EXPECT_TRUE(model.TemperatureCurve(g).empty());
+    EXPECT_TRUE(model.FCurve(g).empty());
+    model.SetTimeRange(kStart, file.GetEndTime());
+    const ProcessGeometry flat = CProcessModel::ScreenGeometry({0, 0, 700, 68});  // Hp 0
+    EXPECT_TRUE(model.FCurve(flat).empty());
+    EXPECT_TRUE(model.Axes(flat).arrows.empty());
+    EXPECT_FALSE(model.PressAt(flat.x0 + 5, flat.y0 - 1, flat));
+}
+
+TEST_F(ProcessFixture, PressesInsideThePlotMoveTheCursorAndTheBoxStaysInside) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    EXPECT_FALSE(model.CursorColumn(g));
+    EXPECT_FALSE(model.PressAt(g.x0 - 1, g.y0 - 10, g));  // left of the plot
+    EXPECT_FALSE(model.PressAt(g.x0 + 10, g.y0, g));      // on the time axis
+    EXPECT_EQ(model.CursorTime(), 0);
+    ASSERT_TRUE(model.PressAt(g.x0, g.y0 - 10, g));  // first column
+    EXPECT_EQ(model.CursorTime(), kStart);
+    EXPECT_EQ(*model.CursorColumn(g), g.x0);
+    ProcessReadout r = model.Readout(g.x0, g);
+    EXPECT_EQ(r.box, (ChartRect{g.x0 + 10, g.y0 - g.hp, g.x0 + 170, g.y0 - g.hp + 54}));
+    EXPECT_EQ(r.time, "2023-11-14 22:13:20");
+    ASSERT_TRUE(r.value);
+    EXPECT_FLOAT_EQ(*r.value, 100.0f);
+    EXPECT_FLOAT_EQ(r.f, 0.0f);
+    ASSERT_TRUE(model.PressAt(g.x0 + g.wp - 1, g.y0 - 10, g));
+    r = model.Readout(*model.CursorColumn(g), g);
+    EXPECT_EQ(r.box.right, g.x0 + g.wp);
+    EXPECT_FLOAT_EQ(r.f, 91.0f);
+}
+
+TEST_F(ProcessFixture, UnreadableRecordsLeaveGapsAndTheSumGoesOn) {
+    file.missing = {20, 21, 22};
+    model.SetFile(&file);
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    EXPECT_LT(model.TemperatureCurve(g).size(), 601u);
+    model.PressAt(g.x0 + model.TimeToPixel(kStart + 22 * 60, g.wp), g.y0 - 1, g);
+    const ProcessReadout r = model.Readout(*model.CursorColumn(g), g);
+    EXPECT_FALSE(r.value);
+    EXPECT_FLOAT_EQ(r.f, 10.0f);
+}
+
+TEST_F(ProcessFixture, CursorMovesAndRepaintsReadNoRecordAgain) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    model.TemperatureCurve(g);
+    const long reads = file.reads;
+    EXPECT_EQ(reads, 101);
+    model.FCurve(g);
+    for (int x = 0; x < 50; ++x) {
+        model.PressAt(g.x0 + x * 7, g.y0 - 1, g);
+        model.Readout(*model.CursorColumn(g), g);
+    }
+    EXPECT_EQ(file.reads, reads);
+    model.SetParams(121, 12, 100);
+    model.FCurve(g);
+    EXPECT_EQ(file.reads, 2 * reads);
+}
+
+TEST_F(ProcessFixture, AxesCarryTenLabelsOnEachAxisAndTheUnit) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    const ProcessAxes a = model.Axes(g);
+    ASSERT_EQ(a.texts.size(), 31u);
+    EXPECT_EQ(a.texts[0].text, "2023-11-14\n22:13:20");
+    EXPECT_EQ(a.texts[10].text, "0.00");   // F low
+    EXPECT_EQ(a.texts[11].text, "0.00");   // range low
+    EXPECT_EQ(a.texts[28].text, "90.00");  // F label 9
+    EXPECT_EQ(a.texts[29].text, "180.00");
+    EXPECT_EQ(a.texts[30].text, "'C");
+    EXPECT_EQ(a.grid.size(), 18u);
+    EXPECT_EQ(a.arrows[0].tip[0], (ChartPoint{g.area.right - 10, g.y0}));
+    // sin(pi) is not quite 0, and the corner's offset is truncated towards 0.
+    EXPECT_EQ(a.arrows[0].tip[1], (ChartPoint{g.area.right - 20, g.y0 - 4}));
+}
+
+}  // namespace
