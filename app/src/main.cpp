@@ -1,12 +1,14 @@
 #include "CKroApp.h"
 #include "acquisition/RegisterRealtimeView.h"
 #include "charts/RegisterHistoryView.h"
+#include "reports/RegisterReportViews.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
     if (!app.InitInstance([](CMainFrame& frame) {
             RegisterHistoryView(frame);
             RegisterRealtimeView(frame);
+            RegisterReportViews(frame);
         }))
         return 0;
     return app.exec();

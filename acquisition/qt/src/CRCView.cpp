@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include "acquisition/CProgDlg.h"
 #include "app/CommandIds.h"
@@ -43,12 +44,22 @@ constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
 // list, bar and round charts, the totals dialog, the file information dialog and printing.
-constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,  kRealtimeTotals,
+constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,
                                   kFileInfo,         kPrint,    kPrintPreview};
 
-constexpr int kRealtimeCommands[] = {kStart,    kStop,      kSave,       kSelectAll,
-                                     kCopy,     kShowAll,   kHideAll,    kNextFour,
-                                     kPrevFour, kLabelMode, kSelectMode, kChannelStrip};
+constexpr int kRealtimeCommands[] = {
+    kStart,    kStop,     kSave,      kSelectAll,  kCopy,         kShowAll,       kHideAll,
+    kNextFour, kPrevFour, kLabelMode, kSelectMode, kChannelStrip, kRealtimeTotals};
+
+std::map<uint32_t, CRCView::ViewCommand>& ViewCommands() {
+    static std::map<uint32_t, CRCView::ViewCommand> commands;
+    return commands;
+}
+
+const CRCView::ViewCommand* FindViewCommand(int id) {
+    auto found = ViewCommands().find(static_cast<uint32_t>(id));
+    return found == ViewCommands().end() ? nullptr : &found->second;
+}
 
 bool Contains(const int* begin, const int* end, int id) {
     return std::find(begin, end, id) != end;
@@ -99,6 +110,10 @@ CRCView::CRCView(QWidget* parent)
 
 // The engine stops and releases what it holds; the data file deletes "temp.tmp".
 CRCView::~CRCView() = default;
+
+void CRCView::SetViewCommand(uint32_t id, ViewCommand run) {
+    ViewCommands()[id] = std::move(run);
+}
 
 void CRCView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -190,6 +205,7 @@ void CRCView::AfterRecord() {
     m_chart.Model().SetFullRange(file.GetStartTime(), file.GetEndTime());
     m_chart.OnNewRecord();
     UpdateInfoPanes();
+    emit RecordWritten();
 }
 
 void CRCView::StopAcquisition() {
@@ -282,6 +298,8 @@ bool CRCView::IsCommandEnabled(int id) const {
             return m_chart.GetMode() == 1;
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
+        case kRealtimeTotals:
+            return acquiring && FindViewCommand(id);
         default:
             return !IsLaterCommand(id);
     }
@@ -319,6 +337,10 @@ bool CRCView::RunCommand(int id) {
 void CRCView::Execute(int id) {
     if (m_channels.RunChartCommand(id))
         return;
+    if (const ViewCommand* command = FindViewCommand(id)) {
+        (*command)(*this);
+        return;
+    }
     switch (id) {
         case kStart:
             StartAcquisition();
@@ -377,6 +399,8 @@ bool CRCView::IsContextEnabled(int id) const {
             return acquiring;
         case kSave:
             return m_engine.IsStarted();
+        case kRealtimeTotals:
+            return acquiring && FindViewCommand(id);
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
         case kSelectAll:

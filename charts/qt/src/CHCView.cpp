@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QMenu>
+#include <map>
 
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
@@ -38,6 +39,16 @@ bool IsHistoryCommand(int id) {
     return ChannelOfCommand(id) >= 0 || IsRoundChartCommand(id);
 }
 
+std::map<uint32_t, CHCView::ViewCommand>& ViewCommands() {
+    static std::map<uint32_t, CHCView::ViewCommand> commands;
+    return commands;
+}
+
+const CHCView::ViewCommand* FindViewCommand(int id) {
+    auto found = ViewCommands().find(static_cast<uint32_t>(id));
+    return found == ViewCommands().end() ? nullptr : &found->second;
+}
+
 QString MenuText(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -59,6 +70,10 @@ CHCView::CHCView(QWidget* parent)
 }
 
 CHCView::~CHCView() = default;
+
+void CHCView::SetViewCommand(uint32_t id, ViewCommand run) {
+    ViewCommands()[id] = std::move(run);
+}
 
 std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
@@ -163,8 +178,9 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kChannelStrip:
             return true;
         default:
-            // The channel commands; the dialogs and windows of later versions stay disabled.
-            return ChannelOfCommand(id) >= 0;
+            // The channel commands and those added at start-up; the dialogs and windows of
+            // later versions stay disabled.
+            return ChannelOfCommand(id) >= 0 || (m_file && FindViewCommand(id));
     }
 }
 
@@ -203,6 +219,10 @@ bool CHCView::RunCommand(int id) {
         return false;
     if (m_channels.RunChartCommand(id))
         return true;
+    if (const ViewCommand* command = FindViewCommand(id)) {
+        (*command)(*this);
+        return true;
+    }
     switch (id) {
         case kShowAll:
             OnShowAll(1);

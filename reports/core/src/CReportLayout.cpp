@@ -8,6 +8,7 @@
 #include "datafile/CQFile.h"
 #include "platform/Numeric.h"
 #include "reports/CumulativeTotals.h"
+#include "reports/ReportRange.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ struct tm LocalTm(int64_t t) {
 
 // 00:00 local time of a day; month counted from 0.
 int64_t LocalMidnight(int year, int month, int day) {
-    struct tm tm {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month;
-    tm.tm_mday = day;
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&tm));
+    return LocalDateTime(year, month + 1, day, 0, 0, 0);
 }
 
 int DaysInMonth(int year, int month) {

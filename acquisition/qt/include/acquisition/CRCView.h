@@ -4,6 +4,7 @@
 // its frame or the program closes, and the acquisition's status panes.
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "CFrameView.h"
@@ -33,6 +34,11 @@ class CRCView : public QWidget, public CFrameView {
     // Runs the command when it is enabled; false otherwise.
     bool RunCommand(int id);
 
+    // A command whose window lives in an area acquisition does not link (the reports): added
+    // at start-up, enabled while acquiring, run on the view whose command it is.
+    using ViewCommand = std::function<void(CRCView&)>;
+    static void SetViewCommand(uint32_t id, ViewCommand run);
+
     void StartAcquisition();
     void StopAcquisition();
     bool SaveRealtimeFile();
@@ -46,6 +52,8 @@ class CRCView : public QWidget, public CFrameView {
 
   signals:
     void StatusText(int pane, const QString& text);
+    // A record has been written to the file and shown.
+    void RecordWritten();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 // its data file.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "CFrameView.h"
@@ -34,6 +35,11 @@ class CHCView : public QWidget, public CFrameView {
     void UpdateInfoPanes();
     // One item per channel (ids 32928 + i); the round charts open with a later version.
     void BuildRoundChartMenu(QMenu* popup) const;
+
+    // A command whose window lives in an area the charts do not link (the reports): added at
+    // start-up, enabled from then on, run on the view whose command it is.
+    using ViewCommand = std::function<void(CHCView&)>;
+    static void SetViewCommand(uint32_t id, ViewCommand run);
 
     // The commands of the main menu, the toolbar, the accelerators and the context menu.
     bool OnCommand(uint32_t id) override;
