@@ -1,6 +1,7 @@
 #include "CKroApp.h"
 #include "acquisition/RegisterRealtimeView.h"
 #include "charts/RegisterHistoryView.h"
+#include "reports/RegisterExcelExport.h"
 #include "reports/RegisterReportViews.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
             RegisterHistoryView(frame);
             RegisterRealtimeView(frame);
             RegisterReportViews(frame);
+            RegisterExcelExport();
         }))
         return 0;
     return app.exec();

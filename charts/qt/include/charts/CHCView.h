@@ -30,6 +30,11 @@ class CHCView : public QWidget, public CFrameView {
     static std::unique_ptr<CHCView> OpenSegmentedFile(const QString& path,
                                                       QString* reason = nullptr);
 
+    // The Excel export of a range of a view's file, which the program sets at start-up (the
+    // command is disabled without it).
+    using ExcelExporter = std::function<void(CChartSource& file, int64_t start, int64_t end)>;
+    static void SetExcelExporter(ExcelExporter exporter);
+
     void SetFile(std::unique_ptr<CChartSource> file);
     CChartSource* GetFile() const { return m_file.get(); }
     void UpdateInfoPanes();
@@ -70,6 +75,7 @@ class CHCView : public QWidget, public CFrameView {
     void OnChannel(int id);
     void ShowNewStates();
     void OnWindowCommand(int id);
+    void OnExcelExport();
 
     CSelChnl m_strip;
     CCurveCtrl m_chart;
