@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
+#include "WorkbookText.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
@@ -156,6 +159,49 @@ TEST_F(ReportFixture, PrintsThePagesOfTheModelWithTheSums) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("合计")));
     EXPECT_TRUE(printed.contains(QStringLiteral("通道8")));
+}
+
+// The table shown, as the workbook reader prints it (the closing empty row is no sheet row).
+std::string ShownTable(const QAbstractItemModel* model) {
+    std::string text = "== sheet1\n";
+    for (int r = -1; r < model->rowCount() - 1; ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString cell = r < 0 ? model->headerData(c, Qt::Horizontal).toString()
+                                       : model->index(r, c).data().toString();
+            text += (c ? "\t" : "") + (cell.isEmpty() ? "" : "s:" + cell.toStdString());
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(ReportFixture, ExportWritesTheShownTableEveryTime) {
+    mkfixture::ReportSpec spec;
+    spec.type = 2;
+    spec.device = "Line 1/2";
+    spec.records = 12;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    view->OnStatistics();
+    const QString path = dir.filePath("report.xlsx");
+    for (int round = 0; round < 2; ++round) {
+        CModalAnswers answers;
+        answers.File(path);
+        if (round > 0)
+            answers.Box(QMessageBox::Yes);  // the file dialog's question: replace the file?
+        answers.Box(QMessageBox::Ok);
+        view->ExportButton()->click();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Texts().back(), QStringLiteral("文件导出完成!"));
+        ASSERT_EQ(answers.Proposed().size(), 1);
+        EXPECT_TRUE(answers.Proposed().front().endsWith("/Line 1_2.xlsx"));
+        EXPECT_EQ(WorkbookText(path.toStdString()), ShownTable(view->Table()->model()));
+    }
+    CModalAnswers answers;
+    answers.File(dir.filePath("missing/report.xlsx"));
+    answers.Box(QMessageBox::Ok);
+    view->ExportButton()->click();
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("建立文件失败，可能缺少Excel驱动!")});
 }
 
 // A history view over a native file whose second channel is switched off.

@@ -2,7 +2,9 @@
 
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,8 +24,11 @@
 #include "charts/ValueText.h"
 #include "datafile/CQFile.h"
 #include "lang/LangText.h"
+#include "platform/ProgramSettings.h"
 #include "platform/qt/StoredText.h"
+#include "reports/CDhExcel.h"
 #include "reports/ReportRange.h"
+#include "reports/ReportWorkbook.h"
 
 namespace {
 
@@ -51,6 +56,8 @@ enum : uint32_t {
     kChannelTitle = 61300,
     kSumTitle = 61301,
     kFontFace = 61264,
+    kCreateFailed = 61302,
+    kExportDone = 61303,
 };
 
 constexpr int kMargin = 10;
@@ -142,6 +149,7 @@ CCumuShowView::CCumuShowView(QWidget* parent)
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_statistics, &QPushButton::clicked, this, &CCumuShowView::OnStatistics);
+    connect(m_export, &QPushButton::clicked, this, &CCumuShowView::OnExcelExport);
 }
 
 CCumuShowView::~CCumuShowView() = default;
@@ -209,6 +217,29 @@ void CCumuShowView::OnStatistics() {
     m_rangeEnd = end;
     m_layout.reset();
     ShowLayout(&RangeLayout());
+}
+
+// The workbook replaces a file of the chosen name only when it is complete; any failure says
+// so and leaves that file as it was.
+void CCumuShowView::OnExcelExport() {
+    if (!m_file)
+        return;
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDirFolder()));
+    const QString name = StoredToQString(SuggestedWorkbookName(m_file->GetDeviceName()));
+    QFileDialog dialog(nullptr, "Excel Export", QDir(folder).filePath(name),
+                       "Microsoft Excel Sheet(*.xlsx)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xlsx");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    CDhExcel excel;
+    if (!WriteReportWorkbook(excel, path, RangeLayout(), ResString(kDateTitle).toStdString())) {
+        QMessageBox::critical(nullptr, ResString(kCaptionNotice), ResString(kCreateFailed));
+        return;
+    }
+    QMessageBox::information(nullptr, ResString(kCaptionNotice), ResString(kExportDone));
 }
 
 void CCumuShowView::ShowLayout(const CReportLayout* layout) {

@@ -32,6 +32,8 @@ class CCumuShowView : public QWidget, public CFrameView {
     void LoadReport(std::unique_ptr<CQFile> file);
     // Checks the range of the pickers and fills the table.
     void OnStatistics();
+    // Writes the table of the last range to a workbook the user names.
+    void OnExcelExport();
     // Prints the header fields and the table of the last range, paged; the number of pages.
     int PrintReport(QPrinter& printer);
 
