@@ -1,6 +1,7 @@
 #include "CKroApp.h"
 #include "acquisition/RegisterRealtimeView.h"
 #include "charts/RegisterHistoryView.h"
+#include "reports/RegisterDataList.h"
 #include "reports/RegisterExcelExport.h"
 #include "reports/RegisterReportViews.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
             RegisterRealtimeView(frame);
             RegisterReportViews(frame);
             RegisterExcelExport();
+            RegisterDataList(frame);
         }))
         return 0;
     return app.exec();

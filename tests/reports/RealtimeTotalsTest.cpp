@@ -41,7 +41,7 @@ TEST(RealtimeTotals, TheDialogFollowsEveryRecord) {
     QTableWidget* list = dialog->List();
     ASSERT_EQ(list->rowCount(), static_cast<int>(ListedChannels(view.File()).size()));
     list->item(0, 2)->setText("stale");
-    QSignalSpy records(&view, &CRCView::RecordWritten);
+    QSignalSpy records(&view, &CRCView::RecordAdded);
     ASSERT_TRUE(records.wait(5000));
     EXPECT_EQ(list->item(0, 2)->text().toStdString(),
               ChannelTotalText(view.File(), ListedChannels(view.File()).front()));

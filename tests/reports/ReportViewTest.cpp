@@ -31,6 +31,7 @@
 #include "platform/ProgramSettings.h"
 #include "reports/CCumuDlg.h"
 #include "reports/CCumuShowView.h"
+#include "reports/CQListView.h"
 #include "reports/RegisterReportViews.h"
 
 namespace {
@@ -246,6 +247,18 @@ TEST_F(TotalsFixture, EachCommandShowsAFreshDialog) {
     EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("流量"));
     EXPECT_EQ(list->item(1, 2)->text(), "9876.5");
     EXPECT_NE(list->item(0, 2)->text(), "stale");
+}
+
+TEST_F(TotalsFixture, TheDataListShowsItsHistoryViewsDialog) {
+    CQListView list;
+    list.SetFile(view->GetFile());
+    EXPECT_FALSE(list.IsCommandEnabled(cmd::kCumulative)) << "no history view behind it";
+    list.SetHistoryOwner(view.get());
+    ASSERT_TRUE(list.RunCommand(cmd::kCumulative));
+    ASSERT_TRUE(list.RunCommand(cmd::kCumulative));
+    const auto dialogs = view->findChildren<CCumuDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.front()->List()->rowCount(), 2);
 }
 
 TEST_F(TotalsFixture, RefreshRewritesTotalsAndRelistsChangedChannels) {

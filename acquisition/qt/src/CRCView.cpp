@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <iterator>
-#include <map>
 
 #include "acquisition/CProgDlg.h"
 #include "app/CommandIds.h"
@@ -44,33 +43,25 @@ constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
 // The windows and dialogs that open from this view come with later versions: the live data
 // list, bar and round charts, the totals dialog, the file information dialog and printing.
-constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,
+// Each stays disabled until the library that opens it adds the command.
+constexpr int kLaterCommands[] = {kRealtimeDataList, kBarChart, kRoundChart,  kRealtimeTotals,
                                   kFileInfo,         kPrint,    kPrintPreview};
 
-constexpr int kRealtimeCommands[] = {
-    kStart,    kStop,     kSave,      kSelectAll,  kCopy,         kShowAll,       kHideAll,
-    kNextFour, kPrevFour, kLabelMode, kSelectMode, kChannelStrip, kRealtimeTotals};
-
-std::map<uint32_t, CRCView::ViewCommand>& ViewCommands() {
-    static std::map<uint32_t, CRCView::ViewCommand> commands;
-    return commands;
-}
-
-const CRCView::ViewCommand* FindViewCommand(int id) {
-    auto found = ViewCommands().find(static_cast<uint32_t>(id));
-    return found == ViewCommands().end() ? nullptr : &found->second;
-}
+constexpr int kRealtimeCommands[] = {kStart,    kStop,      kSave,       kSelectAll,
+                                     kCopy,     kShowAll,   kHideAll,    kNextFour,
+                                     kPrevFour, kLabelMode, kSelectMode, kChannelStrip};
 
 bool Contains(const int* begin, const int* end, int id) {
     return std::find(begin, end, id) != end;
 }
 
 bool IsLaterCommand(int id) {
-    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id);
+    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id) &&
+           RealtimeCommandHooks::Find(static_cast<uint32_t>(id)) == nullptr;
 }
 
 bool IsRealtimeCommand(int id) {
-    return IsLaterCommand(id) ||
+    return Contains(std::begin(kLaterCommands), std::end(kLaterCommands), id) ||
            Contains(std::begin(kRealtimeCommands), std::end(kRealtimeCommands), id) ||
            ChannelOfCommand(id) >= 0;
 }
@@ -110,10 +101,6 @@ CRCView::CRCView(QWidget* parent)
 
 // The engine stops and releases what it holds; the data file deletes "temp.tmp".
 CRCView::~CRCView() = default;
-
-void CRCView::SetViewCommand(uint32_t id, ViewCommand run) {
-    ViewCommands()[id] = std::move(run);
-}
 
 void CRCView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -157,6 +144,7 @@ void CRCView::StartAcquisition() {
     if (outcome.result != SetupOutcome::Done)
         return;
     BindChart();
+    emit AcquisitionStarted();
     m_engine.Begin();
     AfterRecord();
     if (!m_engine.IsAcquiring()) {
@@ -205,13 +193,14 @@ void CRCView::AfterRecord() {
     m_chart.Model().SetFullRange(file.GetStartTime(), file.GetEndTime());
     m_chart.OnNewRecord();
     UpdateInfoPanes();
-    emit RecordWritten();
+    emit RecordAdded();
 }
 
 void CRCView::StopAcquisition() {
     m_chart.StopFollowTimer();
     m_sampleTimer.stop();
     m_engine.Stop();
+    emit AcquisitionStopped();
 }
 
 void CRCView::OnStopCommand() {
@@ -283,6 +272,8 @@ void CRCView::UpdateInfoPanes() {
 }
 
 bool CRCView::IsCommandEnabled(int id) const {
+    if (const auto* hook = RealtimeCommandHooks::Find(static_cast<uint32_t>(id)))
+        return hook->enabled(*this);
     const bool acquiring = m_engine.IsAcquiring();
     int64_t a = 0;
     int64_t b = 0;
@@ -298,8 +289,6 @@ bool CRCView::IsCommandEnabled(int id) const {
             return m_chart.GetMode() == 1;
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
-        case kRealtimeTotals:
-            return acquiring && FindViewCommand(id);
         default:
             return !IsLaterCommand(id);
     }
@@ -335,12 +324,12 @@ bool CRCView::RunCommand(int id) {
 }
 
 void CRCView::Execute(int id) {
-    if (m_channels.RunChartCommand(id))
-        return;
-    if (const ViewCommand* command = FindViewCommand(id)) {
-        (*command)(*this);
+    if (const auto* hook = RealtimeCommandHooks::Find(static_cast<uint32_t>(id))) {
+        hook->run(*this);
         return;
     }
+    if (m_channels.RunChartCommand(id))
+        return;
     switch (id) {
         case kStart:
             StartAcquisition();
@@ -399,12 +388,13 @@ bool CRCView::IsContextEnabled(int id) const {
             return acquiring;
         case kSave:
             return m_engine.IsStarted();
-        case kRealtimeTotals:
-            return acquiring && FindViewCommand(id);
         case kCopy:
             return m_chart.GetMode() == 1 && a != b && a != 0;
         case kSelectAll:
             return m_chart.GetMode() == 1;
+        case kRealtimeDataList:
+        case kRealtimeTotals:
+            return acquiring && IsCommandEnabled(id);
         default:
             return true;
     }

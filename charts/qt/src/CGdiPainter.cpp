@@ -20,7 +20,12 @@ QString FirstInstalled(const QStringList& families) {
 
 }  // namespace
 
-CGdiPainter::CGdiPainter(QImage& image) : m_painter(&image) {
+CGdiPainter::CGdiPainter(QImage& image) : m_own(&image), m_painter(m_own) {
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+CGdiPainter::CGdiPainter(QPainter& painter) : m_painter(painter) {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
 }

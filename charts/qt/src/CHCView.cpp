@@ -3,7 +3,6 @@
 #include <QCursor>
 #include <QFile>
 #include <QMenu>
-#include <map>
 
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
@@ -39,16 +38,6 @@ bool IsHistoryCommand(int id) {
     return ChannelOfCommand(id) >= 0 || IsRoundChartCommand(id);
 }
 
-std::map<uint32_t, CHCView::ViewCommand>& ViewCommands() {
-    static std::map<uint32_t, CHCView::ViewCommand> commands;
-    return commands;
-}
-
-const CHCView::ViewCommand* FindViewCommand(int id) {
-    auto found = ViewCommands().find(static_cast<uint32_t>(id));
-    return found == ViewCommands().end() ? nullptr : &found->second;
-}
-
 CHCView::ExcelExporter& ExcelExporterSlot() {
     static CHCView::ExcelExporter exporter;
     return exporter;
@@ -75,10 +64,6 @@ CHCView::CHCView(QWidget* parent)
 }
 
 CHCView::~CHCView() = default;
-
-void CHCView::SetViewCommand(uint32_t id, ViewCommand run) {
-    ViewCommands()[id] = std::move(run);
-}
 
 std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
@@ -168,6 +153,8 @@ void CHCView::SetExcelExporter(ExcelExporter exporter) {
 }
 
 bool CHCView::IsCommandEnabled(int id) const {
+    if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id)))
+        return hook->enabled(*this);
     const int mode = m_chart.GetMode();
     switch (id) {
         case kSetStart:
@@ -189,9 +176,8 @@ bool CHCView::IsCommandEnabled(int id) const {
         case kChannelStrip:
             return true;
         default:
-            // The channel commands and those added at start-up; the dialogs and windows of
-            // later versions stay disabled.
-            return ChannelOfCommand(id) >= 0 || (m_file && FindViewCommand(id));
+            // The channel commands; the dialogs and windows of later versions stay disabled.
+            return ChannelOfCommand(id) >= 0;
     }
 }
 
@@ -228,12 +214,12 @@ bool CHCView::OnUpdateCommand(uint32_t id, CommandState& state) {
 bool CHCView::RunCommand(int id) {
     if (!IsCommandEnabled(id))
         return false;
-    if (m_channels.RunChartCommand(id))
-        return true;
-    if (const ViewCommand* command = FindViewCommand(id)) {
-        (*command)(*this);
+    if (const auto* hook = HistoryCommandHooks::Find(static_cast<uint32_t>(id))) {
+        hook->run(*this);
         return true;
     }
+    if (m_channels.RunChartCommand(id))
+        return true;
     switch (id) {
         case kShowAll:
             OnShowAll(1);

@@ -7,19 +7,38 @@
 #include "charts/CQFileSource.h"
 #include "reports/CCumuDlg.h"
 #include "reports/CCumuShowView.h"
+#include "reports/CQListView.h"
+
+namespace {
+
+CQFile* HistoryFile(const CHCView& view) {
+    auto* source = dynamic_cast<CQFileSource*>(view.GetFile());
+    return source ? &source->File() : nullptr;
+}
+
+}  // namespace
 
 void RegisterReportViews(CMainFrame& frame) {
     frame.SetFileLoader(FileKind::Cumulative,
                         [](const QString& path, QString* reason) -> std::unique_ptr<QWidget> {
                             return CCumuShowView::OpenFile(path, reason);
                         });
-    CHCView::SetViewCommand(cmd::kCumulative, [](CHCView& view) {
-        if (auto* source = dynamic_cast<CQFileSource*>(view.GetFile()))
-            CCumuDlg::ShowFresh(&view, &source->File());
-    });
+    HistoryCommandHooks::Set(cmd::kCumulative,
+                             {[](CHCView& view) { CCumuDlg::ShowFresh(&view, HistoryFile(view)); },
+                              [](const CHCView& view) { return HistoryFile(view) != nullptr; }});
+    // The data list shows the totals of its history view's file, in that view's dialog.
+    ListCommandHooks::Set(
+        cmd::kCumulative,
+        {[](CQListView& list) { list.HistoryOwner()->RunCommand(cmd::kCumulative); },
+         [](const CQListView& list) {
+             return list.HistoryOwner() && list.HistoryOwner()->IsCommandEnabled(cmd::kCumulative);
+         }});
     // While acquiring, the totals follow every record.
-    CRCView::SetViewCommand(cmd::kRealtimeTotals, [](CRCView& view) {
-        CCumuDlg* dialog = CCumuDlg::ShowFresh(&view, &view.File());
-        QObject::connect(&view, &CRCView::RecordWritten, dialog, &CCumuDlg::RefreshValues);
-    });
+    RealtimeCommandHooks::Set(cmd::kRealtimeTotals,
+                              {[](CRCView& view) {
+                                   CCumuDlg* dialog = CCumuDlg::ShowFresh(&view, &view.File());
+                                   QObject::connect(&view, &CRCView::RecordAdded, dialog,
+                                                    &CCumuDlg::RefreshValues);
+                               },
+                               [](const CRCView& view) { return view.Engine().IsAcquiring(); }});
 }

@@ -4,7 +4,6 @@
 // its frame or the program closes, and the acquisition's status panes.
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "CFrameView.h"
@@ -15,7 +14,9 @@
 #include "acquisition/CSystemClock.h"
 #include "acquisition/CSystemSleeper.h"
 #include "charts/CBarScrl.h"
+#include "charts/CBorrowedWindows.h"
 #include "charts/CChannelCommands.h"
+#include "charts/CCommandHooks.h"
 #include "charts/CSelChnl.h"
 
 class QMenu;
@@ -34,26 +35,28 @@ class CRCView : public QWidget, public CFrameView {
     // Runs the command when it is enabled; false otherwise.
     bool RunCommand(int id);
 
-    // A command whose window lives in an area acquisition does not link (the reports): added
-    // at start-up, enabled while acquiring, run on the view whose command it is.
-    using ViewCommand = std::function<void(CRCView&)>;
-    static void SetViewCommand(uint32_t id, ViewCommand run);
-
     void StartAcquisition();
     void StopAcquisition();
     bool SaveRealtimeFile();
     void UpdateInfoPanes();
 
     CAcqEngine& Engine() { return m_engine; }
+    const CAcqEngine& Engine() const { return m_engine; }
     CQFile& File() { return m_source.File(); }
     CRCurve& Chart() { return m_chart; }
     const QTimer& SampleTimer() const { return m_sampleTimer; }
     QMenu* BuildContextMenu();
+    // The windows opened over the acquisition file; they close before the file goes.
+    CBorrowedWindows& Borrowed() { return m_borrowed; }
+    CRealtimeSource& Source() { return m_source; }
 
   signals:
     void StatusText(int pane, const QString& text);
-    // A record has been written to the file and shown.
-    void RecordWritten();
+    // A new acquisition is about to record into the file, which may now have other channels.
+    void AcquisitionStarted();
+    void AcquisitionStopped();
+    // A record was added to the file.
+    void RecordAdded();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -86,4 +89,8 @@ class CRCView : public QWidget, public CFrameView {
     QTimer m_sampleTimer;
     bool m_closeConfirmed = false;
     QMenu* m_contextMenu = nullptr;
+    CBorrowedWindows m_borrowed;  // last: destroyed first
 };
+
+// Commands of windows and dialogs that other libraries add to the real-time view.
+using RealtimeCommandHooks = CCommandHooks<CRCView>;

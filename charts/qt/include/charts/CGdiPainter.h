@@ -21,6 +21,8 @@ class CGdiPainter {
     enum PenStyle { Solid, Dot };
 
     explicit CGdiPainter(QImage& image);
+    // Draws through a painter already open on a device (a printer between its pages).
+    explicit CGdiPainter(QPainter& painter);
 
     static QColor Colour(uint32_t colorref);
     static uint32_t Complement(uint32_t colorref) { return 0x00FFFFFFu - (colorref & 0x00FFFFFFu); }
@@ -56,5 +58,6 @@ class CGdiPainter {
     void WideJoinedLines(const std::vector<QPoint>& points, const QColor& colour, int width);
     void UseRop(Rop rop);
 
-    QPainter m_painter;
+    QPainter m_own;  // the painter of an image
+    QPainter& m_painter;
 };

@@ -9,8 +9,10 @@
 
 #include "CFrameView.h"
 #include "charts/CBarScrl.h"
+#include "charts/CBorrowedWindows.h"
 #include "charts/CChannelCommands.h"
 #include "charts/CChartSource.h"
+#include "charts/CCommandHooks.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
 
@@ -41,11 +43,6 @@ class CHCView : public QWidget, public CFrameView {
     // One item per channel (ids 32928 + i); the round charts open with a later version.
     void BuildRoundChartMenu(QMenu* popup) const;
 
-    // A command whose window lives in an area the charts do not link (the reports): added at
-    // start-up, enabled from then on, run on the view whose command it is.
-    using ViewCommand = std::function<void(CHCView&)>;
-    static void SetViewCommand(uint32_t id, ViewCommand run);
-
     // The commands of the main menu, the toolbar, the accelerators and the context menu.
     bool OnCommand(uint32_t id) override;
     // Runs the command when it is enabled; false otherwise.
@@ -54,6 +51,8 @@ class CHCView : public QWidget, public CFrameView {
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     QMenu* ContextMenu() const { return m_contextMenu; }
+    // The windows opened over this view's file; they close before the file goes.
+    CBorrowedWindows& Borrowed() { return m_borrowed; }
 
     CCurveCtrl& Chart() { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
@@ -83,4 +82,8 @@ class CHCView : public QWidget, public CFrameView {
     CChannelCommands m_channels;
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
+    CBorrowedWindows m_borrowed;  // last: destroyed first
 };
+
+// Commands of windows and dialogs that other libraries add to the history view.
+using HistoryCommandHooks = CCommandHooks<CHCView>;

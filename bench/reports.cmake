@@ -1,0 +1,6 @@
+# The data list's page-down and redraw benchmark (included from bench/CMakeLists.txt).
+add_executable(reports_bench ${CMAKE_CURRENT_LIST_DIR}/list_draw.cpp)
+set_target_properties(reports_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_libraries(reports_bench PRIVATE tavlo_reports tavlo_mkfixture benchmark::benchmark)
+target_compile_definitions(reports_bench PRIVATE TAVLO_DIST_DIR="${TAVLO_DIST}")
+add_dependencies(reports_bench tavlo_languages)

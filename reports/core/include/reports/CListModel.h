@@ -1,0 +1,163 @@
+#pragma once
+// The data list over one data file: a number column, a time column and one column per
+// channel, one row a record on a step grid. It keeps the step, the top row, the follow and
+// real-time flags, the column widths with their border drag, the channel scroll position and
+// the selection, and builds the screen picture, the clipboard text and each printed page.
+// Only the rows and columns that are shown are read from the file. Times are 64-bit seconds.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charts/CChartSource.h"
+#include "reports/ListPage.h"
+
+class CListModel {
+  public:
+    static constexpr int kRowHeight = 20;
+    static constexpr int kNumberWidth = 60;
+    static constexpr int kTimeWidth = 160;
+    static constexpr int kSentinelWidth = 20000;
+    static constexpr int kMinChannelWidth = 60;
+    static constexpr int kMinDragWidth = 5;
+    static constexpr int kPageRows = 40;
+    static constexpr int kMaxScrollRange = 32767;  // the scroll bar's range is a 16-bit value
+    static constexpr int kFitWidth = 700;  // fit mode 1: this many screen pixels span the page
+
+    // String ids of the texts the list shows.
+    static constexpr uint32_t kNumberCaption = 61255;  // "序号"
+    static constexpr uint32_t kTimeCaption = 61259;    // "时间"
+    static constexpr uint32_t kDeviceCaption = 59143;  // "设备名称："
+    static constexpr uint32_t kPrintTimeCaption = 61265;
+    static constexpr uint32_t kPageCaption = 61283;  // "第%d页"
+
+    // Binds the file (null: nothing happens). Channel count, start, end and interval are read
+    // again; a history list starts at the file start, a real-time list keeps its top row, a
+    // following list shows the newest rows of a list of visibleHeight pixels. The top row
+    // stays within the file. Widths are derived from the file at the first binding and again
+    // when the channel count changes.
+    void SetFile(const CChartSource* file, int visibleHeight);
+    const CChartSource* File() const { return m_file; }
+
+    void SetStep(int step);
+    int Step() const { return m_step; }
+    void SetRealtime(bool on) { m_realtime = on; }
+    void SetFollow(bool on) { m_follow = on; }
+    bool IsFollowing() const { return m_follow; }
+
+    int64_t StartTime() const { return m_start; }
+    int64_t EndTime() const { return m_end; }
+    int64_t TopTime() const { return m_top; }
+    int ChannelCount() const { return m_channels; }
+    // Records from start to end at the interval; 0 without a file.
+    int64_t RecordCount() const;
+    // Record interval x step, in seconds.
+    int64_t StepSpan() const;
+    // 1 for the file start's grid row, 2 for the next, ...
+    int64_t RowNumber(int64_t t) const;
+    // The time of data row k (1 the first below the header), within the file.
+    int64_t RowTime(int k) const;
+
+    // Rows down (n > 0) or up (n < 0) by the step span, within the file.
+    void ScrollRows(int64_t n);
+    // The top row becomes the step-grid row of t, within the file, and is selected.
+    void GoToTime(int64_t t);
+
+    // The vertical scroll bar: range 0..ScrollRange(), the thumb for the top row, and the
+    // top row for a thumb dragged to position (on the record grid).
+    int ScrollRange() const;
+    int ThumbPosition() const;
+    void TrackThumb(int position);
+    // The vertical bar is needed when the records do not all fit a list of that height.
+    bool NeedsVerticalBar(int height) const;
+
+    // The horizontal scroll position: the first channel shown in the leftmost channel column.
+    int FirstChannel() const { return m_firstChannel; }
+    void SetFirstChannel(int channel);
+
+    // Column widths in pixels: number, time, one per channel (0 for a switched-off channel),
+    // then the sentinel.
+    const std::vector<int>& Widths() const { return m_widths; }
+    // The right borders of the shown columns, left to right.
+    std::vector<int> Borders() const;
+    // The column whose right border lies within two pixels of x in the header row; -1.
+    int BorderAt(int x, int y) const;
+    // Dragging a border: the hovered column (from BorderAt) widens or narrows with the
+    // pointer, never below kMinDragWidth.
+    void HoverBorder(int x, int y) { m_border = BorderAt(x, y); }
+    int HoveredBorder() const { return m_border; }
+    bool BeginResize(int x);
+    bool IsResizing() const { return m_resizing; }
+    void ResizeTo(int x);
+    void EndResize() { m_resizing = false; }
+
+    // Selection by screen row y: a click selects the row, extend moves only the selection
+    // end. The header row selects nothing.
+    void ClickRow(int y, bool extend);
+    void SelectAll();
+    // The selection as (earlier, later); (0, 0) before any.
+    void GetSelection(int64_t* a, int64_t* b) const;
+    // Copy is possible for a selection within the file.
+    bool CanCopy() const;
+    // Every record between the selected times, whatever the step: a header line of the time
+    // caption and every channel, then one line per record; tab-separated, CR LF ended.
+    // Names and units are given to the converters, which return UTF-8.
+    struct Texts {
+        std::string timeCaption;
+        std::function<std::string(std::string_view)> name;
+        std::function<std::string(std::string_view)> unit;
+    };
+    std::string CopyText(const Texts& texts) const;
+
+    // Pages of kPageRows step rows from the top row to the file end.
+    int PageCount() const;
+    // The screen picture of a drawing area of width x height.
+    ListPage Screen(int width, int height) const;
+    // One printed page of width x height device pixels starting at the top row; fitMode 0
+    // fits the number, time and up to 12 channel columns to the page width, 1 scales
+    // kFitWidth screen pixels to it. printTime is the time shown in the footer.
+    ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime) const;
+    // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.
+    ListPage PrintContinuousPage(int width, int height, int page, int fitMode, int64_t printTime);
+    // The printed column widths for a page width.
+    std::vector<int> PrintedWidths(int width, int fitMode) const;
+
+    // The cell text of a channel at t ("----" when unreadable); red when outside the alarm
+    // limits.
+    std::string CellText(int channel, int64_t t, bool* red) const;
+
+  private:
+    int64_t Clamp(int64_t t) const;
+    void ComputeWidths();
+    bool IsShown(int channel) const;
+    // Shown channel columns from the first channel on: channel and left edge, up to right.
+    struct Column {
+        int channel;
+        int left;
+        int right;
+    };
+    std::vector<Column> ChannelColumns(const std::vector<int>& widths, int right) const;
+    ListText HeaderText(int column) const;
+    void AddHeader(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
+                   int inset, int fontHeight) const;
+    void AddRows(ListPage& page, const std::vector<int>& widths, int right, int rowHeight, int rows,
+                 int inset, int fontHeight, bool systemFace) const;
+
+    const CChartSource* m_file = nullptr;
+    std::vector<int> m_widths{kNumberWidth, kTimeWidth, kSentinelWidth};
+    int m_step = 1;
+    int m_resizeX = 0;
+    bool m_resizing = false;
+    int m_border = -1;
+    int m_firstChannel = 0;
+    int64_t m_selStart = 0;
+    int64_t m_selEnd = 0;
+    bool m_realtime = false;
+    bool m_follow = false;
+    int64_t m_top = 0;
+    int m_channels = 1;
+    int m_interval = 1;
+    int64_t m_start = 0;
+    int64_t m_end = 0;
+};

@@ -1,0 +1,456 @@
+#include "reports/CListModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "charts/ValueText.h"
+#include "platform/Numeric.h"
+
+namespace {
+
+constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
+constexpr int kBorderSlack = 2;  // a border is hit within [border - 2, border + 2)
+
+// Stored texts end at their first zero byte.
+std::string Stored(const std::string& bytes) {
+    return std::string(bytes.c_str());
+}
+
+ChartRect Narrowed(ChartRect r, int inset) {
+    r.left += inset;
+    r.right -= inset;
+    return r;
+}
+
+ListItem Line(int x1, int y1, int x2, int y2, ListColour colour, int width) {
+    ListItem item;
+    item.kind = ListItem::Line;
+    item.rect = {x1, y1, x2, y2};
+    item.colour = colour;
+    item.width = width;
+    return item;
+}
+
+ListItem Fill(const ChartRect& r, ListColour colour) {
+    ListItem item;
+    item.kind = ListItem::Fill;
+    item.rect = r;
+    item.colour = colour;
+    return item;
+}
+
+ListItem Text(ListItem::Kind kind, const ChartRect& r, ListText text, ListColour colour,
+              int fontHeight, bool systemFace) {
+    ListItem item;
+    item.kind = kind;
+    item.rect = r;
+    item.text = std::move(text);
+    item.colour = colour;
+    item.fontHeight = fontHeight;
+    item.systemFace = systemFace;
+    return item;
+}
+
+ListText Plain(std::string text) {
+    ListText t;
+    t.text = std::move(text);
+    return t;
+}
+
+}  // namespace
+
+void CListModel::SetFile(const CChartSource* file, int visibleHeight) {
+    if (file == nullptr)
+        return;
+    const bool sameChannels = m_file != nullptr && file->GetChannelCount() == m_channels;
+    m_file = file;
+    m_channels = std::max(1, file->GetChannelCount());
+    m_start = file->GetStartTime();
+    m_end = std::max(file->GetEndTime(), m_start);
+    m_interval = std::max(1, file->GetInterval());
+    if (!sameChannels)
+        ComputeWidths();
+    m_firstChannel = std::min(m_firstChannel, m_channels - 1);
+    if (!m_realtime)
+        m_top = m_start;
+    if (m_follow)
+        m_top = m_end - static_cast<int64_t>(visibleHeight / kRowHeight - 4) * m_interval;
+    m_top = Clamp(m_top);
+}
+
+void CListModel::ComputeWidths() {
+    m_widths.assign(static_cast<size_t>(m_channels) + 3, 0);
+    m_widths[0] = kNumberWidth;
+    m_widths[1] = kTimeWidth;
+    for (int i = 0; i < m_channels; ++i) {
+        const size_t bytes =
+            Stored(m_file->GetChannelName(i)).size() + Stored(m_file->GetUnitText(i)).size();
+        const int w = std::max(kMinChannelWidth, static_cast<int>(9 * bytes));
+        m_widths[static_cast<size_t>(i) + 2] = m_file->GetChannelState(i) == 2 ? 0 : w;
+    }
+    m_widths.back() = kSentinelWidth;
+}
+
+void CListModel::SetStep(int step) {
+    m_step = std::max(1, step);
+}
+
+int64_t CListModel::Clamp(int64_t t) const {
+    return std::max(m_start, std::min(t, m_end));
+}
+
+int64_t CListModel::RecordCount() const {
+    return m_file ? (m_end - m_start) / m_interval + 1 : 0;
+}
+
+int64_t CListModel::StepSpan() const {
+    return static_cast<int64_t>(m_interval) * m_step;
+}
+
+int64_t CListModel::RowNumber(int64_t t) const {
+    return (t - m_start) / StepSpan() + 1;
+}
+
+int64_t CListModel::RowTime(int k) const {
+    return Clamp(m_top + static_cast<int64_t>(k - 1) * StepSpan());
+}
+
+void CListModel::ScrollRows(int64_t n) {
+    m_top = Clamp(m_top + n * StepSpan());
+}
+
+void CListModel::GoToTime(int64_t t) {
+    const int64_t span = StepSpan();
+    m_top = Clamp(m_start + (t - m_start) / span * span);
+    m_selStart = m_selEnd = m_top;
+}
+
+int CListModel::ScrollRange() const {
+    return static_cast<int>(std::min<int64_t>(RecordCount(), kMaxScrollRange));
+}
+
+int CListModel::ThumbPosition() const {
+    const int64_t count = RecordCount();
+    const int range = ScrollRange();
+    if (count <= 0 || range <= 0)
+        return 0;
+    const double records = static_cast<double>((m_top - m_start) / m_interval);
+    // Rounded, so that a thumb dragged to a position stands there again after the redraw.
+    return std::min(range,
+                    SaturatingCast<int>(std::round(records / static_cast<double>(count) * range)));
+}
+
+void CListModel::TrackThumb(int position) {
+    const int range = ScrollRange();
+    if (range <= 0) {
+        m_top = m_start;
+        return;
+    }
+    const double records =
+        std::round(static_cast<double>(position) / range * static_cast<double>(RecordCount()));
+    m_top = Clamp(m_start + SaturatingCast<int64_t>(records) * m_interval);
+}
+
+bool CListModel::NeedsVerticalBar(int height) const {
+    return m_file != nullptr && RecordCount() >= height / kRowHeight;
+}
+
+void CListModel::SetFirstChannel(int channel) {
+    m_firstChannel = std::clamp(channel, 0, m_channels - 1);
+}
+
+bool CListModel::IsShown(int channel) const {
+    return m_file != nullptr && m_file->GetChannelState(channel) != 2;
+}
+
+std::vector<CListModel::Column> CListModel::ChannelColumns(const std::vector<int>& widths,
+                                                           int right) const {
+    std::vector<Column> columns;
+    int x = widths[0] + widths[1];
+    for (int ch = m_firstChannel; ch < m_channels && x < right; ++ch) {
+        if (!IsShown(ch))
+            continue;
+        const int w = widths[static_cast<size_t>(ch) + 2];
+        columns.push_back({ch, x, x + w});
+        x += w;
+    }
+    return columns;
+}
+
+std::vector<int> CListModel::Borders() const {
+    std::vector<int> borders{m_widths[0], m_widths[0] + m_widths[1]};
+    for (const Column& c : ChannelColumns(m_widths, kSentinelWidth))
+        borders.push_back(c.right);
+    return borders;
+}
+
+int CListModel::BorderAt(int x, int y) const {
+    if (y < 0 || y >= kRowHeight)
+        return -1;
+    auto hit = [x](int border) { return x >= border - kBorderSlack && x < border + kBorderSlack; };
+    if (hit(m_widths[0]))
+        return 0;
+    if (hit(m_widths[0] + m_widths[1]))
+        return 1;
+    for (const Column& c : ChannelColumns(m_widths, kSentinelWidth))
+        if (hit(c.right))
+            return c.channel + 2;
+    return -1;
+}
+
+bool CListModel::BeginResize(int x) {
+    if (m_border < 0)
+        return false;
+    m_resizing = true;
+    m_resizeX = x;
+    return true;
+}
+
+void CListModel::ResizeTo(int x) {
+    if (!m_resizing || m_border < 0 || m_border >= static_cast<int>(m_widths.size()) - 1)
+        return;
+    int& width = m_widths[static_cast<size_t>(m_border)];
+    const int w = width + (x - m_resizeX);
+    if (w > kMinDragWidth - 1) {
+        width = w;
+        m_resizeX = x;
+    } else {
+        width = kMinDragWidth;
+    }
+}
+
+void CListModel::ClickRow(int y, bool extend) {
+    const int k = y / kRowHeight;
+    if (k <= 0 || m_file == nullptr)
+        return;
+    const int64_t t = RowTime(k);
+    if (!extend)
+        m_selStart = t;
+    m_selEnd = t;
+}
+
+void CListModel::SelectAll() {
+    m_selStart = m_start;
+    m_selEnd = m_end;
+}
+
+void CListModel::GetSelection(int64_t* a, int64_t* b) const {
+    *a = std::min(m_selStart, m_selEnd);
+    *b = std::max(m_selStart, m_selEnd);
+}
+
+bool CListModel::CanCopy() const {
+    int64_t a = 0;
+    int64_t b = 0;
+    GetSelection(&a, &b);
+    return m_file != nullptr && a != 0 && a >= m_start && b <= m_end;
+}
+
+std::string CListModel::CellText(int channel, int64_t t, bool* red) const {
+    float value = 0.0f;
+    float percent = 0.0f;
+    *red = false;
+    if (!m_file->GetValue(channel, t, &value, &percent))
+        return "----";
+    const float low = m_file->GetAlarmLow(channel);
+    const float high = m_file->GetAlarmHigh(channel);
+    *red = high > low && (value < low || value > high);
+    return FormatChartValue(m_file->GetValueFormat(channel), value);
+}
+
+std::string CListModel::CopyText(const Texts& texts) const {
+    if (!CanCopy())
+        return {};
+    int64_t a = 0;
+    int64_t b = 0;
+    GetSelection(&a, &b);
+    std::string out = texts.timeCaption + "\t";
+    for (int ch = 0; ch < m_channels; ++ch) {
+        out += texts.name(Stored(m_file->GetChannelName(ch)));
+        const std::string unit = Stored(m_file->GetUnitText(ch));
+        if (!unit.empty())
+            out += "(" + texts.unit(unit) + ")";
+        out += "\t";
+    }
+    out += "\r\n";
+    bool red = false;
+    for (int64_t t = a; t <= b; t += m_interval) {
+        out += " " + FormatLocalTime(t, kTimeFormat);
+        for (int ch = 0; ch < m_channels; ++ch)
+            out += "\t" + CellText(ch, t, &red);
+        out += "\r\n";
+    }
+    return out;
+}
+
+int CListModel::PageCount() const {
+    if (m_file == nullptr)
+        return 0;
+    const int64_t rows = (m_end - m_top) / StepSpan() + 1;
+    return static_cast<int>((rows + kPageRows - 1) / kPageRows);
+}
+
+ListText CListModel::HeaderText(int column) const {
+    ListText t;
+    if (column < 2) {
+        t.kind = ListText::Caption;
+        t.caption = column == 0 ? kNumberCaption : kTimeCaption;
+        return t;
+    }
+    t.kind = ListText::Stored;
+    t.text = Stored(m_file->GetChannelName(column - 2));
+    t.unit = Stored(m_file->GetUnitText(column - 2));
+    return t;
+}
+
+void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
+                           int inset, int fontHeight) const {
+    const int w0 = widths[0];
+    const int w1 = widths[1];
+    page.push_back(Text(ListItem::TextIn, Narrowed({0, 0, w0, rowHeight}, inset), HeaderText(0),
+                        ListColour::Black, fontHeight, false));
+    page.push_back(Text(ListItem::TextIn, Narrowed({w0, 0, w0 + w1, rowHeight}, inset),
+                        HeaderText(1), ListColour::Black, fontHeight, false));
+    for (const Column& c : ChannelColumns(widths, right))
+        page.push_back(Text(ListItem::TextIn, Narrowed({c.left, 0, c.right, rowHeight}, 2),
+                            HeaderText(c.channel + 2), ListColour::Black, fontHeight, false));
+}
+
+void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
+                         int rows, int inset, int fontHeight, bool systemFace) const {
+    const std::vector<Column> columns = ChannelColumns(widths, right);
+    const int w0 = widths[0];
+    const int w1 = widths[1];
+    int64_t t = m_top;
+    for (int k = 1; k <= rows && t <= m_end; ++k, t += StepSpan()) {
+        const int y = k * rowHeight;
+        const int y2 = y + rowHeight;
+        page.push_back(Text(ListItem::TextIn, Narrowed({0, y, w0, y2}, inset),
+                            Plain(std::to_string(RowNumber(t))), ListColour::Black, fontHeight,
+                            systemFace));
+        page.push_back(Text(ListItem::TextIn, Narrowed({w0, y, w0 + w1, y2}, inset),
+                            Plain(FormatLocalTime(t, kTimeFormat)), ListColour::Black, fontHeight,
+                            systemFace));
+        for (const Column& c : columns) {
+            bool red = false;
+            std::string text = CellText(c.channel, t, &red);
+            page.push_back(Text(ListItem::TextIn, Narrowed({c.left, y, c.right, y2}, inset),
+                                Plain(std::move(text)), red ? ListColour::Red : ListColour::Black,
+                                fontHeight, systemFace));
+        }
+    }
+}
+
+ListPage CListModel::Screen(int width, int height) const {
+    ListPage page;
+    const int rh = kRowHeight;
+    page.push_back(Fill({0, 0, width, height}, ListColour::Highlight));
+    page.push_back(Fill({0, 0, width - 1, rh}, ListColour::Face));
+    page.push_back(Fill({0, 0, m_widths[0], height}, ListColour::Face));
+    if (m_file == nullptr)
+        return page;
+    const int rows = height / rh;
+    if (m_selStart >= m_start) {
+        // Rows far off the screen are kept just outside it, so the pixels stay in range.
+        auto screenRow = [&](int64_t t) {
+            return static_cast<int>(
+                std::clamp<int64_t>(RowNumber(t) - RowNumber(m_top) + 1, -1, rows + 1));
+        };
+        const int a = std::min(screenRow(m_selStart), screenRow(m_selEnd));
+        const int m = std::max(screenRow(m_selStart), screenRow(m_selEnd));
+        ListItem frame;
+        frame.kind = ListItem::DottedFrame;
+        frame.rect = {0, a * rh, width, (m + 1) * rh + 1};
+        if (frame.rect.bottom > rh && frame.rect.top < rh)
+            frame.rect.top = rh;
+        page.push_back(frame);
+    }
+    for (int y = 0; y < height; y += rh)
+        page.push_back(Line(0, y, width, y, ListColour::Shadow, 1));
+    page.push_back(Line(0, 0, 0, height, ListColour::Shadow, 1));
+    for (int x : Borders()) {
+        if (x >= width)
+            break;
+        page.push_back(Line(x, 0, x, height, ListColour::Shadow, 1));
+    }
+    const int fontHeight = static_cast<int>(rh * 0.7);
+    const int inset = static_cast<int>(rh * 0.2);
+    AddHeader(page, m_widths, width, rh, inset, fontHeight);
+    AddRows(page, m_widths, width, rh, rows - 1, inset, fontHeight, false);
+    return page;
+}
+
+std::vector<int> CListModel::PrintedWidths(int width, int fitMode) const {
+    std::vector<int> printed(m_widths.size(), 0);
+    const size_t columns = static_cast<size_t>(m_channels) + 2;
+    auto shownWidth = [this](size_t i) {
+        return i >= 2 && !IsShown(static_cast<int>(i) - 2) ? 0 : m_widths[i];
+    };
+    int64_t sum = 0;
+    for (size_t i = 0; i < std::min<size_t>(columns, 14); ++i)
+        sum += shownWidth(i);
+    for (size_t i = 0; i < columns; ++i) {
+        const double w = static_cast<double>(shownWidth(i)) * width;
+        printed[i] = fitMode == 1 ? SaturatingCast<int>(w / kFitWidth)
+                                  : SaturatingCast<int>(sum > 0 ? w / static_cast<double>(sum) : 0);
+    }
+    printed.back() = kSentinelWidth;
+    return printed;
+}
+
+ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
+                               int64_t printTime) const {
+    ListPage items;
+    if (m_file == nullptr)
+        return items;
+    const int L = static_cast<int>(height * 0.92 / 41);
+    const std::vector<int> printed = PrintedWidths(width, fitMode);
+    const int bottom = 41 * L;
+    for (int k = 0; k <= 41; ++k)
+        items.push_back(Line(0, k * L, width, k * L, ListColour::Black, 5));
+    items.push_back(Line(0, 0, 0, bottom, ListColour::Black, 5));
+    int x = 0;
+    for (int i = 0; i < 2 + m_channels; ++i) {
+        if (i >= 2 && i - 2 < m_firstChannel)
+            continue;
+        x += printed[static_cast<size_t>(i)];
+        if (x > width)
+            break;
+        items.push_back(Line(x, 0, x, bottom, ListColour::Black, 5));
+    }
+    const int fontHeight = static_cast<int>(L * 0.6);
+    const int inset = static_cast<int>(L * 0.2);
+    AddHeader(items, printed, width, L, inset, fontHeight);
+    AddRows(items, printed, width, L, kPageRows, inset, fontHeight, true);
+    items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
+    const int footer = 42 * L;
+    ListText device;
+    device.kind = ListText::Stored;
+    device.caption = kDeviceCaption;
+    device.text = Stored(m_file->GetDeviceName());
+    items.push_back(Text(ListItem::TextAt, {L, footer, L, footer}, device, ListColour::Black,
+                         fontHeight, true));
+    ListText when;
+    when.kind = ListText::Caption;
+    when.caption = kPrintTimeCaption;
+    when.text = FormatLocalTime(printTime, kTimeFormat);
+    items.push_back(Text(ListItem::TextAt, {width / 2, footer, width / 2, footer}, when,
+                         ListColour::Black, fontHeight, true));
+    ListText number;
+    number.kind = ListText::Page;
+    number.caption = kPageCaption;
+    number.number = page;
+    items.push_back(Text(ListItem::TextAt, {width - 600, footer, width - 600, footer}, number,
+                         ListColour::Black, fontHeight, true));
+    return items;
+}
+
+ListPage CListModel::PrintContinuousPage(int width, int height, int page, int fitMode,
+                                         int64_t printTime) {
+    const int64_t top = m_top;
+    m_top += static_cast<int64_t>(page - 1) * kPageRows * StepSpan();
+    ListPage items = PrintPage(width, height, page, fitMode, printTime);
+    m_top = top;
+    return items;
+}

@@ -1,0 +1,269 @@
+#include "reports/CQListView.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <iterator>
+
+#include "CKroApp.h"
+#include "acquisition/CRCView.h"
+#include "app/CommandIds.h"
+#include "charts/CHCView.h"
+#include "charts/ContextMenuEntries.h"
+#include "reports/CDataFilterDlg.h"
+#include "reports/CSelectWayDlg.h"
+
+namespace {
+
+using namespace cmd;
+
+// The context menus of menu 158: "RL" for a live list, "HL" for a history list.
+constexpr int kRealtimePopup = 3;
+constexpr int kHistoryPopup = 4;
+
+struct ListCommand {
+    uint32_t id;
+    void (CQListView::*run)();  // null: a dialog of a later version, disabled
+    bool (CQListView::*enabled)() const;
+};
+
+// Every command of the view: its handler and when it is enabled.
+constexpr ListCommand kCommands[] = {
+    {kFileInfo, nullptr, nullptr},
+    {kStartScroll, &CQListView::OnStartScroll, &CQListView::CanStartScroll},
+    {kStopScroll, &CQListView::OnStopScroll, &CQListView::CanStopScroll},
+    {kCopy, &CQListView::OnEditCopy, &CQListView::CanCopy},
+    {kSelectAll, &CQListView::OnSelectAll, &CQListView::HasHistoryOwner},
+    {kExcelExport, nullptr, nullptr},
+    {kPrint, &CQListView::OnListPrint, &CQListView::Always},
+    {kPrintPreview, &CQListView::OnListPrintPreview, &CQListView::Always},
+    {kContinuousPrint, &CQListView::OnContinuousPrint, &CQListView::Always},
+    {kCumulative, nullptr, nullptr},
+    {kStatistics, nullptr, nullptr},
+    {kGoTo, nullptr, nullptr},
+    {kFind, nullptr, nullptr},
+    {kFindNext, nullptr, nullptr},
+    {kDataFilter, &CQListView::OnDataFilter, &CQListView::Always},
+    {kStdPrint, &CQListView::OnStdPrint, &CQListView::Always},
+    {kStdPrintPreview, &CQListView::OnStdPrintPreview, &CQListView::Always},
+};
+
+const ListCommand* FindCommand(uint32_t id) {
+    auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                           [id](const ListCommand& c) { return c.id == id; });
+    return it == std::end(kCommands) ? nullptr : it;
+}
+
+}  // namespace
+
+CQListView::CQListView(QWidget* parent) : QWidget(parent), m_list(this) {
+    connect(&m_list, &CQList::RightButtonReleased, this, &CQListView::OnRButtonUp);
+}
+
+CQListView::~CQListView() = default;
+
+void CQListView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_list.setGeometry(rect());
+}
+
+void CQListView::SetFile(const CChartSource* file) {
+    m_file = file;
+    m_list.setGeometry(rect());
+    m_list.SetFile(file);
+}
+
+void CQListView::SetHistoryOwner(CHCView* owner) {
+    m_historyOwner = owner;
+    connect(owner, &CHCView::StatusText, this, &CQListView::StatusText);
+}
+
+void CQListView::SetRealtimeOwner(CRCView* owner) {
+    m_realtimeOwner = owner;
+    m_list.SetFollow(1);
+    m_list.SetRealtime(1);
+    connect(owner, &CRCView::StatusText, this, &CQListView::StatusText);
+    connect(owner, &CRCView::RecordAdded, this, &CQListView::OnRecordAdded);
+    connect(owner, &CRCView::AcquisitionStarted, this, [this] { m_list.SetFollow(1); });
+    connect(owner, &CRCView::AcquisitionStopped, this, [this] { m_list.SetFollow(0); });
+}
+
+// The file grew (or a new acquisition filled it afresh): bound again, the newest rows come
+// into view while following.
+void CQListView::OnRecordAdded() {
+    if (m_file != nullptr)
+        m_list.SetFile(m_file);
+}
+
+void CQListView::OnActivateView() {
+    if (m_historyOwner)
+        m_historyOwner->UpdateInfoPanes();
+    else if (m_realtimeOwner)
+        m_realtimeOwner->UpdateInfoPanes();
+}
+
+bool CQListView::IsCommandEnabled(uint32_t id) const {
+    if (const auto* hook = ListCommandHooks::Find(id))
+        return hook->enabled(*this);
+    const ListCommand* c = FindCommand(id);
+    return c != nullptr && c->run != nullptr && (this->*c->enabled)();
+}
+
+bool CQListView::RunCommand(uint32_t id) {
+    if (!IsCommandEnabled(id))
+        return false;
+    if (const auto* hook = ListCommandHooks::Find(id))
+        hook->run(*this);
+    else
+        (this->*FindCommand(id)->run)();
+    return true;
+}
+
+bool CQListView::OnCommand(uint32_t id) {
+    if (FindCommand(id) == nullptr && ListCommandHooks::Find(id) == nullptr)
+        return false;
+    RunCommand(id);
+    return true;
+}
+
+bool CQListView::OnUpdateCommand(uint32_t id, CommandState& state) {
+    if (FindCommand(id) == nullptr && ListCommandHooks::Find(id) == nullptr)
+        return false;
+    state.enabled = IsCommandEnabled(id);
+    return true;
+}
+
+bool CQListView::CanStartScroll() const {
+    return m_realtimeOwner && !m_list.IsFollowing();
+}
+
+bool CQListView::CanStopScroll() const {
+    return m_realtimeOwner && m_list.IsFollowing();
+}
+
+bool CQListView::CanCopy() const {
+    return m_list.Model().CanCopy();
+}
+
+bool CQListView::HasHistoryOwner() const {
+    return !m_historyOwner.isNull();
+}
+
+void CQListView::OnStartScroll() {
+    m_list.SetFollow(1);
+}
+
+void CQListView::OnStopScroll() {
+    m_list.SetFollow(0);
+}
+
+void CQListView::OnEditCopy() {
+    m_list.CopySelection();
+}
+
+void CQListView::OnSelectAll() {
+    m_list.SelectAll();
+}
+
+void CQListView::OnDataFilter() {
+    if (!m_historyOwner)
+        return;
+    CDataFilterDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_list.SetStep(dialog.Step());
+    m_list.Refresh();
+}
+
+void CQListView::OnListPrint() {
+    m_printMode = 0;
+    OnStdPrint();
+}
+
+void CQListView::OnListPrintPreview() {
+    CSelectWayDlg dialog(this);
+    dialog.exec();
+    m_portrait = dialog.Portrait();
+    m_printMode = 0;
+    OnStdPrintPreview();
+}
+
+void CQListView::OnContinuousPrint() {
+    m_printMode = 1;
+    OnStdPrintPreview();
+}
+
+int CQListView::PreparePrinting(QPrinter& printer) {
+    CKroApp::SetPrintOrientation(m_portrait == 1 ? 1 : 2);
+    m_list.SetPrintFitMode(m_portrait);
+    printer.setFromTo(0, 0);
+    return m_printMode == 1 ? m_list.GetPageCount() : 1;
+}
+
+bool CQListView::PrintTo(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const int pages = m_printMode == 1 ? m_list.GetPageCount() : 1;
+    int first = 1;
+    int last = pages;
+    if (printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(pages, printer.toPage());
+    }
+    const int width = printer.width();
+    const int height = printer.height();
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        if (m_printMode == 1)
+            m_list.PrintPageNumber(painter, width, height, page);
+        else
+            m_list.PrintPage(painter, width, height, 1);
+    }
+    return painter.end();
+}
+
+void CQListView::OnStdPrint() {
+    QPrinter& printer = CKroApp::Printer();
+    const int pages = PreparePrinting(printer);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pages);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
+}
+
+void CQListView::OnStdPrintPreview() {
+    QPrinter& printer = CKroApp::Printer();
+    PreparePrinting(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { PrintTo(*p); });
+    preview.exec();
+}
+
+QMenu* CQListView::BuildContextMenu() {
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(this);
+    const int popup = m_realtimeOwner ? kRealtimePopup : kHistoryPopup;
+    for (const LangMenuEntry& e : ContextMenuEntries(popup)) {
+        if (e.kind == LangMenuEntry::Separator) {
+            m_contextMenu->addSeparator();
+            continue;
+        }
+        QAction* action = m_contextMenu->addAction(QString::fromStdString(e.text));
+        const uint32_t id = e.id;
+        action->setData(static_cast<int>(id));
+        action->setEnabled(IsCommandEnabled(id));
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    return m_contextMenu;
+}
+
+void CQListView::OnRButtonUp() {
+    BuildContextMenu()->popup(QCursor::pos());
+}

@@ -1,0 +1,340 @@
+#include "reports/CListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeSource.h"
+
+namespace {
+
+constexpr int64_t kStart = 1700000000;  // 2023-11-14 22:13:20 UTC
+
+// The plain texts of a page's cells whose rectangles lie in row k of the given height.
+std::vector<std::string> RowTexts(const ListPage& page, int k, int rowHeight) {
+    std::vector<std::string> texts;
+    for (const ListItem& item : page)
+        if (item.kind == ListItem::TextIn && item.text.kind == ListText::Plain &&
+            item.rect.top >= k * rowHeight && item.rect.bottom <= (k + 1) * rowHeight)
+            texts.push_back(item.text.text);
+    return texts;
+}
+
+const ListItem* CellWithText(const ListPage& page, const std::string& text) {
+    for (const ListItem& item : page)
+        if (item.kind == ListItem::TextIn && item.text.text == text)
+            return &item;
+    return nullptr;
+}
+
+CListModel Bound(const FakeSource& file, int height = 400) {
+    CListModel model;
+    model.SetFile(&file, height);
+    return model;
+}
+
+TEST(ListModel, StepThreeAtTenSecondsGivesRowsThirtySecondsApartNumberedOneTwoThree) {
+    FakeSource file(2, 100, 10, kStart);
+    CListModel model = Bound(file);
+    model.SetStep(3);
+    const ListPage page = model.Screen(600, 100);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(model.RowTime(k), kStart + 30 * (k - 1));
+        EXPECT_EQ(model.RowNumber(model.RowTime(k)), k);
+        const std::vector<std::string> texts = RowTexts(page, k, CListModel::kRowHeight);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], std::to_string(k));
+    }
+    EXPECT_EQ(RowTexts(page, 2, CListModel::kRowHeight)[1], "2023-11-14 22:13:50");
+}
+
+TEST(ListModel, GoToSnapsToTheStepGridAndClampsAtBothEnds) {
+    FakeSource file(1, 100, 10, kStart);  // ends at kStart + 990
+    struct Case {
+        const char* name;
+        int64_t target;
+        int64_t top;
+    } cases[] = {
+        {"before the start", kStart - 1000, kStart},
+        {"on the grid", kStart + 60, kStart + 60},
+        {"between grid rows goes back", kStart + 89, kStart + 60},
+        {"after the end shows the end", kStart + 5000, kStart + 990},
+    };
+    for (const Case& c : cases) {
+        CListModel model = Bound(file);
+        model.SetStep(3);
+        model.GoToTime(c.target);
+        EXPECT_EQ(model.TopTime(), c.top) << c.name;
+        int64_t a = 0;
+        int64_t b = 0;
+        model.GetSelection(&a, &b);
+        EXPECT_EQ(a, c.top) << c.name;
+        EXPECT_EQ(b, c.top) << c.name;
+    }
+}
+
+TEST(ListModel, ThumbAndTimeMapBothWaysForALongFile) {
+    FakeSource file(1, 262144, 10, kStart);
+    CListModel model = Bound(file);
+    ASSERT_EQ(model.ScrollRange(), 32767);
+    EXPECT_EQ(model.ThumbPosition(), 0);
+    model.GoToTime(kStart + 131072LL * 10);
+    EXPECT_EQ(model.ThumbPosition(), 16384) << "half of 32767, rounded: the middle";
+    for (int position : {1, 100, 16384, 32766}) {
+        model.TrackThumb(position);
+        const int64_t record = (model.TopTime() - kStart) / 10;
+        EXPECT_NEAR(static_cast<double>(record), position * 262144.0 / 32767, 0.5) << position;
+        EXPECT_EQ(model.ThumbPosition(), position) << "the thumb comes back to " << position;
+    }
+    model.TrackThumb(32767);
+    EXPECT_EQ(model.TopTime(), file.GetEndTime());
+    model.TrackThumb(0);
+    EXPECT_EQ(model.TopTime(), kStart);
+}
+
+TEST(ListModel, OneRecordScrollsNowhereWithoutDividingByNothing) {
+    FakeSource file(1, 1, 10, kStart);
+    CListModel model = Bound(file);
+    EXPECT_EQ(model.ScrollRange(), 1);
+    EXPECT_EQ(model.ThumbPosition(), 0);
+    model.TrackThumb(1);
+    EXPECT_EQ(model.TopTime(), kStart);
+    model.ScrollRows(10);
+    EXPECT_EQ(model.TopTime(), kStart);
+    EXPECT_FALSE(CListModel().NeedsVerticalBar(400));
+    EXPECT_EQ(CListModel().ThumbPosition(), 0);
+}
+
+FakeSource SixtyFourChannels() {
+    FakeSource file(64, 100, 10, kStart);
+    for (int i = 0; i < 64; ++i)
+        file.channels[static_cast<size_t>(i)].name =
+            i % 2 ? "Temperature" + std::to_string(i) : "P" + std::to_string(i);
+    return file;
+}
+
+TEST(ListModel, SixtyFourChannelsGetEveryWidthAndEveryBorderIsHit) {
+    FakeSource file = SixtyFourChannels();
+    file.channels[5].state = 2;
+    CListModel model = Bound(file);
+    const std::vector<int>& w = model.Widths();
+    ASSERT_EQ(w.size(), 67u);
+    EXPECT_EQ(w[0], 60);
+    EXPECT_EQ(w[1], 160);
+    for (int i = 0; i < 64; ++i) {
+        const std::string& name = file.channels[static_cast<size_t>(i)].name;
+        const int expected = i == 5 ? 0 : std::max(60, static_cast<int>(9 * (name.size() + 1)));
+        EXPECT_EQ(w[static_cast<size_t>(i) + 2], expected) << "channel " << i;
+    }
+    EXPECT_EQ(w.back(), 20000);
+
+    const std::vector<int> borders = model.Borders();
+    ASSERT_EQ(borders.size(), 2u + 63u) << "the switched-off channel has no column";
+    std::vector<int> columns{0, 1};
+    for (int ch = 0; ch < 64; ++ch)
+        if (ch != 5)
+            columns.push_back(ch + 2);
+    for (size_t i = 0; i < borders.size(); ++i) {
+        EXPECT_EQ(model.BorderAt(borders[i] - 2, 5), columns[i]) << i;
+        EXPECT_EQ(model.BorderAt(borders[i] + 1, 5), columns[i]) << i;
+        EXPECT_NE(model.BorderAt(borders[i] + 2, 5), columns[i]) << i;
+        EXPECT_EQ(model.BorderAt(borders[i], CListModel::kRowHeight), -1) << "data rows " << i;
+    }
+}
+
+TEST(ListModel, ADraggedBorderStopsAtFivePixels) {
+    FakeSource file = SixtyFourChannels();
+    CListModel model = Bound(file);
+    const int border = model.Borders()[2];  // the right border of channel 0's column
+    model.HoverBorder(border, 3);
+    ASSERT_EQ(model.HoveredBorder(), 2);
+    ASSERT_TRUE(model.BeginResize(border));
+    model.ResizeTo(border + 30);
+    EXPECT_EQ(model.Widths()[2], 90);
+    model.ResizeTo(border - 200);
+    EXPECT_EQ(model.Widths()[2], 5);
+    model.ResizeTo(border - 300);
+    EXPECT_EQ(model.Widths()[2], 5);
+    model.EndResize();
+    model.ResizeTo(border + 500);
+    EXPECT_EQ(model.Widths()[2], 5) << "no drag after the button is up";
+}
+
+TEST(ListModel, PrintedWidthsInBothFitModes) {
+    FakeSource file = SixtyFourChannels();
+    CListModel model = Bound(file);
+    const std::vector<int>& w = model.Widths();
+    long sum = 0;
+    for (size_t i = 0; i < 14; ++i)
+        sum += w[i];
+    for (int width : {4800, 6600}) {
+        const std::vector<int> fit = model.PrintedWidths(width, 0);
+        const std::vector<int> scaled = model.PrintedWidths(width, 1);
+        ASSERT_EQ(fit.size(), 67u);
+        for (size_t i = 0; i < 66; ++i) {
+            EXPECT_EQ(fit[i], static_cast<int>(static_cast<double>(w[i]) * width / sum)) << i;
+            EXPECT_EQ(scaled[i], static_cast<int>(static_cast<double>(w[i]) * width / 700)) << i;
+        }
+        EXPECT_EQ(fit.back(), 20000);
+        EXPECT_EQ(scaled.back(), 20000);
+    }
+}
+
+TEST(ListModel, RedOnlyOutsideLimitsThatMakeARange) {
+    FakeSource file(1, 10, 10, kStart);
+    struct Case {
+        const char* name;
+        float low, high, value;
+        bool red;
+    } cases[] = {
+        {"equal to the low limit", 10, 20, 10, false},
+        {"equal to the high limit", 10, 20, 20, false},
+        {"below", 10, 20, 9.5f, true},
+        {"above", 10, 20, 20.5f, true},
+        {"inside", 10, 20, 15, false},
+        {"high below low", 20, 10, 5, false},
+        {"high equal to low", 10, 10, 50, false},
+    };
+    for (const Case& c : cases) {
+        file.channels[0].alarmLow = c.low;
+        file.channels[0].alarmHigh = c.high;
+        file.valueOf = [&c](int, int) { return c.value; };
+        CListModel model = Bound(file);
+        bool red = !c.red;
+        model.CellText(0, kStart, &red);
+        EXPECT_EQ(red, c.red) << c.name;
+        const ListPage page = model.Screen(600, 60);
+        const ListItem* cell = CellWithText(page, model.CellText(0, kStart, &red));
+        ASSERT_NE(cell, nullptr) << c.name;
+        EXPECT_EQ(cell->colour, c.red ? ListColour::Red : ListColour::Black) << c.name;
+    }
+}
+
+TEST(ListModel, CopyTextHasEveryRecordAndEveryChannelWhateverTheStep) {
+    FakeSource file(3, 100, 10, kStart);
+    file.channels[1].state = 2;
+    file.channels[2].unit = "";
+    file.missing = {2};
+    CListModel model = Bound(file);
+    model.SetStep(3);
+    model.ClickRow(2 * CListModel::kRowHeight + 5, false);  // row 2: kStart + 30
+    model.ClickRow(1 * CListModel::kRowHeight + 5, true);   // row 1: kStart, bottom-up
+    CListModel::Texts texts{"Time", [](std::string_view s) { return "<" + std::string(s) + ">"; },
+                            [](std::string_view s) { return std::string(s); }};
+    EXPECT_EQ(model.CopyText(texts),
+              "Time\t<Ch1>(C)\t<Ch2>(C)\t<Ch3>\t\r\n"
+              " 2023-11-14 22:13:20\t0.0\t0.0\t0.0\r\n"
+              " 2023-11-14 22:13:30\t1.0\t1.0\t1.0\r\n"
+              " 2023-11-14 22:13:40\t----\t----\t----\r\n"
+              " 2023-11-14 22:13:50\t3.0\t3.0\t3.0\r\n");
+}
+
+TEST(ListModel, ASelectionMadeBottomUpIsHandedOnEarlierFirst) {
+    FakeSource file(1, 100, 10, kStart);
+    CListModel model = Bound(file);
+    EXPECT_FALSE(model.CanCopy()) << "no selection before a click";
+    model.ClickRow(5 * CListModel::kRowHeight, false);
+    model.ClickRow(2 * CListModel::kRowHeight, true);
+    int64_t a = 0;
+    int64_t b = 0;
+    model.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 10);
+    EXPECT_EQ(b, kStart + 40);
+    EXPECT_TRUE(model.CanCopy());
+    model.ClickRow(5, false);  // the header row selects nothing
+    model.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 10);
+}
+
+TEST(ListModel, PageCounts) {
+    FakeSource file(1, 1000, 10, kStart);
+    struct Case {
+        const char* name;
+        int64_t top;
+        int step;
+        int pages;
+    } cases[] = {
+        {"top at the end", kStart + 9990, 1, 1},
+        {"40 rows", kStart + 9990 - 39 * 10, 1, 1},
+        {"41 rows", kStart + 9990 - 40 * 10, 1, 2},
+        {"41 step rows", kStart + 9990 - 40 * 30, 3, 2},
+        {"whole file", kStart, 1, 25},
+    };
+    for (const Case& c : cases) {
+        CListModel model = Bound(file);
+        model.SetStep(c.step);
+        model.ScrollRows((c.top - kStart) / (10 * c.step));
+        ASSERT_EQ(model.TopTime(), c.top) << c.name;
+        EXPECT_EQ(model.PageCount(), c.pages) << c.name;
+    }
+}
+
+TEST(ListModel, ContinuousPageStartsPagesOnAndTheTopRowComesBack) {
+    FakeSource file(2, 1000, 10, kStart);
+    CListModel model = Bound(file);
+    model.SetStep(2);
+    model.ScrollRows(3);
+    const int64_t top = model.TopTime();
+    const int height = 4100;
+    const int line = static_cast<int>(height * 0.92 / 41);
+    for (int n : {1, 2, 5}) {
+        const ListPage page = model.PrintContinuousPage(6000, height, n, 0, kStart);
+        const std::vector<std::string> first = RowTexts(page, 1, line);
+        ASSERT_FALSE(first.empty()) << n;
+        EXPECT_EQ(first[0], std::to_string(model.RowNumber(top) + (n - 1) * 40)) << n;
+        EXPECT_EQ(model.TopTime(), top);
+        bool footer = false;
+        for (const ListItem& item : page)
+            footer |= item.kind == ListItem::TextAt && item.text.kind == ListText::Page &&
+                      item.text.number == n && item.rect.top == 42 * line;
+        EXPECT_TRUE(footer) << n;
+    }
+}
+
+TEST(ListModel, TopRowStaysInTheFileWhenFollowing) {
+    FakeSource file(1, 100, 10, kStart);
+    CListModel model;
+    model.SetRealtime(true);
+    model.SetFollow(true);
+    model.SetFile(&file, 40);  // two rows: fewer than four
+    EXPECT_EQ(model.TopTime(), file.GetEndTime());
+    model.SetFile(&file, 400);
+    EXPECT_EQ(model.TopTime(), file.GetEndTime() - 16 * 10);
+
+    FakeSource restarted(1, 3, 10, kStart + 100000);  // a new acquisition, later
+    model.SetFollow(false);
+    model.SetFile(&restarted, 400);
+    EXPECT_EQ(model.TopTime(), restarted.GetStartTime());
+}
+
+TEST(ListModel, WidthsFollowTheChannelCountOfEachBinding) {
+    FakeSource four(4, 10, 1, kStart);
+    FakeSource many = SixtyFourChannels();
+    CListModel model;
+    model.SetRealtime(true);
+    model.SetFile(&four, 400);
+    EXPECT_EQ(model.Widths().size(), 7u);
+    model.SetFirstChannel(3);
+    model.SetFile(&many, 400);
+    EXPECT_EQ(model.Widths().size(), 67u);
+    EXPECT_EQ(model.Widths()[3], 9 * 13);
+    model.SetFile(&four, 400);
+    EXPECT_EQ(model.Widths().size(), 7u);
+    EXPECT_EQ(model.FirstChannel(), 3);
+    ASSERT_FALSE(model.Screen(1920, 1080).empty());
+}
+
+TEST(ListModel, OnlyTheShownRowsAndColumnsAreRead) {
+    FakeSource file(64, 262144, 10, kStart);
+    CListModel model = Bound(file, 1080);
+    model.ScrollRows(100000);
+    file.reads = 0;
+    model.Screen(1920, 1080);
+    const long rows = 1080 / CListModel::kRowHeight - 1;
+    const long columns = (1920 - 220) / 60 + 1;
+    EXPECT_GT(file.reads, 0);
+    EXPECT_LE(file.reads, rows * columns);
+}
+
+}  // namespace

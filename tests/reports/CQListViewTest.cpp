@@ -1,0 +1,358 @@
+// The data list offscreen: selection by mouse, the commands and context menus of both modes,
+// the frames the trend views open, drawing and printing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <optional>
+
+#include "CChildFrame.h"
+#include "CKroApp.h"
+#include "CMainFrame.h"
+#include "FakeSource.h"
+#include "ModalWatcher.h"
+#include "MouseEvents.h"
+#include "app/CommandIds.h"
+#include "charts/CHCView.h"
+#include "charts/RegisterHistoryView.h"
+#include "mkfixture/Fixture.h"
+#include "platform/ProgramSettings.h"
+#include "reports/CDataFilterDlg.h"
+#include "reports/CQListView.h"
+#include "reports/CSelectWayDlg.h"
+#include "reports/RegisterDataList.h"
+
+namespace {
+
+using namespace cmd;
+
+constexpr int64_t kStart = 1700000000;
+constexpr int kRow = CListModel::kRowHeight;
+
+QPoint RowPoint(int k, int x = 300) {
+    return {x, k * kRow + kRow / 2};
+}
+
+// A history trend view over a file in memory, in a child frame of an MDI area.
+struct HistoryFixture : testing::Test {
+    HistoryFixture() {
+        RegisterDataListCommands();
+        auto source = std::make_unique<FakeSource>(3, 200, 10, kStart);
+        file = source.get();
+        auto* view = new CHCView;
+        view->SetFile(std::move(source));
+        owner = view;
+        ownerFrame = new CChildFrame(view);
+        area.addSubWindow(ownerFrame);
+        area.resize(1000, 700);
+        area.show();
+        ownerFrame->showMaximized();
+    }
+    ~HistoryFixture() override { area.closeAllSubWindows(); }
+
+    CQListView* OpenList() {
+        EXPECT_TRUE(owner->RunCommand(kDataList));
+        auto* frame = area.activeSubWindow();
+        return frame ? qobject_cast<CQListView*>(frame->widget()) : nullptr;
+    }
+
+    std::vector<std::pair<uint32_t, bool>> MenuItems(CQListView* list) {
+        std::vector<std::pair<uint32_t, bool>> items;
+        for (QAction* a : list->BuildContextMenu()->actions())
+            if (!a->isSeparator())
+                items.emplace_back(a->data().toUInt(), a->isEnabled());
+        return items;
+    }
+
+    QMdiArea area;
+    FakeSource* file = nullptr;
+    QPointer<CHCView> owner;
+    QPointer<CChildFrame> ownerFrame;
+};
+
+TEST_F(HistoryFixture, ClickShiftClickAndDragSelect) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    CQList& control = list->List();
+    int64_t a = 0;
+    int64_t b = 0;
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, RowPoint(2));
+    control.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 10);
+    EXPECT_EQ(b, kStart + 10);
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::ShiftModifier, RowPoint(5));
+    control.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 10);
+    EXPECT_EQ(b, kStart + 40);
+    Press(&control, RowPoint(7));
+    Drag(&control, RowPoint(4));
+    Release(&control, RowPoint(4));
+    control.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 30) << "dragged upwards: handed on earlier first";
+    EXPECT_EQ(b, kStart + 60);
+}
+
+TEST_F(HistoryFixture, CopyIsGreyBeforeAnyClickAndCopiesTheSelectedRecords) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->IsCommandEnabled(kCopy));
+    const std::vector<std::pair<uint32_t, bool>> before{{kCopy, false},        {kSelectAll, true},
+                                                        {kExcelExport, false}, {kDataFilter, true},
+                                                        {kCumulative, false},  {kFileInfo, false}};
+    EXPECT_EQ(MenuItems(list), before);
+    QTest::mouseClick(&list->List(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    QTest::mouseClick(&list->List(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(2));
+    EXPECT_TRUE(list->IsCommandEnabled(kCopy));
+    EXPECT_TRUE(MenuItems(list).front().second);
+    ASSERT_TRUE(list->RunCommand(kCopy));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("时间\tCh1(C)\tCh2(C)\tCh3(C)\t\r\n"
+                             " 2023-11-14 22:13:20\t0.0\t0.0\t0.0\r\n"
+                             " 2023-11-14 22:13:30\t1.0\t1.0\t1.0\r\n"));
+    for (uint32_t later : {kFileInfo, kExcelExport, kCumulative, kStatistics, kGoTo, kFind,
+                           kFindNext, kStartScroll, kStopScroll})
+        EXPECT_FALSE(list->IsCommandEnabled(later)) << later;
+    CommandState state;
+    EXPECT_TRUE(list->OnUpdateCommand(kFileInfo, state));
+    EXPECT_FALSE(state.enabled) << "shown grey, not left to another view";
+}
+
+TEST_F(HistoryFixture, TheCommandTwiceActivatesOneFrameAndClosingTheTrendViewClosesIt) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QPointer<QMdiSubWindow> listFrame = area.activeSubWindow();
+    EXPECT_EQ(listFrame->windowTitle(), QStringLiteral("历史数据列表 [/tmp/fake.plr]"));
+    EXPECT_EQ(list->HistoryOwner(), owner.data());
+    area.setActiveSubWindow(ownerFrame);
+    EXPECT_EQ(OpenList(), list);
+    EXPECT_EQ(area.subWindowList().size(), 2);
+
+    ownerFrame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(owner.isNull());
+    EXPECT_TRUE(listFrame.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(HistoryFixture, StepFilterRefusesAStepBelowOneAndListsEveryThirdRecord) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    OnNextModal<CDataFilterDlg>([](CDataFilterDlg* d) {
+        EXPECT_EQ(d->StepField()->text(), "1");
+        d->StepField()->setText("0");
+        OnNextModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+        d->accept();
+        EXPECT_TRUE(d->isVisible()) << "a step of 0 keeps the dialog open";
+        d->StepField()->setText("3");
+        d->accept();
+    });
+    ASSERT_TRUE(list->RunCommand(kDataFilter));
+    EXPECT_EQ(list->List().Model().Step(), 3);
+    EXPECT_EQ(list->List().Model().RowTime(2), kStart + 30);
+}
+
+TEST_F(HistoryFixture, ARedCellIsDrawnWhereTheModelPlacedIt) {
+    file->channels[1].alarmLow = 10;
+    file->channels[1].alarmHigh = 50;
+    file->valueOf = [](int ch, int r) { return ch == 1 && r == 2 ? 99.0f : 20.0f; };
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    const CQList& control = list->List();
+    const QImage& image = control.Layer();
+    const ListPage page = control.Model().Screen(image.width(), image.height());
+    auto redPixels = [&image](const ChartRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return n;
+    };
+    int redCells = 0;
+    for (const ListItem& item : page) {
+        if (item.kind != ListItem::TextIn || item.text.kind != ListText::Plain)
+            continue;
+        if (item.colour == ListColour::Red) {
+            ++redCells;
+            EXPECT_EQ(item.text.text, "99.0");
+            EXPECT_EQ(item.rect.top, 3 * kRow);
+            EXPECT_GT(redPixels(item.rect), 5);
+        } else if (item.text.text == "20.0") {
+            EXPECT_EQ(redPixels(item.rect), 0);
+        }
+    }
+    EXPECT_EQ(redCells, 1);
+}
+
+QString RunTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& path) {
+    const QString info = RunTool("pdfinfo", {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QSizeF PdfPageSize(const QString& path) {
+    const QString info = RunTool("pdfinfo", {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Page size:")) {
+            const QStringList parts = line.mid(10).simplified().split(' ');
+            return {parts.value(0).toDouble(), parts.value(2).toDouble()};
+        }
+    return {};
+}
+
+void PrintToPdf(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+
+TEST_F(HistoryFixture, AContinuousPrintHasThePageCountAndNumbersItsPages) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
+    ASSERT_TRUE(list->RunCommand(kContinuousPrint));
+    EXPECT_EQ(list->PrintMode(), 1);
+    const int pages = list->List().GetPageCount();
+    EXPECT_EQ(pages, 5);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(600);
+    PrintToPdf(printer, dir.filePath("list.pdf"));
+    ASSERT_TRUE(list->PrintTo(printer));
+    EXPECT_EQ(PdfPages(dir.filePath("list.pdf")), pages);
+    const QString text = RunTool("pdftotext", {dir.filePath("list.pdf"), "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("第2页"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("序号")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2023-11-14 22:20:00"))) << "row 41, page 2";
+}
+
+TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QStringList order;
+    OnNextModal<CSelectWayDlg>([&order](CSelectWayDlg* d) {
+        order << "direction";
+        EXPECT_TRUE(d->PortraitBox()->isChecked());
+        EXPECT_FALSE(d->LandscapeBox()->isChecked());
+        d->LandscapeBox()->click();
+        EXPECT_FALSE(d->PortraitBox()->isChecked());
+        d->PortraitBox()->click();
+        EXPECT_FALSE(d->LandscapeBox()->isChecked());
+        d->reject();  // the close box still hands over the portrait flag
+    });
+    OnNextModal<QPrintPreviewDialog>([&order](QPrintPreviewDialog* d) {
+        order << "preview";
+        d->reject();
+    });
+    ASSERT_TRUE(list->RunCommand(kPrintPreview));
+    EXPECT_EQ(order, QStringList({"direction", "preview"}));
+    EXPECT_EQ(list->PortraitFlag(), 1);
+
+    QTemporaryDir dir;
+    QPrinter& printer = CKroApp::Printer();
+    PrintToPdf(printer, dir.filePath("portrait.pdf"));
+    OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    ASSERT_TRUE(list->RunCommand(kPrint));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(list->List().PrintFitMode(), 1);
+    EXPECT_EQ(PdfPages(dir.filePath("portrait.pdf")), 1) << "a portrait print ends normally";
+    const QSizeF size = PdfPageSize(dir.filePath("portrait.pdf"));
+    EXPECT_LT(size.width(), size.height());
+}
+
+// From the main frame: the toolbar's and menu's command opens the list of the active trend
+// view, which shows the trend view's file in the status bar while it is active.
+TEST(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path().toStdString() + "/");
+    mkfixture::NativeSpec spec;
+    spec.records = 100;
+    const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+    const QString path = dir.filePath("history.plr");
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    RegisterDataList(frame);
+    frame.show();
+    frame.OpenFile(path);
+    auto* area = frame.findChild<QMdiArea*>();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    frame.UpdateCommands();
+    QAction* command = frame.Command(kDataList);
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    auto* list = qobject_cast<CQListView*>(area->activeSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(area->activeSubWindow()->windowTitle(),
+              QStringLiteral("历史数据列表 [") + path + "]");
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        l->clear();
+    list->OnActivateView();
+    QStringList panes;
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        panes << l->text();
+    EXPECT_TRUE(panes.contains(QStringLiteral("设备名称：Sample recorder")))
+        << panes.join("|").toStdString();
+    const uint32_t working[] = {kSelectAll, kPrint, kPrintPreview, kContinuousPrint};
+    const uint32_t grey[] = {kCopy, kFind, kFindNext, kGoTo, kStatistics, kFileInfo, kSave};
+    for (uint32_t id : working)
+        frame.Command(id);
+    for (uint32_t id : grey)
+        frame.Command(id);
+    frame.UpdateCommands();
+    for (uint32_t id : working)
+        EXPECT_TRUE(frame.Command(id)->isEnabled()) << id;
+    for (uint32_t id : grey)
+        EXPECT_FALSE(frame.Command(id)->isEnabled()) << id;
+    area->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A live list over the real-time view's acquisition file.
+TEST(LiveList, AScrollBarMoveStopsFollowingAndTheMenuOffersStart) {
+    FakeSource file(2, 5000, 1, kStart);
+    CQListView list;
+    list.resize(800, 400);
+    list.show();
+    list.List().SetRealtime(1);
+    list.List().SetFollow(1);
+    list.SetFile(&file);
+    EXPECT_EQ(list.List().GetTopTime(), file.GetEndTime() - (400 / kRow - 4));
+    QScrollBar* bar = list.List().VerticalBar();
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_FALSE(list.List().IsFollowing());
+    EXPECT_EQ(bar->value(), list.List().Model().ThumbPosition());
+}
+
+}  // namespace
