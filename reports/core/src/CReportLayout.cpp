@@ -167,12 +167,11 @@ void CReportLayout::Build(int channels, int64_t start, int64_t end, const TotalR
     m_cells.clear();
     if (m_kind == Kind::Daily)
         SetMonthTitles(start, end);
-    for (int ch = 0; ch < channels; ++ch) {
-        if (m_kind == Kind::Daily)
-            BuildDailyBlock(ch, start, end, read);
-        else
-            BuildPeriodBlock(ch, start, end, read);
-    }
+    const BlockPlan plan = m_kind == Kind::Daily ? PlanDays(start, end) : PlanPeriods(start, end);
+    m_rowTitles.reserve(static_cast<size_t>(channels) * (plan.rows.size() + 3));
+    m_cells.reserve(m_rowTitles.capacity() * static_cast<size_t>(ColumnCount() - 1));
+    for (int ch = 0; ch < channels; ++ch)
+        AddBlock(ch, plan, read);
 }
 
 // The column of the period stamped at a local hour: counted from the settlement hour, the
@@ -197,15 +196,41 @@ int64_t ReadCell(const CReportLayout::TotalReader& read, int ch, int64_t t) {
 
 }  // namespace
 
-// Hourly rows are dated by their first period. A shift report that starts in the settlement
-// shift dates every row by its first period less one shift; a start before the settlement hour
-// dates its first row by the first column's slot of that row, the settlement day it belongs to.
-void CReportLayout::BuildPeriodBlock(int ch, int64_t start, int64_t end, const TotalReader& read) {
+// The channel's title row, the planned rows with their cells, the sum row (the whole block in
+// column 1, or each month's sum in its column for the daily report) and an empty row.
+void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& read) {
     AddRow(FillNumbers(m_texts.channel, {ch + 1}));
+    const int first = RowCount();
+    for (const std::string& title : plan.rows)
+        AddRow(title);
+    std::vector<int64_t> sums(static_cast<size_t>(ColumnCount()), 0);
+    for (const PlannedCell& cell : plan.cells) {
+        const int64_t value = ReadCell(read, ch, cell.t);
+        Cell(first + cell.row, cell.column) = value;
+        const size_t into = m_kind == Kind::Daily ? static_cast<size_t>(cell.column) : 1;
+        sums[into] = AddSaturating(sums[into], value);
+    }
+    AddRow(m_texts.sum);
+    const int sumRow = RowCount() - 1;
+    if (m_kind == Kind::Daily) {
+        for (int c = 1; c < ColumnCount(); ++c)
+            Cell(sumRow, c) = sums[static_cast<size_t>(c)];
+    } else {
+        Cell(sumRow, 1) = sums[1];
+    }
+    AddRow(std::string());
+}
+
+// The periods from start to end, each under the column of its hour; a row ends with the
+// settlement period. Hourly rows are dated by their first period. A shift report that starts in
+// the settlement shift dates every row by its first period less one shift; a start before the
+// settlement hour dates its first row by the first column's slot of that row, the settlement
+// day it belongs to.
+CReportLayout::BlockPlan CReportLayout::PlanPeriods(int64_t start, int64_t end) const {
+    BlockPlan plan;
     const int period = PeriodSeconds();
     const int hours = period / kHour;
     const int last = ColumnCount() - 1;
-    int64_t sum = 0;
     int64_t rowShift = 0;
     int previous = last;
     for (int64_t t = start; t <= end; t += period) {
@@ -220,45 +245,34 @@ void CReportLayout::BuildPeriodBlock(int ch, int64_t start, int64_t end, const T
                             ? t - int64_t{Wrap24(hour - m_settle - hours)} * kHour
                             : t - rowShift;
             }
-            AddRow(RowDate(dated));
+            plan.rows.push_back(RowDate(dated));
         }
-        const int64_t value = ReadCell(read, ch, t);
-        Cell(RowCount() - 1, column) = value;
-        sum = AddSaturating(sum, value);
+        plan.cells.push_back({static_cast<int>(plan.rows.size()) - 1, column, t});
         previous = column;
     }
-    AddRow(m_texts.sum);
-    Cell(RowCount() - 1, 1) = sum;
-    AddRow(std::string());
+    return plan;
 }
 
-// Day u of month column i holds the total at 00:00 of that day plus one day (settlement at
-// midnight) or two; days before the range start, missing days and days whose total lies after
-// the range end stay empty.
-void CReportLayout::BuildDailyBlock(int ch, int64_t start, int64_t end, const TotalReader& read) {
-    AddRow(FillNumbers(m_texts.channel, {ch + 1}));
-    const int firstRow = RowCount();
+// Rows of the day numbers 1 to 31 and an empty row. Day u of month column i holds the total at
+// 00:00 of that day plus one day (settlement at midnight) or two; days before the range start,
+// missing days and days whose total lies after the range end stay empty.
+CReportLayout::BlockPlan CReportLayout::PlanDays(int64_t start, int64_t end) const {
+    BlockPlan plan;
     for (int u = 1; u <= kDayRows; ++u)
-        AddRow(std::to_string(u));
-    AddRow(std::string());
-    AddRow(m_texts.sum);
-    const int sumRow = RowCount() - 1;
-    AddRow(std::string());
+        plan.rows.push_back(std::to_string(u));
+    plan.rows.emplace_back();
     const struct tm first = LocalTm(start);
     const int64_t offset = m_settle == 0 ? kDay : 2 * kDay;
     for (int i = 1; i < ColumnCount(); ++i) {
         const int month = MonthIndex(first) + i - 1;
-        int64_t sum = 0;
         for (int u = 1; u <= DaysInMonth(month / 12, month % 12); ++u) {
             if (i == 1 && u < first.tm_mday)
                 continue;
             const int64_t t = LocalMidnight(month / 12, month % 12, u) + offset;
             if (t > end)
                 break;
-            const int64_t value = ReadCell(read, ch, t);
-            Cell(firstRow + u - 1, i) = value;
-            sum = AddSaturating(sum, value);
+            plan.cells.push_back({u - 1, i, t});
         }
-        Cell(sumRow, i) = sum;
     }
+    return plan;
 }

@@ -71,8 +71,20 @@ class CReportLayout {
     void SetMonthTitles(int64_t start, int64_t end);
     void AddRow(std::string title);
     int64_t& Cell(int row, int column);
-    void BuildPeriodBlock(int ch, int64_t start, int64_t end, const TotalReader& read);
-    void BuildDailyBlock(int ch, int64_t start, int64_t end, const TotalReader& read);
+    // What every channel's block holds between its title row and its sum row: the row titles
+    // and the cells with the time of each; the same for every channel, so planned once.
+    struct PlannedCell {
+        int row;  // counted from the block's first row after its title
+        int column;
+        int64_t t;
+    };
+    struct BlockPlan {
+        std::vector<std::string> rows;
+        std::vector<PlannedCell> cells;
+    };
+    BlockPlan PlanPeriods(int64_t start, int64_t end) const;
+    BlockPlan PlanDays(int64_t start, int64_t end) const;
+    void AddBlock(int ch, const BlockPlan& plan, const TotalReader& read);
     int ColumnOfHour(int hour) const;
     std::string RowDate(int64_t t) const;
 
