@@ -45,10 +45,12 @@ std::string RowShape(const CReportLayout& layout, int row) {
 // against the sum of its shown cells.
 std::vector<int64_t> CheckBlocks(const CReportLayout& layout, bool columnMajor) {
     std::vector<int64_t> first;
+    std::vector<int> sumRows;
     int blockStart = 0;
     for (int row = 0; row < layout.RowCount(); ++row) {
         if (layout.CellText(row, 0) != "合计")
             continue;
+        sumRows.push_back(row);
         // Daily reports sum each month column; the others sum the whole block into column 1.
         const bool daily = layout.GetKind() == CReportLayout::Kind::Daily;
         int64_t blockShown = 0;
@@ -85,6 +87,7 @@ std::vector<int64_t> CheckBlocks(const CReportLayout& layout, bool columnMajor) 
         }
         blockStart = row + 2;
     }
+    EXPECT_EQ(layout.SumRows(), sumRows);
     return first;
 }
 

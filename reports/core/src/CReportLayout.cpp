@@ -164,6 +164,7 @@ int CReportLayout::PageCount(int rowsPerPage) const {
 
 void CReportLayout::Build(int channels, int64_t start, int64_t end, const TotalReader& read) {
     m_rowTitles.clear();
+    m_sumRows.clear();
     m_cells.clear();
     if (m_kind == Kind::Daily)
         SetMonthTitles(start, end);
@@ -212,6 +213,7 @@ void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& r
     }
     AddRow(m_texts.sum);
     const int sumRow = RowCount() - 1;
+    m_sumRows.push_back(sumRow);
     if (m_kind == Kind::Daily) {
         for (int c = 1; c < ColumnCount(); ++c)
             Cell(sumRow, c) = sums[static_cast<size_t>(c)];

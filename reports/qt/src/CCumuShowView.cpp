@@ -61,7 +61,7 @@ enum : uint32_t {
 };
 
 constexpr int kMargin = 10;
-constexpr int kPrintFontPoints = 8;
+constexpr int kPrintFontPoints = 7;
 
 ReportTexts TextsOfLanguage() {
     auto text = [](uint32_t id) { return ResString(id).toStdString(); };
@@ -96,6 +96,7 @@ QString RangeMessage(ReportRangeError error) {
 QLineEdit* ReadOnlyEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setReadOnly(true);
+    edit->setMinimumWidth(160);
     return edit;
 }
 
@@ -118,9 +119,12 @@ CCumuShowView::CCumuShowView(QWidget* parent)
     for (QDateEdit* date : {m_startDate, m_endDate}) {
         date->setCalendarPopup(true);
         date->setDisplayFormat("yyyy-MM-dd");
+        date->setMinimumWidth(120);
     }
-    for (QTimeEdit* time : {m_startTime, m_endTime})
+    for (QTimeEdit* time : {m_startTime, m_endTime}) {
         time->setDisplayFormat("HH:mm:ss");
+        time->setMinimumWidth(100);
+    }
     auto* fields = new QGridLayout(m_fields);
     fields->addWidget(new QLabel(ResDialogText(kForm, kDeviceLabel)), 0, 0);
     fields->addWidget(m_device, 0, 1);
@@ -242,16 +246,22 @@ void CCumuShowView::OnExcelExport() {
     QMessageBox::information(nullptr, ResString(kCaptionNotice), ResString(kExportDone));
 }
 
+// A sum of the period reports reaches over the empty cells of its row.
 void CCumuShowView::ShowLayout(const CReportLayout* layout) {
+    m_table->clearSpans();
     m_model.SetLayout(layout);
     for (int c = 0; c < layout->ColumnCount(); ++c)
         m_table->setColumnWidth(c, layout->ColumnWidth(c));
+    if (layout->GetKind() != CReportLayout::Kind::Daily && layout->ColumnCount() > 2) {
+        for (int row : layout->SumRows())
+            m_table->setSpan(row, 1, 1, layout->ColumnCount() - 1);
+    }
 }
 
 void CCumuShowView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int top = m_fields->sizeHint().height();
-    m_fields->setGeometry(0, 0, width(), top);
+    m_fields->setGeometry(0, 0, std::max(width(), m_fields->sizeHint().width()), top);
     m_table->setGeometry(kMargin, top, width() - 2 * kMargin, height() + 3 - top);
 }
 
@@ -307,7 +317,7 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
     const int height = painter.viewport().height();
     const int headerHeight = 4 * line;
     const int rowsPerPage = std::max(1, (height - headerHeight) / line - 1);
-    int screenWidth = 0;
+    int screenWidth = 0;  // the columns share the page's width as they share the screen's
     for (int c = 0; c < layout.ColumnCount(); ++c)
         screenWidth += layout.ColumnWidth(c);
     const QString header[] = {
@@ -319,6 +329,24 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
                                    FormatLocalTime(m_rangeEnd, "%Y-%m-%d %H:%M:%S")),
     };
     const int pages = layout.PageCount(rowsPerPage);
+    std::vector<int> lefts{0};
+    for (int c = 0; c < layout.ColumnCount(); ++c)
+        lefts.push_back(lefts.back() +
+                        static_cast<int>(static_cast<int64_t>(layout.ColumnWidth(c)) * width /
+                                         std::max(screenWidth, 1)));
+    // A text runs on over the empty cells that follow it in its row.
+    auto drawRow = [&](int y, auto textOf) {
+        for (int c = 0; c < layout.ColumnCount(); ++c) {
+            const QString text = textOf(c);
+            if (text.isEmpty())
+                continue;
+            int next = c + 1;
+            while (next < layout.ColumnCount() && textOf(next).isEmpty())
+                ++next;
+            painter.drawText(QRect(lefts[c] + line / 8, y, lefts[next] - lefts[c] - line / 8, line),
+                             Qt::AlignVCenter, text);
+        }
+    };
     painter.setPen(QPen(Qt::black, 2));
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
@@ -327,24 +355,17 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
             painter.drawText(QRect(0, i * line, width, line), Qt::AlignVCenter, header[i]);
         const int first = page * rowsPerPage;
         const int rows = std::min(rowsPerPage, layout.RowCount() - first);
-        int x = 0;
-        for (int c = 0; c < layout.ColumnCount(); ++c) {
-            const int w = static_cast<int>(static_cast<int64_t>(layout.ColumnWidth(c)) * width /
-                                           std::max(screenWidth, 1));
-            int y = headerHeight - line;
-            painter.drawText(QRect(x + line / 4, y, w - line / 4, line), Qt::AlignVCenter,
-                             QString::fromStdString(layout.Titles()[static_cast<size_t>(c)]));
-            for (int r = 0; r < rows; ++r) {
-                y += line;
-                painter.drawText(QRect(x + line / 4, y, w - line / 4, line), Qt::AlignVCenter,
-                                 QString::fromStdString(layout.CellText(first + r, c)));
-            }
-            painter.drawLine(x, headerHeight - line, x, headerHeight + rows * line);
-            x += w;
-        }
-        painter.drawLine(x, headerHeight - line, x, headerHeight + rows * line);
+        const int top = headerHeight - line;
+        drawRow(top, [&](int c) {
+            return QString::fromStdString(layout.Titles()[static_cast<size_t>(c)]);
+        });
+        for (int r = 0; r < rows; ++r)
+            drawRow(top + (r + 1) * line,
+                    [&](int c) { return QString::fromStdString(layout.CellText(first + r, c)); });
+        for (int x : lefts)
+            painter.drawLine(x, top, x, top + (rows + 1) * line);
         for (int r = 0; r <= rows + 1; ++r)
-            painter.drawLine(0, headerHeight + (r - 1) * line, x, headerHeight + (r - 1) * line);
+            painter.drawLine(0, top + r * line, lefts.back(), top + r * line);
     }
     painter.end();
     return pages;

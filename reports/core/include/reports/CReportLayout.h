@@ -61,6 +61,8 @@ class CReportLayout {
     std::string CellText(int row, int column) const;
     // The raw value of a cell (total x 10^decimals); false for an empty cell.
     bool CellValue(int row, int column, int64_t* value) const;
+    // The sum rows, one per channel block.
+    const std::vector<int>& SumRows() const { return m_sumRows; }
     // Pages of the printout when a page holds rowsPerPage rows (at least one page).
     int PageCount(int rowsPerPage) const;
 
@@ -94,5 +96,6 @@ class CReportLayout {
     ReportTexts m_texts;
     std::vector<std::string> m_titles;
     std::vector<std::string> m_rowTitles;
+    std::vector<int> m_sumRows;
     std::vector<int64_t> m_cells;  // RowCount() x (ColumnCount() - 1); kEmpty for no value
 };
