@@ -17,9 +17,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <cstring>
 
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
+#include "FileSizeLimit.h"
 #include "WorkbookText.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
@@ -48,6 +50,8 @@ struct ReportFixture : testing::Test {
         EXPECT_TRUE(mkfixture::WriteReportFile(path.toStdString(), spec));
         return path;
     }
+    // Exports the shown table twice, then once onto a full disk.
+    void ExportTwice(CCumuShowView* view);
     CCumuShowView* OpenReport(const QString& path) {
         frame.OpenFile(path);
         auto* area = frame.findChild<QMdiArea*>();
@@ -162,13 +166,15 @@ TEST_F(ReportFixture, PrintsThePagesOfTheModelWithTheSums) {
     EXPECT_TRUE(printed.contains(QStringLiteral("通道8")));
 }
 
-// The table shown, as the workbook reader prints it (the closing empty row is no sheet row).
+// The table shown, as the workbook reader prints it: the first column titled "日期" (which the
+// daily report's table leaves untitled); the closing empty row is no sheet row.
 std::string ShownTable(const QAbstractItemModel* model) {
     std::string text = "== sheet1\n";
     for (int r = -1; r < model->rowCount() - 1; ++r) {
         for (int c = 0; c < model->columnCount(); ++c) {
-            const QString cell = r < 0 ? model->headerData(c, Qt::Horizontal).toString()
-                                       : model->index(r, c).data().toString();
+            const QString cell = r >= 0   ? model->index(r, c).data().toString()
+                                 : c == 0 ? QStringLiteral("日期")
+                                          : model->headerData(c, Qt::Horizontal).toString();
             text += (c ? "\t" : "") + (cell.isEmpty() ? "" : "s:" + cell.toStdString());
         }
         text += "\n";
@@ -184,25 +190,52 @@ TEST_F(ReportFixture, ExportWritesTheShownTableEveryTime) {
     CCumuShowView* view = OpenReport(WriteReport(spec));
     ASSERT_NE(view, nullptr);
     view->OnStatistics();
-    const QString path = dir.filePath("report.xlsx");
+    ExportTwice(view);
+}
+
+// New statistics of a daily report change its month columns; the export follows them.
+TEST_F(ReportFixture, DailyExportFollowsTheNewMonthColumns) {
+    mkfixture::ReportSpec spec;
+    spec.type = 5;
+    spec.device = "Line 1/2";
+    spec.capacity = 80;
+    spec.records = 70;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->Table()->model();
+    EXPECT_EQ(model->columnCount(), 1 + 3);  // 2026-01 to 2026-03
+    view->StartDate()->setDate(QDate(2026, 2, 1));
+    view->StartTime()->setTime(QTime(8, 0));
+    view->OnStatistics();
+    ASSERT_EQ(model->columnCount(), 1 + 2);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "2026-02");
+    ExportTwice(view);
+}
+
+void ReportFixture::ExportTwice(CCumuShowView* view) {
     for (int round = 0; round < 2; ++round) {
+        const QString path = dir.filePath(QString("report%1.xlsx").arg(round));
         CModalAnswers answers;
         answers.File(path);
-        if (round > 0)
-            answers.Box(QMessageBox::Yes);  // the file dialog's question: replace the file?
         answers.Box(QMessageBox::Ok);
         view->ExportButton()->click();
         EXPECT_TRUE(answers.AllUsed());
-        EXPECT_EQ(answers.Texts().back(), QStringLiteral("文件导出完成!"));
+        EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
         ASSERT_EQ(answers.Proposed().size(), 1);
         EXPECT_TRUE(answers.Proposed().front().endsWith("/Line 1_2.xlsx"));
         EXPECT_EQ(WorkbookText(path.toStdString()), ShownTable(view->Table()->model()));
     }
+    // A disk that takes no more: the message, and no file is left.
+    const QString full = dir.filePath("full.xlsx");
     CModalAnswers answers;
-    answers.File(dir.filePath("missing/report.xlsx"));
+    answers.File(full);
     answers.Box(QMessageBox::Ok);
-    view->ExportButton()->click();
+    {
+        FileSizeLimit limit(512);
+        view->ExportButton()->click();
+    }
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("建立文件失败，可能缺少Excel驱动!")});
+    EXPECT_FALSE(QFile::exists(full));
 }
 
 // A history view over a native file whose second channel is switched off.
@@ -270,6 +303,19 @@ TEST_F(TotalsFixture, RefreshRewritesTotalsAndRelistsChangedChannels) {
     dialog->RefreshValues();
     ASSERT_EQ(dialog->List()->rowCount(), 3);
     EXPECT_EQ(dialog->List()->item(2, 2)->text(), "0.5");
+}
+
+// In the Traditional Chinese interface the list shows the names in traditional characters; the
+// copy keeps the stored ones.
+TEST_F(TotalsFixture, TraditionalInterfaceListsConvertedNamesCopiesStoredOnes) {
+    File().m_Chnl[0].szName[0] = '\0';
+    std::memcpy(File().m_Chnl[0].szName, "\xCE\xC2\xB6\xC8", 5);  // 温度 in GBK
+    SetInterfaceLanguage(2);
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    SetInterfaceLanguage(0);
+    EXPECT_EQ(dialog->List()->item(0, 1)->text(), QStringLiteral("溫度"));
+    dialog->OnCopy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("1\t温度\t")));
 }
 
 TEST_F(TotalsFixture, CopyPutsTheListOnTheClipboard) {
