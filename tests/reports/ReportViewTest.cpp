@@ -212,30 +212,32 @@ TEST_F(ReportFixture, DailyExportFollowsTheNewMonthColumns) {
     ExportTwice(view);
 }
 
+// The file dialog is answered with the name it proposes (in the folder of the report file,
+// the last one opened), so its own completion cannot change the answer.
 void ReportFixture::ExportTwice(CCumuShowView* view) {
+    const QString path = dir.filePath("Line 1_2.xlsx");
     for (int round = 0; round < 2; ++round) {
-        const QString path = dir.filePath(QString("report%1.xlsx").arg(round));
+        QFile::remove(path);
         CModalAnswers answers;
         answers.File(path);
         answers.Box(QMessageBox::Ok);
         view->ExportButton()->click();
         EXPECT_TRUE(answers.AllUsed());
         EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
-        ASSERT_EQ(answers.Proposed().size(), 1);
-        EXPECT_TRUE(answers.Proposed().front().endsWith("/Line 1_2.xlsx"));
+        EXPECT_EQ(answers.Proposed(), QStringList{path});
         EXPECT_EQ(WorkbookText(path.toStdString()), ShownTable(view->Table()->model()));
     }
     // A disk that takes no more: the message, and no file is left.
-    const QString full = dir.filePath("full.xlsx");
+    QFile::remove(path);
     CModalAnswers answers;
-    answers.File(full);
+    answers.File(path);
     answers.Box(QMessageBox::Ok);
     {
         FileSizeLimit limit(512);
         view->ExportButton()->click();
     }
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("建立文件失败，可能缺少Excel驱动!")});
-    EXPECT_FALSE(QFile::exists(full));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 // A history view over a native file whose second channel is switched off.
