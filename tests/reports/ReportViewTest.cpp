@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "FileSizeLimit.h"
+#include "ModalWatcher.h"
 #include "WorkbookText.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
@@ -164,6 +167,21 @@ TEST_F(ReportFixture, PrintsThePagesOfTheModelWithTheSums) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("合计")));
     EXPECT_TRUE(printed.contains(QStringLiteral("通道8")));
+}
+
+TEST_F(ReportFixture, PreviewPaintsTheReportLandscape) {
+    mkfixture::ReportSpec spec;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    bool painted = false;
+    OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        painted =
+            widget && widget->pageCount() == 1 && widget->orientation() == QPageLayout::Landscape;
+        preview->reject();
+    });
+    EXPECT_TRUE(view->OnCommand(cmd::kPrintPreview));
+    EXPECT_TRUE(painted);
 }
 
 // The table shown, as the workbook reader prints it: the first column titled "日期" (which the
