@@ -300,6 +300,9 @@ TEST_F(TotalsFixture, EachCommandShowsAFreshDialog) {
     EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("流量"));
     EXPECT_EQ(list->item(1, 2)->text(), "9876.5");
     EXPECT_NE(list->item(0, 2)->text(), "stale");
+    QPointer<CCumuDlg> last = dialog;
+    view.reset();
+    EXPECT_TRUE(last.isNull()) << "the view takes its dialog along";
 }
 
 TEST_F(TotalsFixture, TheDataListShowsItsHistoryViewsDialog) {

@@ -219,6 +219,7 @@ void CCumuShowView::OnStatistics() {
     }
     m_rangeStart = start;
     m_rangeEnd = end;
+    m_model.SetLayout(nullptr);  // the table lets go of the layout before it is replaced
     m_layout.reset();
     ShowLayout(&RangeLayout());
 }

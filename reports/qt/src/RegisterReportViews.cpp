@@ -18,14 +18,18 @@ CQFile* HistoryFile(const CHCView& view) {
 
 }  // namespace
 
+// The totals dialogs are the views' borrowed windows: they go before the file they list.
 void RegisterReportViews(CMainFrame& frame) {
     frame.SetFileLoader(FileKind::Cumulative,
                         [](const QString& path, QString* reason) -> std::unique_ptr<QWidget> {
                             return CCumuShowView::OpenFile(path, reason);
                         });
-    HistoryCommandHooks::Set(cmd::kCumulative,
-                             {[](CHCView& view) { CCumuDlg::ShowFresh(&view, HistoryFile(view)); },
-                              [](const CHCView& view) { return HistoryFile(view) != nullptr; }});
+    HistoryCommandHooks::Set(
+        cmd::kCumulative, {[](CHCView& view) {
+                               view.Borrowed().Set(cmd::kCumulative,
+                                                   CCumuDlg::ShowFresh(&view, HistoryFile(view)));
+                           },
+                           [](const CHCView& view) { return HistoryFile(view) != nullptr; }});
     // The data list shows the totals of its history view's file, in that view's dialog.
     ListCommandHooks::Set(
         cmd::kCumulative,
@@ -37,6 +41,7 @@ void RegisterReportViews(CMainFrame& frame) {
     RealtimeCommandHooks::Set(cmd::kRealtimeTotals,
                               {[](CRCView& view) {
                                    CCumuDlg* dialog = CCumuDlg::ShowFresh(&view, &view.File());
+                                   view.Borrowed().Set(cmd::kRealtimeTotals, dialog);
                                    QObject::connect(&view, &CRCView::RecordAdded, dialog,
                                                     &CCumuDlg::RefreshValues);
                                },
