@@ -25,6 +25,7 @@
 #include "CModalAnswers.h"
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
+#include "TempFolder.h"
 #include "WorkbookText.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
@@ -230,32 +231,39 @@ TEST_F(ReportFixture, DailyExportFollowsTheNewMonthColumns) {
     ExportTwice(view);
 }
 
-// The file dialog is answered with the name it proposes (in the folder of the report file,
-// the last one opened), so its own completion cannot change the answer.
+// The export through its button once, answering the file dialog with the name it proposes (in
+// the folder of the report file, the last one opened); then twice more to the same file and once
+// onto a full disk.
 void ReportFixture::ExportTwice(CCumuShowView* view) {
     const QString path = dir.filePath("Line 1_2.xlsx");
-    for (int round = 0; round < 2; ++round) {
-        QFile::remove(path);
+    {
         CModalAnswers answers;
         answers.File(path);
         answers.Box(QMessageBox::Ok);
         view->ExportButton()->click();
         EXPECT_TRUE(answers.AllUsed());
-        EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
         EXPECT_EQ(answers.Proposed(), QStringList{path});
+        EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
+    }
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0) {
+            CModalAnswers answers;
+            answers.Box(QMessageBox::Ok);
+            EXPECT_TRUE(view->ExportWorkbook(path));
+            EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
+        }
         EXPECT_EQ(WorkbookText(path.toStdString()), ShownTable(view->Table()->model()));
     }
-    // A disk that takes no more: the message, and no file is left.
-    QFile::remove(path);
+    // A disk that takes no more: the message, and the file written before stays.
+    const std::string before = ReadText(path.toStdString());
     CModalAnswers answers;
-    answers.File(path);
     answers.Box(QMessageBox::Ok);
     {
         FileSizeLimit limit(512);
-        view->ExportButton()->click();
+        EXPECT_FALSE(view->ExportWorkbook(path));
     }
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("建立文件失败，可能缺少Excel驱动!")});
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(ReadText(path.toStdString()), before);
 }
 
 // A history view over a native file whose second channel is switched off.

@@ -236,15 +236,19 @@ void CCumuShowView::OnExcelExport() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("xlsx");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        ExportWorkbook(dialog.selectedFiles().front());
+}
+
+bool CCumuShowView::ExportWorkbook(const QString& path) {
     CDhExcel excel;
-    if (!WriteReportWorkbook(excel, path, RangeLayout(), ResString(kDateTitle).toStdString())) {
+    if (!m_file || !WriteReportWorkbook(excel, QFile::encodeName(path).toStdString(), RangeLayout(),
+                                        ResString(kDateTitle).toStdString())) {
         QMessageBox::critical(nullptr, ResString(kCaptionNotice), ResString(kCreateFailed));
-        return;
+        return false;
     }
     QMessageBox::information(nullptr, ResString(kCaptionNotice), ResString(kExportDone));
+    return true;
 }
 
 // A sum of the period reports reaches over the empty cells of its row.

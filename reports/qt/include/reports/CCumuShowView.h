@@ -34,6 +34,8 @@ class CCumuShowView : public QWidget, public CFrameView {
     void OnStatistics();
     // Writes the table of the last range to a workbook the user names.
     void OnExcelExport();
+    // Writes that workbook to the path and says how it went; true when it was written.
+    bool ExportWorkbook(const QString& path);
     // Prints the header fields and the table of the last range, paged; the number of pages.
     int PrintReport(QPrinter& printer);
 
