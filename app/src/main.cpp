@@ -5,6 +5,7 @@
 #include "reports/RegisterExcelExport.h"
 #include "reports/RegisterHistoryDialogs.h"
 #include "reports/RegisterSterilisation.h"
+#include "reports/RegisterReportViews.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
             RegisterSterilisation();
             RegisterExcelExport();
             RegisterHistoryDialogs();
+            RegisterReportViews(frame);
         }))
         return 0;
     return app.exec();

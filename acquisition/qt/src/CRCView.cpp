@@ -480,6 +480,7 @@ bool CRCView::IsContextEnabled(int id) const {
             return m_chart.GetMode() == 1;
         case kRealtimeDataList:
         case kFileInfo:
+        case kRealtimeTotals:
             return acquiring && IsCommandEnabled(id);
         default:
             return true;

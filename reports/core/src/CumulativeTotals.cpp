@@ -1,0 +1,67 @@
+#include "reports/CumulativeTotals.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "datafile/CQFile.h"
+
+namespace {
+
+constexpr int kMaxDecimals = 9;
+
+std::string_view ModelCode(const CQFile& file) {
+    return {file.m_szModel, strnlen(file.m_szModel, sizeof file.m_szModel)};
+}
+
+// Decimals of the totals of a model: 0, 1 or 2.
+int TotalDecimals(std::string_view model, bool extendedModel) {
+    if (model.size() < 3 || model[2] != 'K' || model.substr(0, 7) == "RZK77U3")
+        return 0;
+    if (model.size() < 7 || model[6] != '3' || extendedModel)
+        return 2;
+    return 1;
+}
+
+}  // namespace
+
+std::string ScaledText(int64_t value, int decimals) {
+    if (decimals <= 0)
+        return std::to_string(value);
+    decimals = std::min(decimals, kMaxDecimals);
+    uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    // The magnitude as unsigned, so the most negative value has one too.
+    const uint64_t magnitude =
+        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string fraction = std::to_string(magnitude % scale);
+    fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+    return (value < 0 ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+}
+
+std::string TotalText(std::string_view model, bool extendedModel, int64_t total) {
+    return ScaledText(total, TotalDecimals(model, extendedModel));
+}
+
+std::string ChannelTotalText(const CQFile& file, int ch) {
+    return TotalText(ModelCode(file), file.IsExtendedModel(), file.GetChannelTotal(ch));
+}
+
+std::vector<int> ListedChannels(const CQFile& file) {
+    std::vector<int> listed;
+    const int count = std::min<int>(file.GetChannelCount(), CQFile::kMaxChannels);
+    for (int ch = 0; ch < count; ++ch)
+        if (file.m_Chnl[ch].nState != kChannelOff)
+            listed.push_back(ch);
+    return listed;
+}
+
+std::string CumulativeCopyText(const CQFile& file) {
+    std::string text;
+    int k = 0;
+    for (int ch : ListedChannels(file)) {
+        text += std::to_string(++k) + "\t" + file.GetChannelName(ch) + "\t" +
+                ChannelTotalText(file, ch) + "\t\r\n";
+    }
+    return text;
+}

@@ -1,0 +1,377 @@
+#include "reports/CCumuShowView.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimeEdit>
+
+#include "CKroApp.h"
+#include "app/CommandIds.h"
+#include "charts/ValueText.h"
+#include "datafile/CQFile.h"
+#include "lang/LangText.h"
+#include "platform/ProgramSettings.h"
+#include "platform/qt/StoredText.h"
+#include "reports/CDhExcel.h"
+#include "reports/ReportRange.h"
+#include "reports/ReportWorkbook.h"
+
+namespace {
+
+using namespace cmd;
+
+enum : uint32_t {
+    kForm = 178,
+    kDeviceLabel = 2001,
+    kSettleLabel = 2002,
+    kTypeLabel = 2003,
+    kRangeLabel = 2004,
+    kPeriodGroup = 2005,
+    kStartLabel = 2006,
+    kEndLabel = 2007,
+    kStatisticsButton = 1115,
+    kExportButton = 1116,
+    kCaptionNotice = 61236,
+    kStartAfterEnd = 61249,
+    kStartOutOfRange = 61250,
+    kEndOutOfRange = 61251,
+    kDateTitle = 61293,
+    kHourTitle = 61294,
+    kFirstTypeText = 61295,  // hourly, eight-hour, twelve-hour, daily and monthly
+    kHoursTitle = 61299,
+    kChannelTitle = 61300,
+    kSumTitle = 61301,
+    kFontFace = 61264,
+    kCreateFailed = 61302,
+    kExportDone = 61303,
+};
+
+constexpr int kMargin = 10;
+constexpr int kPrintFontPoints = 7;
+
+ReportTexts TextsOfLanguage() {
+    auto text = [](uint32_t id) { return ResString(id).toStdString(); };
+    return {text(kDateTitle), text(kHourTitle), text(kHoursTitle), text(kChannelTitle),
+            text(kSumTitle)};
+}
+
+QDateTime ToQDateTime(int64_t t) {
+    return QDateTime::fromSecsSinceEpoch(t);
+}
+
+int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time) {
+    const QDate d = date->date();
+    const QTime tod = time->time();
+    return LocalDateTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second());
+}
+
+QString RangeMessage(ReportRangeError error) {
+    switch (error) {
+        case ReportRangeError::StartAfterEnd:
+            return ResString(kStartAfterEnd);
+        case ReportRangeError::StartBeforeFile:
+            return ResString(kStartOutOfRange);
+        case ReportRangeError::EndAfterFile:
+            return ResString(kEndOutOfRange);
+        case ReportRangeError::None:
+            break;
+    }
+    return {};
+}
+
+QLineEdit* ReadOnlyEdit(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(160);
+    return edit;
+}
+
+}  // namespace
+
+CCumuShowView::CCumuShowView(QWidget* parent)
+    : QWidget(parent),
+      m_device(ReadOnlyEdit(this)),
+      m_settle(ReadOnlyEdit(this)),
+      m_type(ReadOnlyEdit(this)),
+      m_range(new QLabel(this)),
+      m_startDate(new QDateEdit(this)),
+      m_startTime(new QTimeEdit(this)),
+      m_endDate(new QDateEdit(this)),
+      m_endTime(new QTimeEdit(this)),
+      m_statistics(new QPushButton(ResDialogText(kForm, kStatisticsButton), this)),
+      m_export(new QPushButton(ResDialogText(kForm, kExportButton), this)),
+      m_fields(new QWidget(this)),
+      m_table(new QTableView(this)) {
+    for (QDateEdit* date : {m_startDate, m_endDate}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat("yyyy-MM-dd");
+        date->setMinimumWidth(120);
+    }
+    for (QTimeEdit* time : {m_startTime, m_endTime}) {
+        time->setDisplayFormat("HH:mm:ss");
+        time->setMinimumWidth(100);
+    }
+    auto* fields = new QGridLayout(m_fields);
+    fields->addWidget(new QLabel(ResDialogText(kForm, kDeviceLabel)), 0, 0);
+    fields->addWidget(m_device, 0, 1);
+    fields->addWidget(new QLabel(ResDialogText(kForm, kSettleLabel)), 1, 0);
+    fields->addWidget(m_settle, 1, 1);
+    fields->addWidget(new QLabel(ResDialogText(kForm, kTypeLabel)), 2, 0);
+    fields->addWidget(m_type, 2, 1);
+    fields->addWidget(new QLabel(ResDialogText(kForm, kRangeLabel)), 0, 2, Qt::AlignTop);
+    fields->addWidget(m_range, 0, 3, 3, 1, Qt::AlignTop);
+    auto* group = new QGroupBox(ResDialogText(kForm, kPeriodGroup));
+    auto* period = new QGridLayout(group);
+    period->addWidget(new QLabel(ResDialogText(kForm, kStartLabel)), 0, 0);
+    period->addWidget(m_startDate, 0, 1);
+    period->addWidget(m_startTime, 0, 2);
+    period->addWidget(new QLabel(ResDialogText(kForm, kEndLabel)), 1, 0);
+    period->addWidget(m_endDate, 1, 1);
+    period->addWidget(m_endTime, 1, 2);
+    fields->addWidget(group, 0, 4, 3, 1);
+    fields->addWidget(m_statistics, 0, 5);
+    fields->addWidget(m_export, 1, 5);
+    fields->setColumnStretch(6, 1);
+    m_table->setModel(&m_model);
+    m_table->setShowGrid(true);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(m_statistics, &QPushButton::clicked, this, &CCumuShowView::OnStatistics);
+    connect(m_export, &QPushButton::clicked, this, &CCumuShowView::OnExcelExport);
+}
+
+CCumuShowView::~CCumuShowView() = default;
+
+std::unique_ptr<CCumuShowView> CCumuShowView::OpenFile(const QString& path, QString* /*reason*/) {
+    auto file = std::make_unique<CQFile>();
+    // A report file's model code has 'K' as its third and eleventh character.
+    if (!file->Open(QFile::encodeName(path).toStdString()) || file->m_szModel[2] != 'K' ||
+        file->m_szModel[10] != 'K')
+        return nullptr;
+    auto view = std::make_unique<CCumuShowView>();
+    view->LoadReport(std::move(file));
+    return view;
+}
+
+void CCumuShowView::LoadReport(std::unique_ptr<CQFile> file) {
+    m_file = std::move(file);
+    if (!m_file)
+        return;
+    const int64_t first = m_file->GetStartTime();
+    const int64_t last = m_file->GetEndTime();
+    m_range->setText(QString::fromStdString(FormatLocalTime(first, "%Y-%m-%d %H-%M-%S") + "\n" +
+                                            FormatLocalTime(last, "%Y-%m-%d %H-%M-%S")));
+    m_device->setText(StoredToQString(m_file->GetDeviceName()));
+    m_columns.emplace(CReportLayout::ForFile(*m_file, TextsOfLanguage()));
+    m_settle->setText(QString::fromStdString(
+        FillNumbers(ResString(kHourTitle).toStdString(), {m_columns->SettleHour()})));
+    m_type->setText(ResString(kFirstTypeText + static_cast<uint32_t>(m_columns->GetKind())));
+    SetPickers(first, last);
+    m_rangeStart = first;
+    m_rangeEnd = last;
+    m_columns->Build(0, first, last, nullptr);
+    m_layout.reset();
+    ShowLayout(&*m_columns);
+}
+
+void CCumuShowView::SetPickers(int64_t start, int64_t end) {
+    m_startDate->setDate(ToQDateTime(start).date());
+    m_startTime->setTime(ToQDateTime(start).time());
+    m_endDate->setDate(ToQDateTime(end).date());
+    m_endTime->setTime(ToQDateTime(end).time());
+}
+
+const CReportLayout& CCumuShowView::RangeLayout() {
+    if (!m_layout && m_file) {
+        m_layout.emplace(CReportLayout::ForFile(*m_file, TextsOfLanguage()));
+        m_layout->Build(m_file->GetChannelCount(), m_rangeStart, m_rangeEnd,
+                        CReportLayout::ReaderOf(*m_file));
+    }
+    return m_layout ? *m_layout : *m_columns;
+}
+
+void CCumuShowView::OnStatistics() {
+    if (!m_file)
+        return;
+    const int64_t start = PickedTime(m_startDate, m_startTime);
+    const int64_t end = PickedTime(m_endDate, m_endTime);
+    const ReportRangeError error =
+        CheckReportRange(start, end, m_file->GetStartTime(), m_file->GetEndTime());
+    if (error != ReportRangeError::None) {
+        QMessageBox::critical(nullptr, ResString(kCaptionNotice), RangeMessage(error));
+        return;
+    }
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    m_model.SetLayout(nullptr);  // the table lets go of the layout before it is replaced
+    m_layout.reset();
+    ShowLayout(&RangeLayout());
+}
+
+// The workbook replaces a file of the chosen name only when it is complete; any failure says
+// so and leaves that file as it was.
+void CCumuShowView::OnExcelExport() {
+    if (!m_file)
+        return;
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(ReadLastDirFolder()));
+    const QString name = StoredToQString(SuggestedWorkbookName(m_file->GetDeviceName()));
+    QFileDialog dialog(nullptr, "Excel Export", QDir(folder).filePath(name),
+                       "Microsoft Excel Sheet(*.xlsx)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xlsx");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        ExportWorkbook(dialog.selectedFiles().front());
+}
+
+bool CCumuShowView::ExportWorkbook(const QString& path) {
+    CDhExcel excel;
+    if (!m_file || !WriteReportWorkbook(excel, QFile::encodeName(path).toStdString(), RangeLayout(),
+                                        ResString(kDateTitle).toStdString())) {
+        QMessageBox::critical(nullptr, ResString(kCaptionNotice), ResString(kCreateFailed));
+        return false;
+    }
+    QMessageBox::information(nullptr, ResString(kCaptionNotice), ResString(kExportDone));
+    return true;
+}
+
+// A sum of the period reports reaches over the empty cells of its row.
+void CCumuShowView::ShowLayout(const CReportLayout* layout) {
+    m_table->clearSpans();
+    m_model.SetLayout(layout);
+    for (int c = 0; c < layout->ColumnCount(); ++c)
+        m_table->setColumnWidth(c, layout->ColumnWidth(c));
+    if (layout->GetKind() != CReportLayout::Kind::Daily && layout->ColumnCount() > 2) {
+        for (int row : layout->SumRows())
+            m_table->setSpan(row, 1, 1, layout->ColumnCount() - 1);
+    }
+}
+
+void CCumuShowView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int top = m_fields->sizeHint().height();
+    m_fields->setGeometry(0, 0, std::max(width(), m_fields->sizeHint().width()), top);
+    m_table->setGeometry(kMargin, top, width() - 2 * kMargin, height() + 3 - top);
+}
+
+bool CCumuShowView::OnCommand(uint32_t id) {
+    switch (id) {
+        case kPrint:
+        case kStdPrint:
+            OnPrint(false);
+            return true;
+        case kPrintPreview:
+        case kStdPrintPreview:
+            OnPrint(true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CCumuShowView::OnUpdateCommand(uint32_t id, CommandState& state) {
+    if (id != kPrint && id != kStdPrint && id != kPrintPreview && id != kStdPrintPreview)
+        return false;
+    state.enabled = m_file != nullptr;
+    return true;
+}
+
+void CCumuShowView::OnPrint(bool preview) {
+    CKroApp::SetPrintOrientation(2);
+    QPrinter& printer = CKroApp::Printer();
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* p) { PrintReport(*p); });
+        dialog.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintReport(printer);
+}
+
+// A page: the header fields on three lines, then the column titles and as many whole rows as
+// fit; the columns share the page's width in the proportions of the screen's.
+int CCumuShowView::PrintReport(QPrinter& printer) {
+    const CReportLayout& layout = RangeLayout();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    QFont font(ResString(kFontFace));
+    font.setPointSize(kPrintFontPoints);
+    painter.setFont(font);
+    const int line = painter.fontMetrics().height() * 3 / 2;
+    const int width = painter.viewport().width();
+    const int height = painter.viewport().height();
+    const int headerHeight = 4 * line;
+    const int rowsPerPage = std::max(1, (height - headerHeight) / line - 1);
+    int screenWidth = 0;  // the columns share the page's width as they share the screen's
+    for (int c = 0; c < layout.ColumnCount(); ++c)
+        screenWidth += layout.ColumnWidth(c);
+    const QString header[] = {
+        ResDialogText(kForm, kDeviceLabel) + ' ' + m_device->text() + "    " +
+            ResDialogText(kForm, kSettleLabel) + ' ' + m_settle->text() + "    " +
+            ResDialogText(kForm, kTypeLabel) + ' ' + m_type->text(),
+        ResDialogText(kForm, kRangeLabel) + ' ' +
+            QString::fromStdString(FormatLocalTime(m_rangeStart, "%Y-%m-%d %H:%M:%S") + " - " +
+                                   FormatLocalTime(m_rangeEnd, "%Y-%m-%d %H:%M:%S")),
+    };
+    const int pages = layout.PageCount(rowsPerPage);
+    std::vector<int> lefts{0};
+    for (int c = 0; c < layout.ColumnCount(); ++c)
+        lefts.push_back(lefts.back() +
+                        static_cast<int>(static_cast<int64_t>(layout.ColumnWidth(c)) * width /
+                                         std::max(screenWidth, 1)));
+    // A text runs on over the empty cells that follow it in its row.
+    auto drawRow = [&](int y, auto textOf) {
+        for (int c = 0; c < layout.ColumnCount(); ++c) {
+            const QString text = textOf(c);
+            if (text.isEmpty())
+                continue;
+            int next = c + 1;
+            while (next < layout.ColumnCount() && textOf(next).isEmpty())
+                ++next;
+            painter.drawText(QRect(lefts[c] + line / 8, y, lefts[next] - lefts[c] - line / 8, line),
+                             Qt::AlignVCenter, text);
+        }
+    };
+    painter.setPen(QPen(Qt::black, 2));
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            printer.newPage();
+        for (int i = 0; i < 2; ++i)
+            painter.drawText(QRect(0, i * line, width, line), Qt::AlignVCenter, header[i]);
+        const int first = page * rowsPerPage;
+        const int rows = std::min(rowsPerPage, layout.RowCount() - first);
+        const int top = headerHeight - line;
+        drawRow(top, [&](int c) {
+            return QString::fromStdString(layout.Titles()[static_cast<size_t>(c)]);
+        });
+        for (int r = 0; r < rows; ++r)
+            drawRow(top + (r + 1) * line,
+                    [&](int c) { return QString::fromStdString(layout.CellText(first + r, c)); });
+        for (int x : lefts)
+            painter.drawLine(x, top, x, top + (rows + 1) * line);
+        for (int r = 0; r <= rows + 1; ++r)
+            painter.drawLine(0, top + r * line, lefts.back(), top + r * line);
+    }
+    painter.end();
+    return pages;
+}

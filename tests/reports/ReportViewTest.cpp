@@ -1,0 +1,368 @@
+// The cumulative report view and the totals dialog, offscreen, with the Simplified Chinese texts.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <cstring>
+
+#include "CMainFrame.h"
+#include "CModalAnswers.h"
+#include "FileSizeLimit.h"
+#include "ModalWatcher.h"
+#include "TempFolder.h"
+#include "WorkbookText.h"
+#include "acquisition/CRCView.h"
+#include "app/CommandIds.h"
+#include "charts/CHCView.h"
+#include "charts/CQFileSource.h"
+#include "datafile/CQFile.h"
+#include "mkfixture/Fixture.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramSettings.h"
+#include "reports/CCumuDlg.h"
+#include "reports/CCumuShowView.h"
+#include "reports/CQListView.h"
+#include "reports/RegisterReportViews.h"
+
+namespace {
+
+// A main frame with the report views registered, in a program folder of its own.
+struct ReportFixture : testing::Test {
+    ReportFixture() {
+        SetProgramFolder(dir.path().toStdString() + "/");
+        frame.Create();
+        RegisterReportViews(frame);
+    }
+    QString WriteReport(const mkfixture::ReportSpec& spec, const QString& name = "report.arf") {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(mkfixture::WriteReportFile(path.toStdString(), spec));
+        return path;
+    }
+    // Exports the shown table twice, then once onto a full disk.
+    void ExportTwice(CCumuShowView* view);
+    CCumuShowView* OpenReport(const QString& path) {
+        frame.OpenFile(path);
+        auto* area = frame.findChild<QMdiArea*>();
+        if (!area || area->subWindowList().isEmpty())
+            return nullptr;
+        return qobject_cast<CCumuShowView*>(area->subWindowList().last()->widget());
+    }
+
+    QTemporaryDir dir;
+    CMainFrame frame;
+};
+
+TEST_F(ReportFixture, ArfFileOpensThroughTheMainFrame) {
+    mkfixture::ReportSpec spec;
+    spec.type = 1;
+    spec.settleHour = 6;
+    const QString path = WriteReport(spec);
+    CCumuShowView* view = OpenReport(path);
+    ASSERT_NE(view, nullptr);
+    auto* child = frame.findChild<QMdiArea*>()->subWindowList().first();
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("累积报表 [") + path + "]");
+    QStringList fields;
+    for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+        if (edit->isReadOnly())
+            fields << edit->text();
+    EXPECT_TRUE(fields.contains("Flow recorder"));
+    EXPECT_TRUE(fields.contains(QStringLiteral("6点")));
+    EXPECT_TRUE(fields.contains(QStringLiteral("8时班报")));
+    QAbstractItemModel* model = view->Table()->model();
+    EXPECT_EQ(model->rowCount(), 0);
+    ASSERT_EQ(model->columnCount(), 4);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("6点-14点"));
+}
+
+TEST_F(ReportFixture, AFileThatIsNoReportDoesNotOpen) {
+    mkfixture::NativeSpec spec;
+    const QString path = dir.filePath("native.arf");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path.toStdString(), spec));
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    EXPECT_EQ(OpenReport(path), nullptr);
+}
+
+TEST_F(ReportFixture, RangeChecksKeepTheLastRange) {
+    mkfixture::ReportSpec spec;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    const QDate first = view->StartDate()->date();
+    struct Case {
+        QDate startDate, endDate;
+        QTime startTime, endTime;
+        QString message;
+    };
+    const Case cases[] = {
+        {first, first, QTime(20, 0), QTime(10, 0),
+         QStringLiteral("请确认 [开始时间] < [结束时间] ！")},
+        {first, first, QTime(7, 59, 59), QTime(10, 0), QStringLiteral("[开始时间] 超出范围！")},
+        {first, first.addDays(1), QTime(9, 0), QTime(8, 0, 1),
+         QStringLiteral("[结束时间] 超出范围！")},
+    };
+    for (const Case& c : cases) {
+        view->StartDate()->setDate(c.startDate);
+        view->StartTime()->setTime(c.startTime);
+        view->EndDate()->setDate(c.endDate);
+        view->EndTime()->setTime(c.endTime);
+        CModalAnswers answers;
+        answers.Box(QMessageBox::Ok);
+        view->OnStatistics();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Texts(), QStringList{c.message});
+        EXPECT_EQ(view->RangeStart(), mkfixture::StartOf(spec));
+        EXPECT_EQ(view->Table()->model()->rowCount(), 0);
+    }
+    // 08:00 to 07:00 the next day: a day of hours in two rows per channel.
+    view->StartTime()->setTime(QTime(8, 0));
+    view->EndTime()->setTime(QTime(7, 0));
+    view->OnStatistics();
+    EXPECT_EQ(view->RangeEnd(), mkfixture::StartOf(spec) + 23 * 3600);
+    QAbstractItemModel* model = view->Table()->model();
+    ASSERT_EQ(model->rowCount(), 2 * 5);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("通道1"));
+    EXPECT_EQ(model->index(1, 24).data().toString(), "1000.00");
+    EXPECT_EQ(model->index(3, 0).data().toString(), QStringLiteral("合计"));
+}
+
+TEST_F(ReportFixture, PrintsThePagesOfTheModelWithTheSums) {
+    mkfixture::ReportSpec spec;
+    spec.channels = 8;
+    spec.capacity = 24 * 20;
+    spec.records = 24 * 20;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    view->OnStatistics();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(600);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("report.pdf");
+    printer.setOutputFileName(pdf);
+    const int pages = view->PrintReport(printer);
+    EXPECT_GT(pages, 1);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages))));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("合计")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("通道8")));
+}
+
+TEST_F(ReportFixture, PreviewPaintsTheReportLandscape) {
+    mkfixture::ReportSpec spec;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    bool painted = false;
+    OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        painted =
+            widget && widget->pageCount() == 1 && widget->orientation() == QPageLayout::Landscape;
+        preview->reject();
+    });
+    EXPECT_TRUE(view->OnCommand(cmd::kPrintPreview));
+    EXPECT_TRUE(painted);
+}
+
+// The table shown, as the workbook reader prints it: the first column titled "日期" (which the
+// daily report's table leaves untitled); the closing empty row is no sheet row.
+std::string ShownTable(const QAbstractItemModel* model) {
+    std::string text = "== sheet1\n";
+    for (int r = -1; r < model->rowCount() - 1; ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString cell = r >= 0   ? model->index(r, c).data().toString()
+                                 : c == 0 ? QStringLiteral("日期")
+                                          : model->headerData(c, Qt::Horizontal).toString();
+            text += (c ? "\t" : "") + (cell.isEmpty() ? "" : "s:" + cell.toStdString());
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(ReportFixture, ExportWritesTheShownTableEveryTime) {
+    mkfixture::ReportSpec spec;
+    spec.type = 2;
+    spec.device = "Line 1/2";
+    spec.records = 12;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    view->OnStatistics();
+    ExportTwice(view);
+}
+
+// New statistics of a daily report change its month columns; the export follows them.
+TEST_F(ReportFixture, DailyExportFollowsTheNewMonthColumns) {
+    mkfixture::ReportSpec spec;
+    spec.type = 5;
+    spec.device = "Line 1/2";
+    spec.capacity = 80;
+    spec.records = 70;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->Table()->model();
+    EXPECT_EQ(model->columnCount(), 1 + 3);  // 2026-01 to 2026-03
+    view->StartDate()->setDate(QDate(2026, 2, 1));
+    view->StartTime()->setTime(QTime(8, 0));
+    view->OnStatistics();
+    ASSERT_EQ(model->columnCount(), 1 + 2);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "2026-02");
+    ExportTwice(view);
+}
+
+// The export through its button once, answering the file dialog with the name it proposes (in
+// the folder of the report file, the last one opened); then twice more to the same file and once
+// onto a full disk.
+void ReportFixture::ExportTwice(CCumuShowView* view) {
+    const QString path = dir.filePath("Line 1_2.xlsx");
+    {
+        CModalAnswers answers;
+        answers.File(path);
+        answers.Box(QMessageBox::Ok);
+        view->ExportButton()->click();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Proposed(), QStringList{path});
+        EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
+    }
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0) {
+            CModalAnswers answers;
+            answers.Box(QMessageBox::Ok);
+            EXPECT_TRUE(view->ExportWorkbook(path));
+            EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("文件导出完成!")});
+        }
+        EXPECT_EQ(WorkbookText(path.toStdString()), ShownTable(view->Table()->model()));
+    }
+    // A disk that takes no more: the message, and the file written before stays.
+    const std::string before = ReadText(path.toStdString());
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    {
+        FileSizeLimit limit(512);
+        EXPECT_FALSE(view->ExportWorkbook(path));
+    }
+    EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("建立文件失败，可能缺少Excel驱动!")});
+    EXPECT_EQ(ReadText(path.toStdString()), before);
+}
+
+// A history view over a native file whose second channel is switched off.
+struct TotalsFixture : ReportFixture {
+    TotalsFixture() {
+        spec.model = "RZK9HN3";
+        spec.channels = 3;
+        spec.records = 100;
+        for (int i = 0; i < spec.channels; ++i)
+            spec.channel.push_back(mkfixture::DefaultChannel(i));
+        spec.channel[1].state = kChannelOff;
+        spec.channel[2].name = "\xC1\xF7\xC1\xBF";  // 流量 in GBK
+        spec.channel[2].total = 98765;
+        path = dir.filePath("history.plr");
+        EXPECT_TRUE(mkfixture::WriteNativeFile(path.toStdString(), spec));
+        view = CHCView::OpenFile(path);
+    }
+    CQFile& File() { return dynamic_cast<CQFileSource*>(view->GetFile())->File(); }
+
+    mkfixture::NativeSpec spec;
+    QString path;
+    std::unique_ptr<CHCView> view;
+};
+
+TEST_F(TotalsFixture, EachCommandShowsAFreshDialog) {
+    ASSERT_TRUE(view->IsCommandEnabled(cmd::kCumulative));
+    ASSERT_TRUE(view->RunCommand(cmd::kCumulative));
+    QPointer<CCumuDlg> first = view->findChild<CCumuDlg*>();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    first->List()->item(0, 2)->setText("stale");
+    ASSERT_TRUE(view->RunCommand(cmd::kCumulative));
+    EXPECT_TRUE(first.isNull());
+    const auto dialogs = view->findChildren<CCumuDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    CCumuDlg* dialog = dialogs.front();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("累积流量报表    Dev:[Sample recorder]"));
+    QTableWidget* list = dialog->List();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(1, 0)->text(), "2");
+    EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("流量"));
+    EXPECT_EQ(list->item(1, 2)->text(), "9876.5");
+    EXPECT_NE(list->item(0, 2)->text(), "stale");
+    QPointer<CCumuDlg> last = dialog;
+    view.reset();
+    EXPECT_TRUE(last.isNull()) << "the view takes its dialog along";
+}
+
+TEST_F(TotalsFixture, TheDataListShowsItsHistoryViewsDialog) {
+    CQListView list;
+    list.SetFile(view->GetFile());
+    EXPECT_FALSE(list.IsCommandEnabled(cmd::kCumulative)) << "no history view behind it";
+    list.SetHistoryOwner(view.get());
+    ASSERT_TRUE(list.RunCommand(cmd::kCumulative));
+    ASSERT_TRUE(list.RunCommand(cmd::kCumulative));
+    const auto dialogs = view->findChildren<CCumuDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.front()->List()->rowCount(), 2);
+}
+
+TEST_F(TotalsFixture, RefreshRewritesTotalsAndRelistsChangedChannels) {
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    File().SetChannelTotal(2, 5);
+    dialog->RefreshValues();
+    EXPECT_EQ(dialog->List()->item(1, 2)->text(), "0.5");
+    File().m_Chnl[1].nState = kChannelShown;
+    dialog->RefreshValues();
+    ASSERT_EQ(dialog->List()->rowCount(), 3);
+    EXPECT_EQ(dialog->List()->item(2, 2)->text(), "0.5");
+}
+
+// In the Traditional Chinese interface the list shows the names in traditional characters; the
+// copy keeps the stored ones.
+TEST_F(TotalsFixture, TraditionalInterfaceListsConvertedNamesCopiesStoredOnes) {
+    File().m_Chnl[0].szName[0] = '\0';
+    std::memcpy(File().m_Chnl[0].szName, "\xCE\xC2\xB6\xC8", 5);  // 温度 in GBK
+    SetInterfaceLanguage(2);
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    SetInterfaceLanguage(0);
+    EXPECT_EQ(dialog->List()->item(0, 1)->text(), QStringLiteral("溫度"));
+    dialog->OnCopy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("1\t温度\t")));
+}
+
+TEST_F(TotalsFixture, CopyPutsTheListOnTheClipboard) {
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    dialog->OnCopy();
+    // Channel 1 keeps its generated name and total (1004321 in tenths).
+    const QString name0 = QString::fromStdString(GbkToUtf8(File().GetChannelName(0)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "1\t" + name0 + "\t100432.1\t\r\n2\t" + QStringLiteral("流量") + "\t9876.5\t\r\n");
+}
+
+TEST_F(ReportFixture, RealtimeTotalsOnlyWhileAcquiring) {
+    CRCView realtime;
+    EXPECT_FALSE(realtime.IsCommandEnabled(cmd::kRealtimeTotals));
+    EXPECT_FALSE(realtime.RunCommand(cmd::kRealtimeTotals));
+    EXPECT_EQ(realtime.findChild<CCumuDlg*>(), nullptr);
+}
+
+}  // namespace
