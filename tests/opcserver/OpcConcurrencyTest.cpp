@@ -48,6 +48,17 @@ class OpcConcurrencyTest : public ::testing::Test {
     std::unique_ptr<COpcSocketServer> m_socket;
 };
 
+// A person connects, quits, and connects again, many times: every session is served, including
+// the one that gets the descriptor number a finished session had.
+TEST_F(OpcConcurrencyTest, ClientsOneAfterAnotherAreEachServed) {
+    ASSERT_TRUE(m_socket->Start());
+    for (int i = 0; i < 20; ++i) {
+        COpcLineClient client;
+        ASSERT_TRUE(client.Connect(m_folder.File("opc"))) << "session " << i;
+        ASSERT_EQ(client.Ask("flat").back(), "ok") << "session " << i;
+    }
+}
+
 TEST_F(OpcConcurrencyTest, ClientsBrowseAndReadWhileMetersArePolledAndDeleted) {
     ASSERT_TRUE(m_socket->Start());
     COpcLineClient stander;  // stands in FT1 and watches one of its items

@@ -159,5 +159,7 @@ void COpcSocketServer::Converse(int fd) {
         if (open && !changes.empty())
             open = SendAll(fd, changes);
     }
-    close(fd);
+    // The descriptor stays open until the client's thread is joined: closed here, its number
+    // could go to the next client before the join closed it a second time.
+    shutdown(fd, SHUT_RDWR);
 }
