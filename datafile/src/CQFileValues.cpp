@@ -165,10 +165,12 @@ uint64_t CQFile::ValueOffset(int ch, uint64_t index) const {
     return ValuesOffset() + (slot + uint64_t{m_nCapacity} * static_cast<uint64_t>(ch)) * size;
 }
 
+// Values are read many to a screen or an export: ReadAt checks against the file size last seen
+// instead of asking the file each time, and a file cut short meanwhile gives no value.
 bool CQFile::ReadRaw(uint64_t offset, uint32_t& raw, uint32_t& fullScale) const {
-    if (!Mapped(offset, m_nValueSize))
+    uint8_t p[2] = {};
+    if (m_nValueSize > sizeof p || !m_file.ReadAt(offset, p, m_nValueSize))
         return false;
-    const uint8_t* p = m_file.Data() + offset;
     raw = 0;
     fullScale = 0;
     if (m_nValueSize == 1) {
@@ -320,9 +322,10 @@ bool CQFile::GetPeriodTotal(int ch, int64_t t, double* out) {
     const uint64_t ring = uint64_t{m_nCapacity} * record;
     const uint64_t position = index * record < ring ? index * record : 0;
     const uint64_t offset = 192 + 64 * uint64_t{m_nChannels} + position + 8 * uint64_t(ch);
-    if (!Mapped(offset, 8))
+    uint8_t total[8];
+    if (!m_file.ReadAt(offset, total, sizeof total))
         return false;
     if (out)
-        *out = static_cast<double>(static_cast<int64_t>(ReadU64(m_file.Data() + offset)));
+        *out = static_cast<double>(static_cast<int64_t>(ReadU64(total)));
     return true;
 }

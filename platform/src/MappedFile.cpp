@@ -6,8 +6,47 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csetjmp>
+#include <csignal>
+#include <cstring>
 
 #include "platform/WriterLock.h"
+
+namespace {
+
+// Another program may cut a mapped file short at any time; touching a page that then lies
+// wholly beyond the end raises SIGBUS. ReadAt copies under this guard: the handler jumps back
+// out of a guarded copy, and any other fault goes on to the disposition that was there before.
+thread_local sigjmp_buf* t_guard = nullptr;
+struct sigaction g_previousBus {};
+
+void OnBus(int, siginfo_t*, void*) {
+    if (sigjmp_buf* guard = t_guard) {
+        t_guard = nullptr;
+        siglongjmp(*guard, 1);
+    }
+    // A real fault: with the previous disposition back, the faulting access runs again and
+    // ends the program as it would have without this handler.
+    sigaction(SIGBUS, &g_previousBus, nullptr);
+}
+
+// SA_NODEFER leaves SIGBUS unblocked in the handler, so jumping out needs no saved signal
+// mask (sigsetjmp(..., 0)), which keeps a system call off every read.
+bool InstallBusHandler() {
+    struct sigaction action {};
+    action.sa_sigaction = OnBus;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGBUS, &action, &g_previousBus) == 0;
+}
+
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 MappedFile::~MappedFile() {
     Close();
@@ -54,7 +93,42 @@ bool MappedFile::Covers(uint64_t offset, uint64_t count) const {
     return offset <= size && count <= size - offset;
 }
 
+// fstat costs more than a whole value read; the size is asked again only once the one last
+// seen is older than kSizeRecheckInterval.
+uint64_t MappedFile::SizeSeen() const {
+    constexpr int64_t kInterval =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kSizeRecheckInterval).count();
+    if (SteadyNanoseconds() - m_sizeSeenAt.load(std::memory_order_acquire) > kInterval)
+        RefreshSize();
+    return m_sizeSeen.load(std::memory_order_relaxed);
+}
+
+void MappedFile::RefreshSize() const {
+    m_sizeSeen.store(FileSize(), std::memory_order_relaxed);
+    m_sizeSeenAt.store(SteadyNanoseconds(), std::memory_order_release);
+}
+
+bool MappedFile::ReadAt(uint64_t offset, void* destination, size_t count) const {
+    if (m_data == nullptr || offset > m_length || count > m_length - offset)
+        return false;
+    const uint64_t size = SizeSeen();
+    if (offset > size || count > size - offset)
+        return false;
+    sigjmp_buf guard;
+    if (sigsetjmp(guard, 0) != 0) {
+        RefreshSize();  // the file was cut since the size was last seen
+        return false;
+    }
+    t_guard = &guard;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the copy stays inside the guard
+    std::memcpy(destination, m_data + offset, count);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    t_guard = nullptr;
+    return true;
+}
+
 bool MappedFile::Map(uint64_t length) {
+    [[maybe_unused]] static const bool guarded = InstallBusHandler();
     Unmap();
     if (m_fd < 0)
         return false;
@@ -69,6 +143,7 @@ bool MappedFile::Map(uint64_t length) {
         return false;
     m_data = static_cast<uint8_t*>(data);
     m_length = length;
+    RefreshSize();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "TempFolder.h"
 #include "datafile/CQFile.h"
@@ -152,10 +153,19 @@ TEST_F(OneWriter, ASecondProcessCannotWriteAFileThatIsOpen) {
 }
 
 // Another program cuts the file short under the mapping: what lies beyond the new end reads
-// as no value and no label, and the header can still be written.
+// as no value and no label, in a worker thread (an export) as in the main thread, and the header
+// can still be written.
 TEST_F(OneWriter, AFileCutShortUnderTheMappingGivesNoValueInsteadOfAFault) {
     const uint64_t values = 256 + 160 * kChannels;
     ASSERT_EQ(truncate(m_path.c_str(), static_cast<off_t>(values + 2 * 100)), 0);
+    bool workerRead = true;
+    std::thread([&] {
+        workerRead = m_shown.GetValue(1, RecordTime(4000), nullptr, nullptr);
+    }).join();
+    EXPECT_FALSE(workerRead) << "a page beyond the new end";
+    // Values are read against the file size last seen, asked again only after a short while:
+    // the cut part of the page that still holds the end reads as zeros until then.
+    std::this_thread::sleep_for(MappedFile::kSizeRecheckInterval + std::chrono::milliseconds(5));
     EXPECT_TRUE(m_shown.GetValue(0, RecordTime(99), nullptr, nullptr));
     EXPECT_FALSE(m_shown.GetValue(0, RecordTime(100), nullptr, nullptr));
     EXPECT_FALSE(m_shown.GetValue(0, RecordTime(4095), nullptr, nullptr));

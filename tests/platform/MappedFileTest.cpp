@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "TempFolder.h"
 #include "platform/AtomicFile.h"
@@ -104,6 +106,74 @@ TEST(MappedFile, CoversOnlyWhatTheFileOnDiskStillHolds) {
     EXPECT_FALSE(file.Covers(4096, 11));
     EXPECT_FALSE(file.Covers(2 * 4096, 1));
     EXPECT_EQ(file.MappedLength(), 3u * 4096) << "the mapping itself is unchanged";
+}
+
+// Reads of values take the cheap way (ReadAt): a page that another program's cut left wholly
+// beyond the end gives false instead of a fault, whichever thread reads it, and the file is
+// read on as before. Each thread reads its own mapping, so that each meets the fault itself
+// instead of a size already asked again by the other.
+TEST(MappedFile, ReadAtGivesFalseForPagesCutOffInAnyThread) {
+    TempFolder dir;
+    const std::string path = dir.File("cut.bin");
+    std::string bytes(3 * 4096, 'x');
+    bytes.replace(4096, 4, "kept");
+    WriteText(path, bytes);
+    MappedFile mainView;
+    MappedFile workerView;
+    for (MappedFile* view : {&mainView, &workerView})
+        ASSERT_TRUE(view->Open(path, false) && view->Map());
+    char got[4] = {};
+    EXPECT_TRUE(mainView.ReadAt(2 * 4096, got, 4));
+    EXPECT_FALSE(mainView.ReadAt(3 * 4096 - 2, got, 4)) << "beyond the mapping";
+    ASSERT_EQ(truncate(path.c_str(), 4096 + 10), 0);
+
+    bool workerRead = true;
+    std::thread worker([&] { workerRead = workerView.ReadAt(2 * 4096, got, 4); });
+    worker.join();
+    EXPECT_FALSE(workerRead);
+    EXPECT_FALSE(mainView.ReadAt(2 * 4096 + 100, got, 4));
+    for (MappedFile* view : {&mainView, &workerView}) {
+        ASSERT_TRUE(view->ReadAt(4096, got, 4)) << "the page still in the file";
+        EXPECT_EQ(std::string(got, 4), "kept");
+        EXPECT_FALSE(view->ReadAt(4096 + 10, got, 1)) << "the size was asked again after the fault";
+    }
+}
+
+// A cut within the last page faults nowhere (the page is still there, zero beyond the end),
+// so only the size asked again shows it: at most kSizeRecheckInterval after the cut.
+TEST(MappedFile, ReadAtRefusesTheCutPartOfTheLastPageOnceTheSizeIsAskedAgain) {
+    TempFolder dir;
+    const std::string path = dir.File("cut.bin");
+    WriteText(path, std::string(4096, 'x'));
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path, false));
+    ASSERT_TRUE(file.Map());
+    ASSERT_EQ(truncate(path.c_str(), 100), 0);
+    std::this_thread::sleep_for(MappedFile::kSizeRecheckInterval + std::chrono::milliseconds(5));
+    char got = 0;
+    EXPECT_FALSE(file.ReadAt(100, &got, 1));
+    EXPECT_FALSE(file.ReadAt(96, &got, 5));
+    ASSERT_TRUE(file.ReadAt(99, &got, 1));
+    EXPECT_EQ(got, 'x');
+}
+
+// The guard serves ReadAt alone: any other access to a page beyond the end still ends the
+// process as it did before, so a real fault is never swallowed.
+TEST(MappedFileDeathTest, AFaultOutsideAGuardedReadStillEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder dir;
+    const std::string path = dir.File("cut.bin");
+    WriteText(path, std::string(2 * 4096, 'x'));
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path, false));
+    ASSERT_TRUE(file.Map());
+    ASSERT_EQ(truncate(path.c_str(), 10), 0);
+    const auto touchBeyondTheEnd = [&file] {
+        char got = 0;
+        if (!file.ReadAt(4096, &got, 1))  // guarded: refused, the process lives on
+            std::printf("%d\n", *static_cast<volatile uint8_t*>(file.Data() + 4096));
+    };
+    EXPECT_DEATH(touchBeyondTheEnd(), "");
 }
 
 TEST(AtomicFile, ReplacesWholeOrNotAtAll) {

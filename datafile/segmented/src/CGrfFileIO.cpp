@@ -41,11 +41,10 @@ bool CGrfFileIO::InView(uint64_t offset, uint64_t length) const {
     return m_file.Covers(offset, length);
 }
 
+// Values are read here one by one: ReadAt spares asking the file for its size on each, and a
+// file cut short under the view gives 0 rather than a fault.
 size_t CGrfFileIO::Read(uint64_t offset, size_t length, void* destination) const {
-    if (!InView(offset, length))
-        return 0;
-    std::memcpy(destination, m_file.Data() + offset, length);
-    return length;
+    return m_file.ReadAt(offset, destination, length) ? length : 0;
 }
 
 size_t CGrfFileIO::Write(uint64_t offset, size_t length, const void* source, bool grow) {

@@ -3,12 +3,17 @@
 // asked for; growth goes through the file (WriteAt or SetFileSize) followed by Map again, so
 // nothing is ever touched beyond the mapped length. A writable open takes the writer's lock
 // (WriterLock.h) and fails when another writer holds the file.
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class MappedFile {
   public:
+    // How long ReadAt trusts the file size it last saw before asking the file again.
+    static constexpr std::chrono::milliseconds kSizeRecheckInterval{20};
+
     MappedFile() = default;
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
@@ -31,6 +36,14 @@ class MappedFile {
     // True when [offset, offset + count) lies in the mapping and in the file on disk: pages of
     // a file cut short under the mapping fault on access.
     bool Covers(uint64_t offset, uint64_t count) const;
+    // Copies [offset, offset + count) of the mapping for the reads of values in a loop, where
+    // asking the file for its size each time (as Covers does) would cost more than the read.
+    // False for a range outside the mapping or beyond the file size last seen, which is at
+    // most kSizeRecheckInterval old; a page cut off the file meanwhile gives false, never a
+    // fault. The part of the last page cut off within that interval may still read as zeros.
+    // Several threads may read one file at once. Never a way to write: a write beyond the end
+    // must be refused before it is made (Covers).
+    bool ReadAt(uint64_t offset, void* destination, size_t count) const;
 
     // Writes through the file descriptor, growing the file when needed; the mapping is not
     // changed (call Map to see the new length).
@@ -46,9 +59,15 @@ class MappedFile {
     const std::string& Path() const { return m_path; }
 
   private:
+    uint64_t SizeSeen() const;
+    void RefreshSize() const;
+
     int m_fd = -1;
     bool m_writable = false;
     uint8_t* m_data = nullptr;
     uint64_t m_length = 0;
     std::string m_path;
+    // The file size ReadAt last saw and when (steady clock, nanoseconds); 0 asks again.
+    mutable std::atomic<uint64_t> m_sizeSeen{0};
+    mutable std::atomic<int64_t> m_sizeSeenAt{0};
 };
