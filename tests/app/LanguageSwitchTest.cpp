@@ -145,14 +145,19 @@ TEST(ToolkitLanguage, ChineseDialogButtonsAndTheLanguageLibrarysIcons) {
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
 
-    // The program, history and real-time frames each show their own icon from the library.
+    // The program, history, real-time, list and live-chart frames each show their own icon
+    // from the library.
     const QImage program = IconImage(ResIcon(128));
     const QImage history = IconImage(ResIcon(133));
     const QImage realtime = IconImage(ResIcon(135));
-    for (const QImage* image : {&program, &history, &realtime})
+    const QImage list = IconImage(ResIcon(154));
+    const QImage liveChart = IconImage(ResIcon(155));
+    for (const QImage* image : {&program, &history, &realtime, &list, &liveChart})
         EXPECT_FALSE(image->isNull());
     EXPECT_NE(program, history);
     EXPECT_NE(history, realtime);
+    EXPECT_NE(list, history);
+    EXPECT_NE(list, liveChart);
     EXPECT_EQ(IconImage(QApplication::windowIcon()), program);
     CChildFrame historyFrame(new QLabel);
     CChildFrame realtimeFrame(new QLabel, true, 135);
