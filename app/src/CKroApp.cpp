@@ -33,6 +33,9 @@ QPrinter& CKroApp::Printer() {
     static QPrinter* printer = [] {
         auto* made = new QPrinter(QPrinter::HighResolution);  // lives as long as the program
         made->setResolution(600);
+        // A file has no unprintable border, a printer has a few millimetres: a page that fills
+        // the printable area to its edges would lose its outer labels on paper.
+        made->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         return made;
     }();
     return *printer;
