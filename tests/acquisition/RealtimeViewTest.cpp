@@ -253,8 +253,13 @@ enum : int { kRoundChart = 32992, kBarChart = 32993 };
 TEST_F(RealtimeViewTest, LiveChartsOpenOnceSurviveAStopAndStartAndCloseWithTheView) {
     EXPECT_FALSE(view.IsCommandEnabled(kBarChart));  // no file yet
     Start();
-    ASSERT_TRUE(view.RunCommand(kBarChart));
-    ASSERT_TRUE(view.RunCommand(kRoundChart));
+    // Through the frame's command routing, as the toolbar and menus reach them.
+    for (int id : {kBarChart, kRoundChart}) {
+        CommandState state;
+        ASSERT_TRUE(view.OnUpdateCommand(static_cast<uint32_t>(id), state)) << id;
+        EXPECT_TRUE(state.enabled) << id;
+        ASSERT_TRUE(view.OnCommand(static_cast<uint32_t>(id))) << id;
+    }
     QPointer<CChildFrame> bar = view.BarFrame();
     QPointer<CChildFrame> round = view.RoundFrame();
     ASSERT_TRUE(bar);

@@ -56,9 +56,10 @@ constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 // list, the totals dialog and the file information dialog.
 constexpr int kLaterCommands[] = {kRealtimeDataList, kRealtimeTotals, kFileInfo};
 
-constexpr int kRealtimeCommands[] = {
-    kStart,    kStop,      kSave,       kSelectAll,    kCopy,     kShowAll, kHideAll,     kNextFour,
-    kPrevFour, kLabelMode, kSelectMode, kChannelStrip, kBarChart, kPrint,   kPrintPreview};
+constexpr int kRealtimeCommands[] = {kStart,    kStop,       kSave,       kSelectAll,
+                                     kCopy,     kShowAll,    kHideAll,    kNextFour,
+                                     kPrevFour, kLabelMode,  kSelectMode, kChannelStrip,
+                                     kBarChart, kRoundChart, kPrint,      kPrintPreview};
 
 bool Contains(const int* begin, const int* end, int id) {
     return std::find(begin, end, id) != end;
@@ -432,6 +433,9 @@ void CRCView::ShowLiveFrame(CChildFrame* frame, uint32_t title) {
     frame->showMaximized();
     if (mdi)
         mdi->setActiveSubWindow(frame);
+    // The toolbar button pressed in this frame keeps the focus, and a frame holding the focus
+    // is made active again: the new frame takes the focus so that it stays in front.
+    frame->widget()->setFocus();
 }
 
 void CRCView::PauseLiveWindows(bool paused) {
