@@ -1,8 +1,10 @@
 #include "CModalAnswers.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 CModalAnswers::CModalAnswers() {
@@ -13,6 +15,10 @@ CModalAnswers::CModalAnswers() {
 
 void CModalAnswers::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal == m_fileDialog) {
+        SettleFile();
+        return;
+    }
     if (modal == nullptr || m_answers.empty())
         return;
     const Answer answer = m_answers.front();
@@ -28,9 +34,46 @@ void CModalAnswers::Poll() {
             dialog->reject();
             return;
         }
-        dialog->selectFile(answer.path);
-        // Queued: the question whether to replace an existing file is a modal box of its own,
-        // which this timer can only answer once its own slot has returned.
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        m_fileDialog = dialog;
+        m_filePath = answer.path;
+        m_settleTicks = 0;
+        SettleFile();
     }
+}
+
+void CModalAnswers::SettleFile() {
+    QFileDialog* dialog = m_fileDialog;
+    const QStringList wanted{m_filePath};
+    if (dialog->selectedFiles() != wanted) {
+        if (++m_settleTicks > kSettleTicks) {
+            ADD_FAILURE() << "the file dialog never took " << m_filePath.toStdString()
+                          << "; it reports " << dialog->selectedFiles().join(' ').toStdString();
+            m_fileDialog = nullptr;
+            dialog->reject();
+            return;
+        }
+        // The file name field keeps its text while it has the focus, and fills in the names
+        // the list selects while it has not; the directory loads in the background. So the
+        // path is set without the focus there, and the dialog is accepted only once it holds.
+        if (QWidget* focus = dialog->focusWidget())
+            focus->clearFocus();
+        dialog->selectFile(m_filePath);
+        // A folder that does not exist cannot be selected: the path is typed in whole.
+        if (dialog->selectedFiles() != wanted)
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(m_filePath);
+        return;
+    }
+    // Queued: the question whether to replace an existing file is a modal box of its own,
+    // which this timer can only answer once its own slot has returned. Until then the
+    // dialog may still change its selection: the next poll settles it again.
+    QMetaObject::invokeMethod(
+        &m_timer,
+        [this, wanted] {
+            QFileDialog* dialog = m_fileDialog;
+            if (dialog == nullptr || dialog->selectedFiles() != wanted)
+                return;
+            m_fileDialog = nullptr;
+            static_cast<QDialog*>(dialog)->accept();  // public there
+        },
+        Qt::QueuedConnection);
 }

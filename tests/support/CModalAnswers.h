@@ -1,6 +1,8 @@
 #pragma once
 // Answers the modal dialogs a command opens, in order: a message box with one of its
 // buttons, a file dialog with a path or with Cancel. Records the texts of the boxes.
+#include <QFileDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -31,9 +33,18 @@ class CModalAnswers {
     };
 
     void Poll();
+    // Brings the file dialog being answered to the answer's path, and accepts it once it
+    // reports exactly that path.
+    void SettleFile();
 
     std::deque<Answer> m_answers;
     QStringList m_texts;
     QStringList m_proposed;
+    // How long (in polls) a file dialog may take to report the answer's path.
+    static constexpr int kSettleTicks = 500;
+
+    QPointer<QFileDialog> m_fileDialog;
+    QString m_filePath;
+    int m_settleTicks = 0;
     QTimer m_timer;
 };
