@@ -75,7 +75,8 @@ TEST_F(DialogFixture, ContinuousPrintOfAShortFile) {
 }
 
 // From the history view: the dialog's pages printed, previewed (and printed from inside the
-// preview), then the print command's single page; Cancel prints nothing.
+// preview), then the print command's single page; a cancelled print dialog and Cancel print
+// nothing.
 TEST_F(DialogFixture, ContinuousPrintFromTheViewPrintsThePagesOfTheRange) {
     const std::string longPath = folder.File("long.plr");
     ASSERT_TRUE(WriteExactFile(longPath, ExactSpec(2, 4500, kInterval), {{0, 10, 1000}}));
@@ -128,6 +129,19 @@ TEST_F(DialogFixture, ContinuousPrintFromTheViewPrintsThePagesOfTheRange) {
     EXPECT_EQ(PdfInfo(single, "Pages"), "1") << "the print command prints the window alone";
 
     const std::string cancelled = printTo(folder.File("cancelled.pdf"));
+    int maxPage = 0;
+    OnNextModal<CSPrintDlg>([](CSPrintDlg* dialog) {
+        Type(dialog, 1056, "70000");
+        Click(dialog, 1051);
+    });
+    OnNextModal<QPrintDialog>([&maxPage](QPrintDialog* dialog) {
+        maxPage = dialog->maxPage();
+        dialog->reject();
+    });
+    ASSERT_TRUE(view->RunCommand(cmd::kContinuousPrint));
+    EXPECT_EQ(maxPage, 65535) << "a typed count is bounded by the dialog's page numbers";
+    EXPECT_EQ(view->Chart().PrintPageCount(), 65535);
+
     OnNextModal<CSPrintDlg>([](CSPrintDlg* dialog) { Click(dialog, 2); });
     ASSERT_TRUE(view->RunCommand(cmd::kContinuousPrint));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(cancelled)));

@@ -24,6 +24,7 @@ using namespace cmd;
 
 constexpr int kBarHeight = 20;
 constexpr uint32_t kProcessTitle = 61311;  // "灭菌实验曲线"
+constexpr int kMaxPrintPages = 0xFFFF;
 
 // The history commands of the menus. Those of the windows and dialogs another library opens
 // (data list, export, labels, find, go-to, range, statistics, totals, value labels, file
@@ -320,7 +321,9 @@ void CHCView::OnPrint(bool preview) {
     });
 }
 
+// A typed page count is bounded by the largest page number the print dialog holds.
 void CHCView::PrintContinuous(int64_t start, int64_t end, int pages, bool preview) {
+    pages = std::min(pages, kMaxPrintPages);
     m_chart.SetPrintRange(start, end, pages);
     RunPrint(preview, pages, [this](QPainter& painter, const ChartRect& area, int page) {
         m_chart.PrintContinuousPage(painter, area, page);
