@@ -2,16 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTableWidget>
 
+#include "CKroApp.h"
 #include "CModalAnswers.h"
 #include "DialogTestSupport.h"
+#include "ModalWatcher.h"
+#include "PdfProbe.h"
+#include "app/CommandIds.h"
 #include "platform/CodePage.h"
 #include "reports/CRangeDlg.h"
 #include "reports/CSPrintDlg.h"
 #include "reports/CStatDlg.h"
 #include "reports/CTimePickers.h"
+#include "reports/ContinuousPrint.h"
 
 namespace {
 
@@ -62,6 +72,79 @@ TEST_F(DialogFixture, ContinuousPrintOfAShortFile) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetPageCount(), 3) << "a typed count is what the caller gets";
     EXPECT_EQ(dialog.IsPreview(), 1);
+}
+
+// From the history view: the dialog's pages printed, previewed (and printed from inside the
+// preview), then the print command's single page; a cancelled print dialog and Cancel print
+// nothing.
+TEST_F(DialogFixture, ContinuousPrintFromTheViewPrintsThePagesOfTheRange) {
+    const std::string longPath = folder.File("long.plr");
+    ASSERT_TRUE(WriteExactFile(longPath, ExactSpec(2, 4500, kInterval), {{0, 10, 1000}}));
+    auto view = CHCView::OpenFile(QString::fromStdString(longPath));
+    ASSERT_NE(view, nullptr);
+    view->resize(900, 500);
+    view->show();
+    ASSERT_TRUE(view->IsCommandEnabled(cmd::kContinuousPrint));
+    const CChartSource& file = *view->GetFile();
+    QPrinter& printer = CKroApp::Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const auto printTo = [&printer](const std::string& pdf) {
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return pdf;
+    };
+    // The whole file: start moved back to the file start.
+    const auto wholeFile = [&](CSPrintDlg* dialog, int button) {
+        dialog->StartPickers()->SetTime(file.GetStartTime());
+        dialog->UpdatePages();
+        Click(dialog, button);
+    };
+    PrintSpan span{file.GetStartTime(), file.GetEndTime()};
+    const int pages =
+        PrintPageCount(span, file.GetStartTime(), file.GetEndTime(), file.GetInterval());
+    ASSERT_EQ(pages, 3);
+
+    const std::string printed = printTo(folder.File("continuous.pdf"));
+    OnNextModal<CSPrintDlg>([&](CSPrintDlg* dialog) { wholeFile(dialog, 1051); });
+    OnNextModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_TRUE(view->RunCommand(cmd::kContinuousPrint));
+    EXPECT_EQ(PdfInfo(printed, "Pages"), std::to_string(pages));
+    EXPECT_EQ(view->Chart().PrintPageCount(), pages);
+
+    const std::string fromPreview = printTo(folder.File("preview.pdf"));
+    int previewed = 0;
+    OnNextModal<CSPrintDlg>([&](CSPrintDlg* dialog) { wholeFile(dialog, 1); });
+    OnNextModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        previewed = preview->pageCount();
+        preview->print();  // the preview's print button
+        dialog->reject();
+    });
+    ASSERT_TRUE(view->RunCommand(cmd::kContinuousPrint));
+    EXPECT_EQ(previewed, pages);
+    EXPECT_EQ(PdfInfo(fromPreview, "Pages"), std::to_string(pages));
+
+    const std::string single = printTo(folder.File("single.pdf"));
+    OnNextModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+    ASSERT_TRUE(view->RunCommand(cmd::kPrint));
+    EXPECT_EQ(PdfInfo(single, "Pages"), "1") << "the print command prints the window alone";
+
+    const std::string cancelled = printTo(folder.File("cancelled.pdf"));
+    int maxPage = 0;
+    OnNextModal<CSPrintDlg>([](CSPrintDlg* dialog) {
+        Type(dialog, 1056, "70000");
+        Click(dialog, 1051);
+    });
+    OnNextModal<QPrintDialog>([&maxPage](QPrintDialog* dialog) {
+        maxPage = dialog->maxPage();
+        dialog->reject();
+    });
+    ASSERT_TRUE(view->RunCommand(cmd::kContinuousPrint));
+    EXPECT_EQ(maxPage, 65535) << "a typed count is bounded by the dialog's page numbers";
+    EXPECT_EQ(view->Chart().PrintPageCount(), 65535);
+
+    OnNextModal<CSPrintDlg>([](CSPrintDlg* dialog) { Click(dialog, 2); });
+    ASSERT_TRUE(view->RunCommand(cmd::kContinuousPrint));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cancelled)));
 }
 
 TEST_F(DialogFixture, StatisticsOfAShortFileAndTheCopiedText) {

@@ -418,6 +418,7 @@ void CRCView::OpenRoundChart() {
         return;
     }
     auto* view = new CRRangeView;
+    view->SetOwner(this);
     m_roundFrame = new CChildFrame(view, false, kLiveFrame);
     ShowLiveFrame(m_roundFrame, kRoundTitle);
     view->SetFile(&m_source);

@@ -13,7 +13,6 @@
 #include "charts/ContextMenuEntries.h"
 #include "charts/GrfOpenErrorText.h"
 #include "charts/HistoryPaneTexts.h"
-#include "charts/PageLoop.h"
 #include "charts/ValueText.h"
 #include "datafile/CHistoryDoc.h"
 #include "lang/LangText.h"
@@ -25,10 +24,11 @@ using namespace cmd;
 
 constexpr int kBarHeight = 20;
 constexpr uint32_t kProcessTitle = 61311;  // "灭菌实验曲线"
+constexpr int kMaxPrintPages = 0xFFFF;
 
 // The history commands of the menus. Those of the windows and dialogs another library opens
 // (data list, export, labels, find, go-to, range, statistics, totals, value labels, file
-// information) stay disabled until that library adds them at start-up.
+// information, continuous print) stay disabled until that library adds them at start-up.
 constexpr uint32_t kHistoryCommands[] = {
     kDataList,        kExcelExport,   kFileInfo,     kSetStart,
     kSetEnd,          kFullScreen,    kCopy,         kSelectAll,
@@ -314,16 +314,28 @@ bool CHCView::RunCommand(int id) {
     return true;
 }
 
-// The chart's window on one landscape page (the continuous print comes with its dialog).
+// The chart's window on one landscape page.
 void CHCView::OnPrint(bool preview) {
-    CKroApp::SetPrintOrientation(2);
-    const PagePainter page = [this](QPainter& painter, const ChartRect& area, int) {
+    RunPrint(preview, 1, [this](QPainter& painter, const ChartRect& area, int) {
         m_chart.PrintPage(painter, area, 1);
-    };
+    });
+}
+
+// A typed page count is bounded by the largest page number the print dialog holds.
+void CHCView::PrintContinuous(int64_t start, int64_t end, int pages, bool preview) {
+    pages = std::min(pages, kMaxPrintPages);
+    m_chart.SetPrintRange(start, end, pages);
+    RunPrint(preview, pages, [this](QPainter& painter, const ChartRect& area, int page) {
+        m_chart.PrintContinuousPage(painter, area, page);
+    });
+}
+
+void CHCView::RunPrint(bool preview, int pages, const PagePainter& page) {
+    CKroApp::SetPrintOrientation(2);
     if (preview)
-        PreviewPages(this, 1, page);
+        PreviewPages(this, pages, page);
     else
-        PrintWithDialog(this, 1, page);
+        PrintWithDialog(this, pages, page);
 }
 
 void CHCView::OnWindowCommand(int id) {

@@ -14,6 +14,18 @@ CRRangeView::CRRangeView(QWidget* parent) : CGroupTabView(parent, true), m_chart
 
 CRRangeView::~CRRangeView() = default;
 
+bool CRRangeView::IsCommandEnabled(int id) const {
+    const auto* hook = RoundChartCommandHooks::Find(static_cast<uint32_t>(id));
+    return hook && hook->enabled(*this);
+}
+
+bool CRRangeView::RunCommand(int id) {
+    if (!IsCommandEnabled(id))
+        return false;
+    RoundChartCommandHooks::Find(static_cast<uint32_t>(id))->run(*this);
+    return true;
+}
+
 void CRRangeView::OnRButtonUp() {
     delete m_contextMenu;
     m_contextMenu = new QMenu(this);
@@ -22,8 +34,10 @@ void CRRangeView::OnRButtonUp() {
             m_contextMenu->addSeparator();
             continue;
         }
-        // The file-information dialog comes with a later version.
-        m_contextMenu->addAction(QString::fromStdString(e.text))->setEnabled(false);
+        QAction* a = m_contextMenu->addAction(QString::fromStdString(e.text));
+        const int id = static_cast<int>(e.id);
+        a->setEnabled(IsCommandEnabled(id));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
     m_contextMenu->popup(QCursor::pos());
 }

@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
 #include "charts/CQFileSource.h"
+#include "charts/CRRangeView.h"
 #include "platform/qt/StoredText.h"
 #include "reports/CAddLabDlg.h"
 #include "reports/CFileCfgDlg.h"
@@ -13,6 +14,7 @@
 #include "reports/CManLabelDlg.h"
 #include "reports/CQListView.h"
 #include "reports/CRangeDlg.h"
+#include "reports/CSPrintDlg.h"
 #include "reports/CSetValueDlg.h"
 #include "reports/CStatDlg.h"
 #include "reports/DialogSupport.h"
@@ -138,22 +140,48 @@ void OnStatistics(CHCView& view) {
     dialog.exec();
 }
 
-void OnRealtimeFileInfo(CRCView& view) {
-    CFileCfgDlg dialog(&view);
+void OnContinuousPrint(CHCView& view) {
+    CSPrintDlg dialog(&view);
+    dialog.SetFile(FileOf(view));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    view.PrintContinuous(dialog.GetStartTime(), dialog.GetEndTime(), dialog.GetPageCount(),
+                         dialog.IsPreview() == 1);
+}
+
+// The file information of the acquisition's file, edited over the parent window; true when
+// the edit was saved (and the trend chart took it).
+bool EditRealtimeFileInfo(CRCView& view, QWidget* parent) {
+    CFileCfgDlg dialog(parent);
     dialog.SetFile(&view.File());
     // The poll thread stores the totals meanwhile; the edit never writes them.
     dialog.SetApplyGuard(
         [&view](const std::function<void()>& apply) { view.Engine().WithValuesLocked(apply); });
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return false;
     bool saved = false;
     view.Engine().WithValuesLocked([&view, &saved] { saved = view.File().WriteHeader(); });
     if (!saved) {
-        ShowReportMessage(&view, reportid::kSaveInfoFailed, QMessageBox::Critical);
-        return;
+        ShowReportMessage(parent, reportid::kSaveInfoFailed, QMessageBox::Critical);
+        return false;
     }
     view.Chart().ApplyFileDisplay();
     view.Chart().Refresh();
+    return true;
+}
+
+void OnRealtimeFileInfo(CRCView& view) {
+    EditRealtimeFileInfo(view, &view);
+}
+
+// The real-time view the round chart was opened from.
+CRCView* RoundChartOwner(const CRRangeView& chart) {
+    return qobject_cast<CRCView*>(chart.Owner());
+}
+
+void OnRoundChartFileInfo(CRRangeView& chart) {
+    if (EditRealtimeFileInfo(*RoundChartOwner(chart), &chart))
+        chart.Chart().Relayout();
 }
 
 // The data list of a history view searches, goes to times and opens the dialogs over its
@@ -218,11 +246,17 @@ void RegisterHistoryDialogs() {
         {kValueLabel, {OnValueLabel, HasFile}},
         {kFileInfo, {OnFileInfo, HasFile}},
         {kStatistics, {OnStatistics, HasFile}},
+        {kContinuousPrint, {OnContinuousPrint, HasFile}},
     };
     for (const auto& [id, hook] : hooks)
         HistoryCommandHooks::Set(id, hook);
     const auto acquiring = [](const CRCView& view) { return view.Engine().IsAcquiring(); };
     RealtimeCommandHooks::Set(kFileInfo, {OnRealtimeFileInfo, acquiring});
+    const auto ownerAcquiring = [acquiring](const CRRangeView& chart) {
+        const CRCView* owner = RoundChartOwner(chart);
+        return owner && acquiring(*owner);
+    };
+    RoundChartCommandHooks::Set(kFileInfo, {OnRoundChartFileInfo, ownerAcquiring});
 
     const std::pair<uint32_t, ListCommandHooks::Hook> listHooks[] = {
         {kFind, {OnListFind, ListHasHistoryFile}},

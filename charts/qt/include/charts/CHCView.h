@@ -18,6 +18,7 @@
 #include "charts/CCommandHooks.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
+#include "charts/PageLoop.h"
 #include "datafile/FindCriteria.h"
 #include "charts/SterParams.h"
 
@@ -63,6 +64,10 @@ class CHCView : public QWidget, public CFrameView {
     // The frame of the open pasteurisation chart; null when there is none.
     CChildFrame* PasteurisationFrame() const { return m_sterFrame.data(); }
 
+    // Pages 1 .. pages of a continuous print from start on (the range the continuous-print
+    // dialog gave), previewed or printed; Print inside the preview prints them as well.
+    void PrintContinuous(int64_t start, int64_t end, int pages, bool preview);
+
     CCurveCtrl& Chart() { return m_chart; }
     const CCurveCtrl& Chart() const { return m_chart; }
     CBarScrl& ScrollBar() { return m_scrollBar; }
@@ -88,6 +93,7 @@ class CHCView : public QWidget, public CFrameView {
     void ShowNewStates();
     void OnWindowCommand(int id);
     void OnPrint(bool preview);
+    void RunPrint(bool preview, int pages, const PagePainter& page);
     // Opens the channel's round chart over the selection (when both cursors are set and
     // differ) or the file's range, or activates it when it is open.
     void OpenRoundChart(int ch);

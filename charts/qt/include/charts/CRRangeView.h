@@ -1,9 +1,11 @@
 #pragma once
 // The real-time round chart's view: a tab for each group of four visible channels above the
-// chart, and the chart's context menu ("RR"), whose file-information item stays disabled until
-// its dialog exists.
+// chart, and the chart's context menu ("RR"), whose file-information item another library adds
+// at start-up (disabled until then).
 #include <QMenu>
+#include <QPointer>
 
+#include "charts/CCommandHooks.h"
 #include "charts/CGroupTabView.h"
 #include "charts/CRRange.h"
 
@@ -12,6 +14,14 @@ class CRRangeView : public CGroupTabView {
   public:
     explicit CRRangeView(QWidget* parent = nullptr);
     ~CRRangeView() override;
+
+    // The real-time view that opened this chart and acquires into its file.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* Owner() const { return m_owner.data(); }
+
+    // Runs the command when it is enabled; false otherwise.
+    bool RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
 
     CRRange& Chart() { return m_chart; }
     QMenu* ContextMenu() const { return m_contextMenu; }
@@ -29,5 +39,9 @@ class CRRangeView : public CGroupTabView {
     void OnRButtonUp();
 
     CRRange m_chart;
+    QPointer<QWidget> m_owner;
     QMenu* m_contextMenu = nullptr;
 };
+
+// Commands of the dialogs that other libraries add to the real-time round chart.
+using RoundChartCommandHooks = CCommandHooks<CRRangeView>;
