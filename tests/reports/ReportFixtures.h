@@ -34,7 +34,7 @@ struct RawValue {
     uint16_t raw;
 };
 
-// The file of the spec (256-byte family, ring start 0) with every value 0 except the given.
+// The file `spec` describes (256-byte family, ring start 0), every value 0 except the given.
 inline bool WriteExactFile(const std::string& path, const mkfixture::NativeSpec& spec,
                            const std::vector<RawValue>& values) {
     std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
