@@ -109,12 +109,17 @@ CRCView::CRCView(QWidget* parent)
     connect(&m_sampleTimer, &QTimer::timeout, this, &CRCView::OnSampleTimer);
 }
 
-// The frames that borrow the file close first, at once (a deferred delete would let them
-// paint from a freed file); then the engine stops and releases what it holds, and the data
-// file deletes "temp.tmp".
-CRCView::~CRCView() {
-    delete m_barFrame.data();
-    delete m_roundFrame.data();
+// The windows that borrow the file close first, at once (the last member: a deferred delete
+// would let them paint from a freed file); then the engine stops and releases what it holds,
+// and the data file deletes "temp.tmp".
+CRCView::~CRCView() = default;
+
+CChildFrame* CRCView::BarFrame() const {
+    return qobject_cast<CChildFrame*>(m_borrowed.Get(kBarChart));
+}
+
+CChildFrame* CRCView::RoundFrame() const {
+    return qobject_cast<CChildFrame*>(m_borrowed.Get(kRoundChart));
 }
 
 void CRCView::resizeEvent(QResizeEvent* event) {
@@ -401,26 +406,28 @@ void CRCView::OnPrint(bool preview) {
 
 // A second command activates the open frame; twelve or fewer visible channels need no tabs.
 void CRCView::OpenBarChart() {
-    if (m_barFrame) {
-        ShowLiveFrame(m_barFrame, kBarTitle);
+    if (CChildFrame* open = BarFrame()) {
+        ShowLiveFrame(open, kBarTitle);
         return;
     }
     const bool oneGroup = CChannelGroups(&m_source, CBarPanelModel::kGroupSize).Count() == 1;
     CBarView* view = oneGroup ? new CMinBarView : new CBarView;
-    m_barFrame = new CChildFrame(view, false, kLiveFrame);
-    ShowLiveFrame(m_barFrame, kBarTitle);
+    auto* frame = new CChildFrame(view, false, kLiveFrame);
+    m_borrowed.Set(kBarChart, frame);
+    ShowLiveFrame(frame, kBarTitle);
     view->SetFile(&m_source);
 }
 
 void CRCView::OpenRoundChart() {
-    if (m_roundFrame) {
-        ShowLiveFrame(m_roundFrame, kRoundTitle);
+    if (CChildFrame* open = RoundFrame()) {
+        ShowLiveFrame(open, kRoundTitle);
         return;
     }
     auto* view = new CRRangeView;
     view->SetOwner(this);
-    m_roundFrame = new CChildFrame(view, false, kLiveFrame);
-    ShowLiveFrame(m_roundFrame, kRoundTitle);
+    auto* frame = new CChildFrame(view, false, kLiveFrame);
+    m_borrowed.Set(kRoundChart, frame);
+    ShowLiveFrame(frame, kRoundTitle);
     view->SetFile(&m_source);
 }
 
@@ -440,7 +447,7 @@ void CRCView::ShowLiveFrame(CChildFrame* frame, uint32_t title) {
 }
 
 void CRCView::PauseLiveWindows(bool paused) {
-    for (CChildFrame* frame : {m_barFrame.data(), m_roundFrame.data()})
+    for (CChildFrame* frame : {BarFrame(), RoundFrame()})
         if (auto* view = frame ? qobject_cast<CGroupTabView*>(frame->widget()) : nullptr)
             view->SetPaused(paused);
 }

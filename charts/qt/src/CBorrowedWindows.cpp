@@ -1,8 +1,13 @@
 #include "charts/CBorrowedWindows.h"
 
 CBorrowedWindows::~CBorrowedWindows() {
+    CloseAll();
+}
+
+void CBorrowedWindows::CloseAll() {
     for (auto& [command, window] : m_windows)
         delete window.data();
+    m_windows.clear();
 }
 
 QWidget* CBorrowedWindows::Get(uint32_t command) const {

@@ -75,16 +75,8 @@ CHCView::CHCView(QWidget* parent)
     connect(&m_chart, &CCurveCtrl::TimeWindowChanged, this, &CHCView::UpdateInfoPanes);
 }
 
-// The charts that borrow the file go first, at once.
-CHCView::~CHCView() {
-    CloseRoundCharts();
-    delete m_sterFrame.data();
-}
-
-void CHCView::CloseRoundCharts() {
-    for (QPointer<CChildFrame>& frame : m_roundCharts)
-        delete frame.data();
-}
+// The windows that borrow the file go first (the last member), at once.
+CHCView::~CHCView() = default;
 
 std::unique_ptr<CHCView> CHCView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
@@ -110,7 +102,7 @@ std::unique_ptr<CHCView> CHCView::OpenSegmentedFile(const QString& path, QString
 }
 
 void CHCView::SetFile(std::unique_ptr<CChartSource> file) {
-    CloseRoundCharts();
+    m_borrowed.CloseAll();
     m_file = std::move(file);
     CChartSource* f = m_file.get();
     m_channels.SetSource(f);
@@ -156,15 +148,14 @@ void CHCView::BuildRoundChartMenu(QMenu* popup) {
 }
 
 CChildFrame* CHCView::RoundChartFrame(int ch) const {
-    return ch >= 0 && ch < static_cast<int>(m_roundCharts.size()) ? m_roundCharts[ch].data()
-                                                                  : nullptr;
+    return qobject_cast<CChildFrame*>(m_borrowed.Get(kFirstRoundChart + static_cast<uint32_t>(ch)));
 }
 
 void CHCView::OpenRoundChart(int ch) {
     QMdiArea* mdi = nullptr;
     for (QWidget* w = parentWidget(); w && !mdi; w = w->parentWidget())
         mdi = qobject_cast<QMdiArea*>(w);
-    QPointer<CChildFrame>& slot = m_roundCharts[static_cast<size_t>(ch)];
+    CChildFrame* slot = RoundChartFrame(ch);
     if (!slot) {
         int64_t start = m_file->GetStartTime();
         int64_t end = m_file->GetEndTime();
@@ -172,6 +163,7 @@ void CHCView::OpenRoundChart(int ch) {
             m_chart.GetCursorRange(&start, &end);
         auto* view = new CRangeView;
         slot = new CChildFrame(view, false, res::kHistoryFrame);
+        m_borrowed.Set(kFirstRoundChart + static_cast<uint32_t>(ch), slot);
         slot->setWindowTitle(
             QString::fromStdString(FillNumbers(ResString(61247).toStdString(), {ch + 1})));
         if (mdi)
@@ -356,24 +348,30 @@ void CHCView::OnPasteurisation() {
     int64_t start = 0;
     int64_t end = 0;
     m_chart.GetTimeRange(&start, &end);
-    CHPView* view = m_sterFrame ? qobject_cast<CHPView*>(m_sterFrame->widget()) : new CHPView;
+    CChildFrame* frame = PasteurisationFrame();
+    CHPView* view = frame ? qobject_cast<CHPView*>(frame->widget()) : new CHPView;
     view->SetTimeRange(start, end);
     view->SetParams(p->td, p->z, p->trip);
     view->SetChannel(p->channel);
     view->SetFRange(p->low, p->high);
     view->SetData(m_file.get());
     view->SetOwner(this);
-    if (!m_sterFrame) {
-        m_sterFrame = new CChildFrame(view, false, res::kListFrame);
+    if (!frame) {
+        frame = new CChildFrame(view, false, res::kListFrame);
+        m_borrowed.Set(kPasteurisation, frame);
         const QString path = QFile::decodeName(m_file->GetPath().c_str());
-        m_sterFrame->setWindowTitle(ResString(kProcessTitle) + " [" + path + "]");
+        frame->setWindowTitle(ResString(kProcessTitle) + " [" + path + "]");
         QMdiSubWindow* own = qobject_cast<QMdiSubWindow*>(parentWidget());
         if (QMdiArea* area = own ? own->mdiArea() : nullptr)
-            area->addSubWindow(m_sterFrame);
+            area->addSubWindow(frame);
     }
-    m_sterFrame->showMaximized();
-    if (QMdiArea* area = m_sterFrame->mdiArea())
-        area->setActiveSubWindow(m_sterFrame);
+    frame->showMaximized();
+    if (QMdiArea* area = frame->mdiArea())
+        area->setActiveSubWindow(frame);
+}
+
+CChildFrame* CHCView::PasteurisationFrame() const {
+    return qobject_cast<CChildFrame*>(m_borrowed.Get(kPasteurisation));
 }
 
 void CHCView::OnShowAll(int state) {

@@ -2,7 +2,6 @@
 // The real-time view: channel strip, zoom bar and real-time trend chart over the temporary
 // file of the acquisition it owns; the commands around acquisition, the save question when
 // its frame or the program closes, and the acquisition's status panes.
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -52,8 +51,8 @@ class CRCView : public QWidget, public CFrameView {
     CBorrowedWindows& Borrowed() { return m_borrowed; }
     CRealtimeSource& Source() { return m_source; }
     // The bar-chart and round-chart frames that borrow this view's file; null when closed.
-    CChildFrame* BarFrame() const { return m_barFrame.data(); }
-    CChildFrame* RoundFrame() const { return m_roundFrame.data(); }
+    CChildFrame* BarFrame() const;
+    CChildFrame* RoundFrame() const;
 
   signals:
     void StatusText(int pane, const QString& text);
@@ -101,8 +100,6 @@ class CRCView : public QWidget, public CFrameView {
     QTimer m_sampleTimer;
     bool m_closeConfirmed = false;
     QMenu* m_contextMenu = nullptr;
-    QPointer<CChildFrame> m_barFrame;
-    QPointer<CChildFrame> m_roundFrame;
     CBorrowedWindows m_borrowed;  // last: destroyed first
 };
 

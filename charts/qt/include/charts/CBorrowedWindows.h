@@ -17,6 +17,8 @@ class CBorrowedWindows {
     // The window opened by the command id; null when none is open.
     QWidget* Get(uint32_t command) const;
     void Set(uint32_t command, QWidget* window);
+    // Deletes every window still open (the file they borrow is about to go).
+    void CloseAll();
 
   private:
     std::map<uint32_t, QPointer<QWidget>> m_windows;

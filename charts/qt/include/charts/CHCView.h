@@ -2,10 +2,8 @@
 // The history trend view: one data file as a trend chart with its zoom bar and channel strip,
 // the history commands, the context menu and five panes of the main status bar. The view owns
 // its data file.
-#include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -19,8 +17,8 @@
 #include "charts/CCurveCtrl.h"
 #include "charts/CSelChnl.h"
 #include "charts/PageLoop.h"
-#include "datafile/FindCriteria.h"
 #include "charts/SterParams.h"
+#include "datafile/FindCriteria.h"
 
 class QMenu;
 
@@ -62,7 +60,7 @@ class CHCView : public QWidget, public CFrameView {
     // The windows opened over this view's file; they close before the file goes.
     CBorrowedWindows& Borrowed() { return m_borrowed; }
     // The frame of the open pasteurisation chart; null when there is none.
-    CChildFrame* PasteurisationFrame() const { return m_sterFrame.data(); }
+    CChildFrame* PasteurisationFrame() const;
 
     // Pages 1 .. pages of a continuous print from start on (the range the continuous-print
     // dialog gave), previewed or printed; Print inside the preview prints them as well.
@@ -97,7 +95,6 @@ class CHCView : public QWidget, public CFrameView {
     // Opens the channel's round chart over the selection (when both cursors are set and
     // differ) or the file's range, or activates it when it is open.
     void OpenRoundChart(int ch);
-    void CloseRoundCharts();
     void OnPasteurisation();
 
     CSelChnl m_strip;
@@ -107,8 +104,6 @@ class CHCView : public QWidget, public CFrameView {
     std::unique_ptr<CChartSource> m_file;
     QMenu* m_contextMenu = nullptr;
     FindCriteria m_criteria;
-    std::array<QPointer<CChildFrame>, 64> m_roundCharts;
-    QPointer<CChildFrame> m_sterFrame;
     CBorrowedWindows m_borrowed;  // last: destroyed first
 };
 
