@@ -94,9 +94,11 @@ class CRoundChartModel {
     int64_t RevolutionStart(int64_t t) const;
 
   private:
-    // The sample point of a percent at sample j of a revolution of `samples` samples, with
-    // the ring width q and the ring count n.
-    ChartPoint SamplePoint(float percent, int64_t j, int64_t samples, double q, int n) const;
+    // The angle of sample j of a revolution of `samples` samples, from the top clockwise.
+    static double SampleAngle(int64_t j, int64_t samples);
+    // The sample point of a percent at the angle whose cosine and sine are given, with the
+    // ring width q and the ring count n.
+    ChartPoint SamplePoint(float percent, double cosA, double sinA, double q, int n) const;
     int64_t SamplesPerTurn() const;
 
     const CChartSource* m_file = nullptr;
