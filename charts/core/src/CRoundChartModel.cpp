@@ -148,6 +148,20 @@ double CRoundChartModel::SampleAngle(int64_t j, int64_t samples) {
     return a;
 }
 
+const CRoundChartModel::AngleTable& CRoundChartModel::Angles(int64_t samples) const {
+    if (m_angles.samples != samples) {
+        m_angles.cosines.resize(static_cast<size_t>(samples));
+        m_angles.sines.resize(static_cast<size_t>(samples));
+        for (int64_t j = 0; j < samples; ++j) {
+            const double a = SampleAngle(j, samples);
+            m_angles.cosines[j] = std::cos(a);
+            m_angles.sines[j] = std::sin(a);
+        }
+        m_angles.samples = samples;
+    }
+    return m_angles;
+}
+
 ChartPoint CRoundChartModel::SamplePoint(float percent, double cosA, double sinA, double q,
                                          int n) const {
     const int r = Trunc(n * q * percent / 100.0) + Trunc(q);
@@ -167,25 +181,15 @@ std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, in
     const int64_t turn = static_cast<int64_t>(HoursPerTurn()) * 3600;
     const double q = RingWidth();
     const int n = Rings();
+    const AngleTable& angles = Angles(samples);
     points.reserve(static_cast<size_t>(std::min((end - start) / interval + 1, turns * samples)));
-    // Every turn passes the same angles: each one's cosine and sine is taken once, when a
-    // sample first needs it.
-    std::vector<double> cosines(static_cast<size_t>(samples));
-    std::vector<double> sines(static_cast<size_t>(samples));
-    std::vector<bool> known(static_cast<size_t>(samples));
     for (int64_t k = 0; k < turns; ++k) {
         for (int64_t j = 0; j < samples; ++j) {
             const int64_t t = d0 + k * turn + j * interval;
             float percent = 0.0f;
             if (t < start || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
                 continue;
-            if (!known[j]) {
-                const double a = SampleAngle(j, samples);
-                cosines[j] = std::cos(a);
-                sines[j] = std::sin(a);
-                known[j] = true;
-            }
-            points.push_back(SamplePoint(percent, cosines[j], sines[j], q, n));
+            points.push_back(SamplePoint(percent, angles.cosines[j], angles.sines[j], q, n));
         }
     }
     return points;
