@@ -193,51 +193,64 @@ bool CQFile::GetValue(int ch, int64_t t, float* value, float* percent) const {
     uint32_t fullScale = 0;
     if (!ReadRaw(ValueOffset(ch, index), raw, fullScale) || fullScale == 0)
         return false;
-    float v = 0.0f;
-    float p = 0.0f;
+    if (value)
+        *value = 0.0f;
+    if (percent)
+        *percent = 0.0f;
     const bool missing = (raw == 0x8080 || raw == 0x8686) && IsFourChannelStrict();
     if (!missing && IsLinear(m_Chnl[ch].nType))
-        DecodeLinear(ch, raw, fullScale, v, p);
+        DecodeLinear(ch, raw, fullScale, value, percent);
     else if (!missing)
-        DecodeLog(ch, raw, fullScale, v, p);
-    if (value)
-        *value = v;
-    if (percent)
-        *percent = p;
+        DecodeLog(ch, raw, fullScale, value, percent);
     return true;
 }
 
-void CQFile::DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float& value,
-                       float& percent) const {
+// A curve asks for the percent alone: the value, with its range and powers, is decoded only
+// when it is asked for.
+void CQFile::DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float* value,
+                       float* percent) const {
     if (IsFourChannelStrict()) {
         const uint8_t low = raw & 0xFF;
         const int exponent = low == 0x80 ? 128 : static_cast<int8_t>(low);
         const uint32_t mantissa = (raw >> 8) & 0xFF;
-        value = TenTo(exponent) * static_cast<float>(mantissa) / 10.0f;
-        percent = static_cast<float>(mantissa) * 100.0f / static_cast<float>(fullScale);
+        if (value)
+            *value = TenTo(exponent) * static_cast<float>(mantissa) / 10.0f;
+        if (percent)
+            *percent = static_cast<float>(mantissa) * 100.0f / static_cast<float>(fullScale);
         return;
     }
-    const float lo = LogRangeLowExponent(ch);
-    const float hi = LogRangeHighExponent(ch);
-    value = TenTo(lo + (hi - lo) * static_cast<float>(raw) / 65535.0f);
-    percent = static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale);
+    if (value) {
+        const float lo = LogRangeLowExponent(ch);
+        const float hi = LogRangeHighExponent(ch);
+        *value = TenTo(lo + (hi - lo) * static_cast<float>(raw) / 65535.0f);
+    }
+    if (percent)
+        *percent = static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale);
 }
 
-void CQFile::DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float& value,
-                          float& percent) const {
-    const float lo = GetRangeLow(ch);
-    const float hi = GetRangeHigh(ch);
+void CQFile::DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float* value,
+                          float* percent) const {
+    const int decimals = m_Chnl[ch].bfSetting[kRangeLow].nDecimals;
     if (IsFourChannelStrict()) {
+        const float lo = GetRangeLow(ch);
+        const float hi = GetRangeHigh(ch);
         const int number = raw > 0x8000 ? static_cast<int>(raw) - 65536 : static_cast<int>(raw);
-        value = static_cast<float>(number / Pow10(m_Chnl[ch].bfSetting[kRangeLow].nDecimals));
-        percent = hi != lo ? (value - lo) * 100.0f / (hi - lo) : 0.0f;
+        const float v = static_cast<float>(number / Pow10(decimals));
+        if (value)
+            *value = v;
+        if (percent)
+            *percent = hi != lo ? (v - lo) * 100.0f / (hi - lo) : 0.0f;
         return;
     }
-    const int decimals = m_Chnl[ch].bfSetting[kRangeLow].nDecimals;
-    value = AsDisplayed(lo + (hi - lo) * static_cast<float>(raw) / static_cast<float>(fullScale),
-                        decimals);
-    percent =
-        AsDisplayed(static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale), decimals);
+    if (value) {
+        const float lo = GetRangeLow(ch);
+        const float hi = GetRangeHigh(ch);
+        *value = AsDisplayed(
+            lo + (hi - lo) * static_cast<float>(raw) / static_cast<float>(fullScale), decimals);
+    }
+    if (percent)
+        *percent =
+            AsDisplayed(static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale), decimals);
 }
 
 bool CQFile::ValueMatches(int ch, int64_t t, const FindCriteria& criteria) const {

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include "platform/WriterLock.h"
 
@@ -40,10 +41,22 @@ bool InstallBusHandler() {
     return sigaction(SIGBUS, &action, &g_previousBus) == 0;
 }
 
-int64_t SteadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// Every value read asks the clock: the coarse monotonic clock costs a fraction of the precise
+// one. Its readings lag by up to its resolution.
+int64_t Nanoseconds(const timespec& ts) {
+    return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+int64_t CoarseNanoseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return Nanoseconds(ts);
+}
+
+int64_t CoarseResolution() {
+    timespec ts{};
+    clock_getres(CLOCK_MONOTONIC_COARSE, &ts);
+    return Nanoseconds(ts);
 }
 
 }  // namespace
@@ -94,18 +107,20 @@ bool MappedFile::Covers(uint64_t offset, uint64_t count) const {
 }
 
 // fstat costs more than a whole value read; the size is asked again only once the one last
-// seen is older than kSizeRecheckInterval.
+// seen could be older than kSizeRecheckInterval: the coarse clock's resolution is taken off the
+// interval for the lag of its readings.
 uint64_t MappedFile::SizeSeen() const {
-    constexpr int64_t kInterval =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(kSizeRecheckInterval).count();
-    if (SteadyNanoseconds() - m_sizeSeenAt.load(std::memory_order_acquire) > kInterval)
+    static const int64_t kAge =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kSizeRecheckInterval).count() -
+        CoarseResolution();
+    if (CoarseNanoseconds() - m_sizeSeenAt.load(std::memory_order_acquire) > kAge)
         RefreshSize();
     return m_sizeSeen.load(std::memory_order_relaxed);
 }
 
 void MappedFile::RefreshSize() const {
     m_sizeSeen.store(FileSize(), std::memory_order_relaxed);
-    m_sizeSeenAt.store(SteadyNanoseconds(), std::memory_order_release);
+    m_sizeSeenAt.store(CoarseNanoseconds(), std::memory_order_release);
 }
 
 bool MappedFile::ReadAt(uint64_t offset, void* destination, size_t count) const {

@@ -141,13 +141,31 @@ int64_t CRoundChartModel::SamplesPerTurn() const {
     return static_cast<int64_t>(HoursPerTurn()) * 3600 / interval;
 }
 
-ChartPoint CRoundChartModel::SamplePoint(float percent, int64_t j, int64_t samples, double q,
-                                         int n) const {
-    const int r = Trunc(n * q * percent / 100.0) + Trunc(q);
+double CRoundChartModel::SampleAngle(int64_t j, int64_t samples) {
     double a = kQuarterTurn - static_cast<double>(j) * (kTurn / static_cast<double>(samples));
     if (a < 0)
         a += kTurn;
-    return {Trunc(m_disc.cx + r * std::cos(a)), Trunc(m_disc.cy - r * std::sin(a))};
+    return a;
+}
+
+const CRoundChartModel::AngleTable& CRoundChartModel::Angles(int64_t samples) const {
+    if (m_angles.samples != samples) {
+        m_angles.cosines.resize(static_cast<size_t>(samples));
+        m_angles.sines.resize(static_cast<size_t>(samples));
+        for (int64_t j = 0; j < samples; ++j) {
+            const double a = SampleAngle(j, samples);
+            m_angles.cosines[j] = std::cos(a);
+            m_angles.sines[j] = std::sin(a);
+        }
+        m_angles.samples = samples;
+    }
+    return m_angles;
+}
+
+ChartPoint CRoundChartModel::SamplePoint(float percent, double cosA, double sinA, double q,
+                                         int n) const {
+    const int r = Trunc(n * q * percent / 100.0) + Trunc(q);
+    return {Trunc(m_disc.cx + r * cosA), Trunc(m_disc.cy - r * sinA)};
 }
 
 std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, int64_t end) const {
@@ -163,13 +181,15 @@ std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, in
     const int64_t turn = static_cast<int64_t>(HoursPerTurn()) * 3600;
     const double q = RingWidth();
     const int n = Rings();
+    const AngleTable& angles = Angles(samples);
+    points.reserve(static_cast<size_t>(std::min((end - start) / interval + 1, turns * samples)));
     for (int64_t k = 0; k < turns; ++k) {
         for (int64_t j = 0; j < samples; ++j) {
             const int64_t t = d0 + k * turn + j * interval;
             float percent = 0.0f;
             if (t < start || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
                 continue;
-            points.push_back(SamplePoint(percent, j, samples, q, n));
+            points.push_back(SamplePoint(percent, angles.cosines[j], angles.sines[j], q, n));
         }
     }
     return points;
@@ -212,7 +232,8 @@ std::vector<ChartPoint> CRoundChartModel::RealtimeCurve(int ch) const {
         float percent = 0.0f;
         if (t < m_file->GetStartTime() || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
             continue;
-        points.push_back(SamplePoint(percent, j, samples, q, n));
+        const double a = SampleAngle(j, samples);
+        points.push_back(SamplePoint(percent, std::cos(a), std::sin(a), q, n));
     }
     return points;
 }

@@ -236,8 +236,8 @@ class CQFile {
     float DecodeSetting(int ch, int k) const;
     float DecodeLogRange(const _tagChnlInfo& info, int k) const;
     bool ReadRaw(uint64_t offset, uint32_t& raw, uint32_t& fullScale) const;
-    void DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float& value, float& percent) const;
-    void DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float& value, float& percent) const;
+    void DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float* value, float* percent) const;
+    void DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float* value, float* percent) const;
     bool MatchesAt(const FindCriteria& criteria, int64_t t) const;
     bool ValueMatches(int ch, int64_t t, const FindCriteria& criteria) const;
     void RewriteSuperscripts(char* unit16);

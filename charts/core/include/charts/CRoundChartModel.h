@@ -94,11 +94,22 @@ class CRoundChartModel {
     int64_t RevolutionStart(int64_t t) const;
 
   private:
-    // The sample point of a percent at sample j of a revolution of `samples` samples, with
-    // the ring width q and the ring count n.
-    ChartPoint SamplePoint(float percent, int64_t j, int64_t samples, double q, int n) const;
+    // The cosine and sine of every sample angle of a revolution: each turn and each redraw
+    // passes the same angles.
+    struct AngleTable {
+        int64_t samples = 0;
+        std::vector<double> cosines;
+        std::vector<double> sines;
+    };
+    const AngleTable& Angles(int64_t samples) const;
+    // The angle of sample j of a revolution of `samples` samples, from the top clockwise.
+    static double SampleAngle(int64_t j, int64_t samples);
+    // The sample point of a percent at the angle whose cosine and sine are given, with the
+    // ring width q and the ring count n.
+    ChartPoint SamplePoint(float percent, double cosA, double sinA, double q, int n) const;
     int64_t SamplesPerTurn() const;
 
     const CChartSource* m_file = nullptr;
     RoundDisc m_disc;
+    mutable AngleTable m_angles;
 };
