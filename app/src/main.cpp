@@ -4,8 +4,8 @@
 #include "reports/RegisterDataList.h"
 #include "reports/RegisterExcelExport.h"
 #include "reports/RegisterHistoryDialogs.h"
-#include "reports/RegisterSterilisation.h"
 #include "reports/RegisterReportViews.h"
+#include "reports/RegisterSterilisation.h"
 
 int main(int argc, char** argv) {
     CKroApp app(argc, argv);
