@@ -13,6 +13,7 @@
 #include "CChildFrame.h"
 #include "CModalAnswers.h"
 #include "CSimLine.h"
+#include "LiveViewSetup.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
 #include "recsim/DriverProfiles.h"
@@ -44,12 +45,7 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     ASSERT_TRUE(line->IsReady());
     ASSERT_TRUE(WriteComSettings(ComIniPath(), line->Param(1)));
     QMdiArea area;
-    auto* view = new CRCView;
-    auto* frame = new CChildFrame(view);
-    area.addSubWindow(frame);
-    area.resize(1000, 700);
-    area.show();
-    frame->showMaximized();
+    auto [view, frame] = ShowRealtimeView(area);
     EXPECT_FALSE(view->IsCommandEnabled(kRealtimeDataList)) << "no acquisition yet";
 
     ASSERT_TRUE(view->RunCommand(kStart));

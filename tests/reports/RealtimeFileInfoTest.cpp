@@ -9,6 +9,7 @@
 #include "CChildFrame.h"
 #include "CModalAnswers.h"
 #include "CSimLine.h"
+#include "LiveViewSetup.h"
 #include "ModalWatcher.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
@@ -32,12 +33,7 @@ TEST(RealtimeFileInfo, RecolouringWhileAcquiringKeepsTotalsAndRecords) {
     ASSERT_TRUE(line->IsReady());
     ASSERT_TRUE(WriteComSettings(ComIniPath(), line->Param(1)));
     QMdiArea area;
-    auto* view = new CRCView;
-    auto* frame = new CChildFrame(view);
-    area.addSubWindow(frame);
-    area.resize(1000, 700);
-    area.show();
-    frame->showMaximized();
+    auto [view, frame] = ShowRealtimeView(area);
     EXPECT_FALSE(view->IsCommandEnabled(kFileInfo)) << "only while acquiring";
 
     ASSERT_TRUE(view->RunCommand(kStart));
