@@ -4,7 +4,7 @@
 // curve redraw of a zoom-bar or value-axis drag over full-scale noise against a bare 1-pixel
 // polyline of the same points (the redraw should cost at most three times as much).
 #include <benchmark/benchmark.h>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -212,12 +212,3 @@ void BM_NoiseBarePolyline(benchmark::State& state) {
 BENCHMARK(BM_NoiseBarePolyline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // a redraw against bare QPainter::drawText calls of the same cell texts into an image of the
 // list's size (the redraw should cost at most twice as much).
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -134,14 +133,3 @@ void BM_BareDrawText(benchmark::State& state) {
 BENCHMARK(BM_BareDrawText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    QApplication app(argc, argv);
-    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

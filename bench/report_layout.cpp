@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "datafile/CQFile.h"
-#include "lang/Resources.h"
 #include "mkfixture/Fixture.h"
 #include "reports/CCumuShowView.h"
 #include "reports/CReportLayout.h"
@@ -74,14 +73,3 @@ void BM_StatisticsToTableShown(benchmark::State& state) {
 BENCHMARK(BM_StatisticsToTableShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "UTC");
-    QApplication app(argc, argv);
-    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

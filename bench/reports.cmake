@@ -9,6 +9,5 @@ target_link_libraries(statistics_bench PRIVATE tavlo_reports_core tavlo_mkfixtur
 # The cumulative report's statistics against its layout alone.
 add_executable(report_bench ${CMAKE_CURRENT_LIST_DIR}/report_layout.cpp)
 set_target_properties(report_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-target_link_libraries(report_bench PRIVATE tavlo_reports tavlo_mkfixture benchmark::benchmark)
-target_compile_definitions(report_bench PRIVATE TAVLO_DIST_DIR="${TAVLO_DIST}")
-add_dependencies(report_bench tavlo_languages)
+target_link_libraries(report_bench PRIVATE tavlo_qtbenchmain tavlo_reports tavlo_mkfixture
+    benchmark::benchmark)

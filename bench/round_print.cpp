@@ -5,7 +5,6 @@
 // as the screen does: a 64-channel A4 landscape page at 600 dpi into a PDF file, 262144
 // records against 2048 (at most twice as much).
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -140,12 +139,3 @@ void BM_PrintTrendPage(benchmark::State& state) {
 BENCHMARK(BM_PrintTrendPage)->Arg(2048)->Arg(262144)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
