@@ -1,5 +1,6 @@
 // Decoding of settings and values by signal type, value formats, unit texts, the value search
 // and the totals of cumulative report files.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -193,23 +194,101 @@ bool CQFile::GetValue(int ch, int64_t t, float* value, float* percent) const {
     uint32_t fullScale = 0;
     if (!ReadRaw(ValueOffset(ch, index), raw, fullScale) || fullScale == 0)
         return false;
+    Decode(ch, raw, fullScale, IsFourChannelStrict(), value, percent);
+    return true;
+}
+
+void CQFile::Decode(int ch, uint32_t raw, uint32_t fullScale, bool strict, float* value,
+                    float* percent) const {
     if (value)
         *value = 0.0f;
     if (percent)
         *percent = 0.0f;
-    const bool missing = (raw == 0x8080 || raw == 0x8686) && IsFourChannelStrict();
+    const bool missing = (raw == 0x8080 || raw == 0x8686) && strict;
     if (!missing && IsLinear(m_Chnl[ch].nType))
-        DecodeLinear(ch, raw, fullScale, value, percent);
+        DecodeLinear(raw, fullScale, strict, ch, value, percent);
     else if (!missing)
-        DecodeLog(ch, raw, fullScale, value, percent);
-    return true;
+        DecodeLog(raw, fullScale, strict, ch, value, percent);
+}
+
+namespace {
+
+// Samples decoded at a time: their raw bytes stay on the stack.
+constexpr size_t kRunChunk = 4096;
+
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return a / b + (a % b > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void CQFile::GetPercents(int ch, int64_t t, size_t count, float* percents,
+                         uint8_t* readable) const {
+    std::fill_n(percents, count, 0.0f);
+    std::fill_n(readable, count, uint8_t{0});
+    if (m_pHistoryDoc) {
+        for (size_t i = 0; i < count; ++i)
+            readable[i] =
+                GetGrfValue(ch, t + static_cast<int64_t>(i) * m_nInterval, nullptr, &percents[i]);
+        return;
+    }
+    const uint32_t fullScale = m_nValueSize == 1 ? 255 : m_nValueSize == 2 ? 65535 : 0;
+    if (!m_file.Data() || !Channel(ch) || m_nInterval <= 0 || fullScale == 0 || t > m_tEnd ||
+        count == 0)
+        return;
+    const int64_t interval = m_nInterval;
+    // The samples within the file's time range: first .. end - 1.
+    const size_t first = t >= m_tStart
+                             ? 0
+                             : static_cast<size_t>(std::min<int64_t>(
+                                   CeilDiv(m_tStart - t, interval), static_cast<int64_t>(count)));
+    const size_t end = static_cast<size_t>(
+        std::min<int64_t>((m_tEnd - t) / interval + 1, static_cast<int64_t>(count)));
+    if (first >= end)
+        return;
+    const int64_t t0 = t + static_cast<int64_t>(first) * interval;
+    const uint64_t index = static_cast<uint64_t>((t0 - m_tStart) / interval);
+    const bool strict = IsFourChannelStrict();
+    uint8_t raw[kRunChunk * 2];
+    for (size_t done = first; done < end; done += kRunChunk) {
+        const size_t n = std::min(kRunChunk, end - done);
+        ReadRawRun(ch, index + (done - first), n, raw, readable + done);
+        for (size_t i = 0; i < n; ++i) {
+            if (!readable[done + i])
+                continue;
+            const uint32_t r = m_nValueSize == 1 ? raw[i] : ReadU16(raw + 2 * i);
+            Decode(ch, r, fullScale, strict, nullptr, &percents[done + i]);
+        }
+    }
+}
+
+// The offsets of consecutive samples step by one stride until the ring wraps: each stretch is
+// read at once. A stretch that cannot be read as a whole (a file cut short within it) is read
+// value by value, as GetValue would.
+void CQFile::ReadRawRun(int ch, uint64_t index, size_t count, uint8_t* raw, uint8_t* ok) const {
+    const size_t size = m_nValueSize;
+    const uint64_t stride = IsKFamily() ? uint64_t{size} * m_nChannels : size;
+    size_t i = 0;
+    while (i < count) {
+        const uint64_t from = ValueOffset(ch, index + i);
+        size_t n = 1;
+        while (i + n < count && ValueOffset(ch, index + i + n) == from + n * stride)
+            ++n;
+        if (m_file.ReadStrided(from, static_cast<size_t>(stride), size, n, raw + i * size)) {
+            std::fill_n(ok + i, n, uint8_t{1});
+        } else {
+            for (size_t k = 0; k < n; ++k)
+                ok[i + k] = m_file.ReadAt(from + k * stride, raw + (i + k) * size, size);
+        }
+        i += n;
+    }
 }
 
 // A curve asks for the percent alone: the value, with its range and powers, is decoded only
 // when it is asked for.
-void CQFile::DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float* value,
+void CQFile::DecodeLog(uint32_t raw, uint32_t fullScale, bool strict, int ch, float* value,
                        float* percent) const {
-    if (IsFourChannelStrict()) {
+    if (strict) {
         const uint8_t low = raw & 0xFF;
         const int exponent = low == 0x80 ? 128 : static_cast<int8_t>(low);
         const uint32_t mantissa = (raw >> 8) & 0xFF;
@@ -228,10 +307,10 @@ void CQFile::DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float* value,
         *percent = static_cast<float>(raw) * 100.0f / static_cast<float>(fullScale);
 }
 
-void CQFile::DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float* value,
+void CQFile::DecodeLinear(uint32_t raw, uint32_t fullScale, bool strict, int ch, float* value,
                           float* percent) const {
     const int decimals = m_Chnl[ch].bfSetting[kRangeLow].nDecimals;
-    if (IsFourChannelStrict()) {
+    if (strict) {
         const float lo = GetRangeLow(ch);
         const float hi = GetRangeHigh(ch);
         const int number = raw > 0x8000 ? static_cast<int>(raw) - 65536 : static_cast<int>(raw);

@@ -59,6 +59,18 @@ int64_t CoarseResolution() {
     return Nanoseconds(ts);
 }
 
+// Elements of `size` bytes, `stride` apart, packed together. Out of line: inlined after
+// sigsetjmp, its moving pointers would be locals that the jump back may clobber.
+[[gnu::noinline]] void CopyStrided(const uint8_t* from, size_t stride, size_t size, size_t count,
+                                   uint8_t* to) {
+    if (stride == size) {
+        std::memcpy(to, from, stride * count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i, from += stride, to += size)
+        std::memcpy(to, from, size);
+}
+
 }  // namespace
 
 MappedFile::~MappedFile() {
@@ -124,10 +136,23 @@ void MappedFile::RefreshSize() const {
 }
 
 bool MappedFile::ReadAt(uint64_t offset, void* destination, size_t count) const {
-    if (m_data == nullptr || offset > m_length || count > m_length - offset)
+    return ReadStrided(offset, count, count, 1, destination);
+}
+
+bool MappedFile::ReadStrided(uint64_t offset, size_t stride, size_t size, size_t count,
+                             void* destination) const {
+    if (m_data == nullptr || size > stride || size > m_length)
         return false;
-    const uint64_t size = SizeSeen();
-    if (offset > size || count > size - offset)
+    if (count == 0)
+        return true;
+    // The bytes from the first element's start to the last one's end.
+    if (stride > 0 && count - 1 > (m_length - size) / stride)
+        return false;
+    const uint64_t span = uint64_t{stride} * (count - 1) + size;
+    if (offset > m_length || span > m_length - offset)
+        return false;
+    const uint64_t fileSize = SizeSeen();
+    if (offset > fileSize || span > fileSize - offset)
         return false;
     sigjmp_buf guard;
     if (sigsetjmp(guard, 0) != 0) {
@@ -136,7 +161,7 @@ bool MappedFile::ReadAt(uint64_t offset, void* destination, size_t count) const 
     }
     t_guard = &guard;
     std::atomic_signal_fence(std::memory_order_seq_cst);  // the copy stays inside the guard
-    std::memcpy(destination, m_data + offset, count);
+    CopyStrided(m_data + offset, stride, size, count, static_cast<uint8_t*>(destination));
     std::atomic_signal_fence(std::memory_order_seq_cst);
     t_guard = nullptr;
     return true;

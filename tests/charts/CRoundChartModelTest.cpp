@@ -117,6 +117,26 @@ TEST_F(BerlinTime, ZeroPercentOnTheHubAndFullOnTheOuterCircle) {
     EXPECT_EQ(r.model.RingRadii(1), (std::vector<int>{160, 120, 80, 40}));
 }
 
+// The window's ends need not fall on samples: the curve takes those within them, ends
+// included, and leaves out one that cannot be read.
+TEST_F(BerlinTime, WindowsTakeTheSamplesWithinTheirEnds) {
+    Round r(100, 60, kDstMidnight, 2, 4);  // q = 40: percent p lies 40 + 1.6 p from the centre
+    r.file.valueOf = [](int, int rec) { return static_cast<float>(rec); };
+    const int64_t start = r.file.GetStartTime();
+    std::vector<ChartPoint> curve = r.model.HistoryCurve(0, start + 125, start + 600);
+    ASSERT_EQ(curve.size(), 8u) << "records 3 to 10";
+    EXPECT_NEAR(Distance(curve.front(), r.model.Disc()), 44.0, 1.0);
+    EXPECT_NEAR(Distance(curve.back(), r.model.Disc()), 56.0, 1.0);
+    r.file.missing.insert(5);
+    EXPECT_EQ(r.model.HistoryCurve(0, start + 125, start + 600).size(), 7u);
+    EXPECT_TRUE(r.model.HistoryCurve(0, start + 61, start + 119).empty()) << "between samples";
+
+    // A live file started at 09:00:30, newest record 10:30:30: the turn from 08:00 reads the
+    // samples from 09:01 on.
+    Round live(91, 60, kDstDayUtc + 7 * 3600 + 30, 0, 4);
+    EXPECT_EQ(live.model.RealtimeCurve(0).size(), 90u);
+}
+
 TEST_F(BerlinTime, RealtimeTurnFromTheHourBaseToTheNewestRecord) {
     // Records every minute from 08:00 to 10:30 local time.
     Round r(151, 60, kDstDayUtc + 6 * 3600, 0, 3);

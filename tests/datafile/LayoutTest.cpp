@@ -1,13 +1,19 @@
 // Byte places of both header families, the values ring, the temporary file and saving.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "ByteReads.h"
+#include "RunReads.h"
 #include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
+#include "platform/MappedFile.h"
 #include "platform/ProgramSettings.h"
 
 using mkfixture::NativeSpec;
@@ -68,6 +74,66 @@ TEST(Layout, ValueOfRecordLiesWhereTheFormatSays) {
         ASSERT_TRUE(file.GetValue(c.channel, other, &value, nullptr));
         EXPECT_EQ(value, file.GetRangeLow(c.channel)) << c.why;
     }
+}
+
+// Curves read a run of samples at once: the run gives exactly what reading its samples one by
+// one gives, across the ring's wrap, both layouts, one-byte values, marks of missing values, a
+// logarithmic channel and times before, after and between the file's samples.
+TEST(Layout, RunOfPercentsEqualsValueByValueReads) {
+    struct Case {
+        const char* why;
+        const char* model;
+        uint32_t ringStart;
+        uint8_t valueSize;
+    };
+    const Case cases[] = {
+        {"256-byte family, ring wrapped", "RZP4HN", 613, 2},
+        {"'K' family, ring wrapped", "RZK4JN7", 1, 2},
+        {"one-byte values", "RZP4HN", 500, 1},
+        {"four-channel model with marks", "RZK77U3", 0, 2},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        NativeSpec spec = FourChannels(c.model, c.ringStart);
+        spec.valueSize = c.valueSize;
+        spec.interval = 10;
+        spec.channel = {mkfixture::DefaultChannel(0), mkfixture::DefaultChannel(1)};
+        spec.channel[1].type = kSignalLog1;
+        std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+        if (std::string(c.model) == "RZK77U3")
+            for (size_t record : {3, 4, 998})  // channel 0's "no value" marks
+                bytes[896 + record * 4 * 2] = bytes[896 + record * 4 * 2 + 1] = 0x80;
+        const std::string path = dir.File("run.plr");
+        ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
+        CQFile file;
+        ASSERT_TRUE(file.Open(path)) << c.why;
+        for (int ch : {0, 1, 3, 4})
+            ExpectRunEqualsValueReads(file, ch, file.GetStartTime() - 25, 1010, c.why);
+        ExpectRunEqualsValueReads(file, 0, file.GetStartTime() + 990, 5, c.why);
+        ExpectRunEqualsValueReads(file, 0, file.GetEndTime() + 1, 3, c.why);
+    }
+}
+
+// A file cut short by another program while it is shown: the run gives the samples still in
+// the file and none beyond, never a fault.
+TEST(Layout, RunOfPercentsStopsWhereAFileWasCut) {
+    NativeSpec spec = FourChannels("RZP4HN", 0);
+    spec.capacity = spec.records = 20000;
+    TempFolder dir;
+    const std::string path = dir.File("cut.plr");
+    ASSERT_TRUE(mkfixture::WriteBytes(path, mkfixture::BuildNativeFile(spec)));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_EQ(truncate(path.c_str(), 896 + 2 * 7000), 0);
+    std::this_thread::sleep_for(MappedFile::kSizeRecheckInterval + std::chrono::milliseconds(5));
+    std::vector<float> percents(20000);
+    std::vector<uint8_t> readable(20000);
+    file.GetPercents(0, file.GetStartTime(), 20000, percents.data(), readable.data());
+    EXPECT_EQ(std::count(readable.begin(), readable.end(), 1), 7000);
+    EXPECT_TRUE(
+        std::all_of(readable.begin(), readable.begin() + 7000, [](uint8_t r) { return r; }));
+    ExpectRunEqualsValueReads(file, 0, file.GetStartTime(), 20000, "cut at record 7000");
+    ExpectRunEqualsValueReads(file, 1, file.GetStartTime(), 20000, "a channel wholly cut off");
 }
 
 TEST(Layout, KFamilyBlocksLieAroundTheChannelRecords) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ByteReads.h"
+#include "RunReads.h"
 #include "TempFolder.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
@@ -50,6 +51,11 @@ void Exercise(CQFile& file) {
             file.GetValueFormat(ch, format);
         }
     }
+    const int interval = std::max(file.GetInterval(), 1);
+    for (int ch = 0; ch <= file.GetChannelCount(); ++ch)
+        ExpectRunEqualsValueReads(
+            file, ch, start - 2 * interval,
+            static_cast<size_t>(std::clamp<int64_t>((end - start) / interval + 5, 0, 64)), "a run");
     char text[16];
     for (int k = 0; k <= file.GetLabelCount(); ++k)
         file.GetLabel(k, text);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/AtomicFile.h"
@@ -137,6 +138,34 @@ TEST(MappedFile, ReadAtGivesFalseForPagesCutOffInAnyThread) {
         EXPECT_EQ(std::string(got, 4), "kept");
         EXPECT_FALSE(view->ReadAt(4096 + 10, got, 1)) << "the size was asked again after the fault";
     }
+}
+
+// A run of values is read under one check: elements a stride apart come out packed, and a
+// run reaching past the mapping or into a page cut off the file gives false as a whole while
+// its elements before the cut still read one by one.
+TEST(MappedFile, ReadStridedPacksARunAndRefusesOneReachingACut) {
+    TempFolder dir;
+    const std::string path = dir.File("run.bin");
+    std::string bytes(3 * 4096, '.');
+    for (size_t i = 0; i < bytes.size(); i += 5)
+        bytes[i] = static_cast<char>('a' + i / 5 % 26);
+    WriteText(path, bytes);
+    MappedFile file;
+    ASSERT_TRUE(file.Open(path, false) && file.Map());
+    char got[8] = {};
+    ASSERT_TRUE(file.ReadStrided(5, 5, 1, 4, got));
+    EXPECT_EQ(std::string(got, 4), "bcde");
+    ASSERT_TRUE(file.ReadStrided(0, 2, 2, 3, got)) << "adjacent elements";
+    EXPECT_EQ(std::string(got, 6), bytes.substr(0, 6));
+    EXPECT_TRUE(file.ReadStrided(3 * 4096 - 1, 5, 1, 1, got)) << "the last byte";
+    EXPECT_FALSE(file.ReadStrided(3 * 4096 - 6, 5, 2, 2, got)) << "the last element beyond";
+    EXPECT_FALSE(file.ReadStrided(0, 1, 2, 1, got)) << "elements overlapping";
+    EXPECT_FALSE(file.ReadStrided(0, SIZE_MAX / 2, 1, 3, got)) << "a span that overflows";
+    ASSERT_EQ(truncate(path.c_str(), 4096 + 10), 0);
+    std::vector<char> run(1000);
+    EXPECT_FALSE(file.ReadStrided(4096 - 10, 5, 1, run.size(), run.data()))
+        << "a run into the cut page";
+    EXPECT_TRUE(file.ReadAt(4096 - 10, got, 1)) << "its first element";
 }
 
 // A cut within the last page faults nowhere (the page is still there, zero beyond the end),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../datafile/RunReads.h"
 #include "SegTestSupport.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CHistoryDoc.h"
@@ -155,6 +156,8 @@ TEST_F(QFileGrfTest, ValuesAreReadThroughTheDataSet) {
     EXPECT_FLOAT_EQ(percent, 100.0f);
     EXPECT_FALSE(file->GetValue(0, kStart + 11, &percent, nullptr));
     EXPECT_FALSE(file->GetValue(4, kStart, &percent, nullptr));
+    for (int ch : {0, 1, 4})
+        ExpectRunEqualsValueReads(*file, ch, kStart - 5, 20, "a run through the data set");
 }
 
 TEST_F(QFileGrfTest, LocalHistoryTimesAreShownInUtc) {

@@ -14,6 +14,15 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
+// Quotients rounded down and up, for a positive divisor and a dividend of either sign.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return a / b + (a % b > 0 ? 1 : 0);
+}
+
 constexpr int kLabelFont = 14;
 
 }  // namespace
@@ -168,6 +177,32 @@ ChartPoint CRoundChartModel::SamplePoint(float percent, double cosA, double sinA
     return {Trunc(m_disc.cx + r * cosA), Trunc(m_disc.cy - r * sinA)};
 }
 
+// The samples first .. last - 1 of a revolution from `base` read at once and joined on.
+void CRoundChartModel::AppendSamples(int ch, int64_t base, int64_t first, int64_t last,
+                                     int64_t samples, std::vector<ChartPoint>& points) const {
+    if (last <= first)
+        return;
+    const auto count = static_cast<size_t>(last - first);
+    std::vector<float> percents(count);
+    std::vector<uint8_t> readable(count);
+    const int interval = m_file->GetInterval();
+    m_file->GetPercents(ch, base + first * interval, count, percents.data(), readable.data());
+    const double q = RingWidth();
+    const int n = Rings();
+    const AngleTable& angles = Angles(samples);
+    for (size_t i = 0; i < count; ++i) {
+        if (!readable[i])
+            continue;
+        const int64_t j = first + static_cast<int64_t>(i);
+        if (j < samples) {
+            points.push_back(SamplePoint(percents[i], angles.cosines[j], angles.sines[j], q, n));
+        } else {
+            const double a = SampleAngle(j, samples);
+            points.push_back(SamplePoint(percents[i], std::cos(a), std::sin(a), q, n));
+        }
+    }
+}
+
 std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, int64_t end) const {
     std::vector<ChartPoint> points;
     const int64_t samples = SamplesPerTurn();
@@ -179,18 +214,13 @@ std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, in
     const int64_t d1 = LocalMidnight(end) + 86400;
     const int64_t turns = (d1 - d0) / interval / samples;
     const int64_t turn = static_cast<int64_t>(HoursPerTurn()) * 3600;
-    const double q = RingWidth();
-    const int n = Rings();
-    const AngleTable& angles = Angles(samples);
     points.reserve(static_cast<size_t>(std::min((end - start) / interval + 1, turns * samples)));
     for (int64_t k = 0; k < turns; ++k) {
-        for (int64_t j = 0; j < samples; ++j) {
-            const int64_t t = d0 + k * turn + j * interval;
-            float percent = 0.0f;
-            if (t < start || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
-                continue;
-            points.push_back(SamplePoint(percent, angles.cosines[j], angles.sines[j], q, n));
-        }
+        const int64_t base = d0 + k * turn;
+        // The samples j whose times base + j x interval lie within start .. end.
+        const int64_t first = std::max<int64_t>(0, CeilDiv(start - base, interval));
+        const int64_t last = std::min(samples, FloorDiv(end - base, interval) + 1);
+        AppendSamples(ch, base, first, last, samples, points);
     }
     return points;
 }
@@ -224,17 +254,8 @@ std::vector<ChartPoint> CRoundChartModel::RealtimeCurve(int ch) const {
     const int interval = m_file->GetInterval();
     const int64_t end = m_file->GetEndTime();
     const int64_t t0 = RevolutionStart(end);
-    const int64_t last = (end - t0) / interval;
-    const double q = RingWidth();
-    const int n = Rings();
-    for (int64_t j = 0; j <= last; ++j) {
-        const int64_t t = t0 + j * interval;
-        float percent = 0.0f;
-        if (t < m_file->GetStartTime() || t > end || !m_file->GetValue(ch, t, nullptr, &percent))
-            continue;
-        const double a = SampleAngle(j, samples);
-        points.push_back(SamplePoint(percent, std::cos(a), std::sin(a), q, n));
-    }
+    const int64_t first = std::max<int64_t>(0, CeilDiv(m_file->GetStartTime() - t0, interval));
+    AppendSamples(ch, t0, first, FloorDiv(end - t0, interval) + 1, samples, points);
     return points;
 }
 

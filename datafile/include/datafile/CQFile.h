@@ -68,6 +68,10 @@ class CQFile {
     // The value and the percent of the measuring range of channel ch at time t; either pointer
     // may be null. False when there is no value.
     bool GetValue(int ch, int64_t t, float* value, float* percent) const;
+    // The percents of `count` samples of channel ch from t on, one interval apart, as GetValue
+    // gives them; readable[i] is 1 where sample i has a value, else 0 (and its percent 0). The
+    // values of a run are read under one check of the file, not one each.
+    void GetPercents(int ch, int64_t t, size_t count, float* percents, uint8_t* readable) const;
     // One search step: the current time becomes the first matching time from it on, or 0.
     bool FindValue(FindCriteria* criteria) const;
     float LogRangeLowExponent(int ch) const;
@@ -236,8 +240,16 @@ class CQFile {
     float DecodeSetting(int ch, int k) const;
     float DecodeLogRange(const _tagChnlInfo& info, int k) const;
     bool ReadRaw(uint64_t offset, uint32_t& raw, uint32_t& fullScale) const;
-    void DecodeLog(int ch, uint32_t raw, uint32_t fullScale, float* value, float* percent) const;
-    void DecodeLinear(int ch, uint32_t raw, uint32_t fullScale, float* value, float* percent) const;
+    // Raw values of the samples index .. index + count - 1 of channel ch, each in valueSize
+    // bytes; ok[i] is 0 where sample i could not be read.
+    void ReadRawRun(int ch, uint64_t index, size_t count, uint8_t* raw, uint8_t* ok) const;
+    // strict: IsFourChannelStrict(), asked once by callers that decode many values.
+    void Decode(int ch, uint32_t raw, uint32_t fullScale, bool strict, float* value,
+                float* percent) const;
+    void DecodeLog(uint32_t raw, uint32_t fullScale, bool strict, int ch, float* value,
+                   float* percent) const;
+    void DecodeLinear(uint32_t raw, uint32_t fullScale, bool strict, int ch, float* value,
+                      float* percent) const;
     bool MatchesAt(const FindCriteria& criteria, int64_t t) const;
     bool ValueMatches(int ch, int64_t t, const FindCriteria& criteria) const;
     void RewriteSuperscripts(char* unit16);

@@ -44,6 +44,11 @@ class MappedFile {
     // Several threads may read one file at once. Never a way to write: a write beyond the end
     // must be refused before it is made (Covers).
     bool ReadAt(uint64_t offset, void* destination, size_t count) const;
+    // ReadAt for a run of `count` elements of `size` bytes, `stride` bytes apart from offset on,
+    // packed into destination: one check of the size and one guard for a whole run of values.
+    // False, with nothing copied that may be trusted, when any element cannot be read.
+    bool ReadStrided(uint64_t offset, size_t stride, size_t size, size_t count,
+                     void* destination) const;
 
     // Writes through the file descriptor, growing the file when needed; the mapping is not
     // changed (call Map to see the new length).

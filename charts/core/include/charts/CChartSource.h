@@ -1,6 +1,7 @@
 #pragma once
 // What the charts need of a data file. The data file object implements it through an adapter;
 // tests fake it. Texts are the stored bytes (GBK); the Qt layer converts them for display.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -62,6 +63,18 @@ class CChartSource {
     // The signal type code: 0 and 'P' linear; 1, 2, 'Q' and 'R' logarithmic.
     virtual int GetSignalType(int ch) const = 0;
     virtual bool GetValue(int ch, int64_t t, float* value, float* percent) const = 0;
+    // The percents of `count` samples of channel ch from t on, one interval apart, as GetValue
+    // gives them; readable[i] is 1 where sample i has a value, else 0. A file reads a whole run
+    // at once.
+    virtual void GetPercents(int ch, int64_t t, size_t count, float* percents,
+                             uint8_t* readable) const {
+        const int64_t interval = GetInterval();
+        for (size_t i = 0; i < count; ++i) {
+            percents[i] = 0.0f;
+            readable[i] =
+                GetValue(ch, t + static_cast<int64_t>(i) * interval, nullptr, &percents[i]);
+        }
+    }
 
     virtual int GetLabelCount() const = 0;
     virtual ChartLabel GetLabel(int k) const = 0;

@@ -35,6 +35,10 @@ class CQFileSource : public CChartSource {
     bool GetValue(int ch, int64_t t, float* value, float* percent) const override {
         return m_file->GetValue(ch, t, value, percent);
     }
+    void GetPercents(int ch, int64_t t, size_t count, float* percents,
+                     uint8_t* readable) const override {
+        m_file->GetPercents(ch, t, count, percents, readable);
+    }
     // Labels of a file bound to a segmented document live in the document's "Lable" segment.
     int GetLabelCount() const override;
     ChartLabel GetLabel(int k) const override;

@@ -107,6 +107,8 @@ class CRoundChartModel {
     // The sample point of a percent at the angle whose cosine and sine are given, with the
     // ring width q and the ring count n.
     ChartPoint SamplePoint(float percent, double cosA, double sinA, double q, int n) const;
+    void AppendSamples(int ch, int64_t base, int64_t first, int64_t last, int64_t samples,
+                       std::vector<ChartPoint>& points) const;
     int64_t SamplesPerTurn() const;
 
     const CChartSource* m_file = nullptr;
