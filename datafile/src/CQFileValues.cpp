@@ -216,10 +216,6 @@ namespace {
 // Samples decoded at a time: their raw bytes stay on the stack.
 constexpr size_t kRunChunk = 4096;
 
-int64_t CeilDiv(int64_t a, int64_t b) {
-    return a / b + (a % b > 0 ? 1 : 0);
-}
-
 }  // namespace
 
 void CQFile::GetPercents(int ch, int64_t t, size_t count, float* percents,

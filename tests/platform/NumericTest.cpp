@@ -23,3 +23,14 @@ TEST(Numeric, SaturatingCastClampsAndDropsNan) {
     EXPECT_EQ(SaturatingCast<int32_t>(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(SaturatingCast<int32_t>(-2.7), -2);
 }
+
+TEST(Numeric, QuotientsRoundDownAndUpForEitherSign) {
+    const struct {
+        int64_t a, b, floor, ceil;
+    } cases[] = {{7, 3, 2, 3},    {6, 3, 2, 2},    {0, 3, 0, 0},
+                 {-7, 3, -3, -2}, {-6, 3, -2, -2}, {-1, 10, -1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloorDiv(c.a, c.b), c.floor) << c.a << " / " << c.b;
+        EXPECT_EQ(CeilDiv(c.a, c.b), c.ceil) << c.a << " / " << c.b;
+    }
+}

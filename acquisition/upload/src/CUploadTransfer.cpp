@@ -7,6 +7,7 @@
 
 #include "datafile/CQFile.h"
 #include "link/CModbusMaster.h"
+#include "platform/Numeric.h"
 #include "upload/UploadRules.h"
 #include "upload/UploadTexts.h"
 
@@ -24,10 +25,6 @@ constexpr int kIndexRecords = 30;
 constexpr int kIndexRecordBytes = 8;
 constexpr int32_t kTimeForm = 0;
 constexpr int32_t kIndexForm = 1;
-
-int64_t CeilDiv(int64_t a, int64_t b) {
-    return (a + b - 1) / b;
-}
 
 }  // namespace
 

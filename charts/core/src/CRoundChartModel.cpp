@@ -14,15 +14,6 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
-// Quotients rounded down and up, for a positive divisor and a dividend of either sign.
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - (a % b < 0 ? 1 : 0);
-}
-
-int64_t CeilDiv(int64_t a, int64_t b) {
-    return a / b + (a % b > 0 ? 1 : 0);
-}
-
 constexpr int kLabelFont = 14;
 
 }  // namespace

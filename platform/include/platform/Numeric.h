@@ -27,6 +27,15 @@ Int SaturatingCast(double value) {
     return static_cast<Int>(value);
 }
 
+// Quotients rounded down and up, for a positive divisor and a dividend of either sign.
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
+inline int64_t CeilDiv(int64_t a, int64_t b) {
+    return a / b + (a % b > 0 ? 1 : 0);
+}
+
 // Ten to an integer power in extended precision, by repeated squaring: stored numbers are
 // decoded as number / 10^decimals.
 inline long double Pow10(int exponent) {
