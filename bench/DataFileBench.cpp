@@ -2,15 +2,11 @@
 // channels. The cost must follow what is shown, not the file: a file of 262144 records may
 // cost at most twice a file of 2048 records.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "BenchFiles.h"
 #include "datafile/CQFile.h"
-#include "mkfixture/Fixture.h"
 
 namespace {
 
@@ -19,32 +15,19 @@ constexpr int kChannels = 64;
 
 class BenchFiles {
   public:
-    BenchFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavlo-bench-XXXXXX");
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_folder = std::string(mkdtemp(name.data())) + "/";
-    }
-    ~BenchFiles() { std::filesystem::remove_all(m_folder); }
-
     // The file of the given family and record count, written on first use.
     const std::string& Path(bool kFamily, uint32_t records) {
         std::string& path = m_paths[kFamily][records == 2048 ? 0 : 1];
         if (path.empty()) {
-            mkfixture::NativeSpec spec;
+            mkfixture::NativeSpec spec = SecondsSpec(kChannels, records);
             spec.model = kFamily ? "RZK4JN7" : "RZP4HN";
-            spec.channels = kChannels;
-            spec.capacity = records;
-            spec.records = records;
-            spec.interval = 1;
-            path = m_folder + spec.model + std::to_string(records) + ".plr";
+            path = BenchPath(spec.model + std::to_string(records) + ".plr");
             mkfixture::WriteNativeFile(path, spec);
         }
         return path;
     }
 
   private:
-    std::string m_folder;
     std::string m_paths[2][2];
 };
 

@@ -7,11 +7,11 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
 #include <memory>
 
+#include "BenchFiles.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CQFileSource.h"
 #include "mkfixture/Fixture.h"
@@ -23,11 +23,6 @@ constexpr int kPlotWidth = 1920;
 // The chart's client is its plot, the value axis (50 pixels) and a pixel of border each side.
 constexpr int kClientWidth = kPlotWidth + 52;
 constexpr int kClientHeight = 800;
-
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
 
 enum class Signal { Waves, Noise };
 
@@ -66,36 +61,26 @@ void FillNoise(std::vector<uint8_t>& bytes, uint32_t records) {
 
 // A 64-channel file of the given number of records at 1 s, written once per size and signal.
 std::string FileOf(uint32_t records, Signal signal = Signal::Waves) {
-    const QString name = QString(signal == Signal::Noise ? "noise_%1.plr" : "bench_%1.plr");
-    std::string path = Folder().filePath(name.arg(records)).toStdString();
+    const std::string path = BenchPath((signal == Signal::Noise ? "noise_" : "bench_") +
+                                       std::to_string(records) + ".plr");
     if (!std::ifstream(path).good()) {
-        mkfixture::NativeSpec spec;
-        spec.channels = kChannels;
-        spec.capacity = records;
-        spec.records = records;
-        spec.interval = 1;
-        std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+        std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(SecondsSpec(kChannels, records));
         if (signal == Signal::Noise)
             FillNoise(bytes, records);
         else
             FillWaves(bytes, records);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        mkfixture::WriteBytes(path, bytes);
     }
     return path;
 }
 
 struct Chart {
     explicit Chart(uint32_t records, Signal signal = Signal::Waves, int penWidth = 1) {
-        auto file = std::make_unique<CQFile>();
-        if (!file->Open(FileOf(records, signal)))
+        source = OpenAllShown(FileOf(records, signal));
+        if (!source)
             return;
-        for (int i = 0; i < kChannels; ++i) {
-            file->m_Chnl[i].nState = kChannelShown;
-            file->m_Chnl[i].nPenWidth = static_cast<uint8_t>(penWidth);
-        }
-        source = std::make_unique<CQFileSource>(std::move(file));
+        for (int i = 0; i < kChannels; ++i)
+            source->File().m_Chnl[i].nPenWidth = static_cast<uint8_t>(penWidth);
         chart.resize(kClientWidth, kClientHeight);
         chart.SetFile(source.get());
         chart.ApplyFileDisplay();

@@ -4,16 +4,14 @@
 // 64 MiB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "charts/CQFileSource.h"
 #include "charts/ValueText.h"
 #include "mkfixture/Fixture.h"
@@ -27,41 +25,15 @@ constexpr int kChannels = 64;
 constexpr uint32_t kRows = 100000;
 constexpr double kCells = double{kRows} * (kChannels + 2);
 
-class BenchFile {
-  public:
-    BenchFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavlo-bench-XXXXXX");
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_folder = std::string(mkdtemp(name.data())) + "/";
-        mkfixture::NativeSpec spec;
-        spec.channels = kChannels;
-        spec.capacity = kRows;
-        spec.records = kRows;
-        spec.interval = 1;
-        const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
-        std::ofstream(m_folder + "bench.plr", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+CQFileSource& Source() {
+    static const std::unique_ptr<CQFileSource> source = [] {
+        const std::string path = BenchPath("bench.plr");
+        mkfixture::WriteNativeFile(path, SecondsSpec(kChannels, kRows));
         auto file = std::make_unique<CQFile>();
-        file->Open(m_folder + "bench.plr");
-        m_source = std::make_unique<CQFileSource>(std::move(file));
-    }
-    ~BenchFile() {
-        m_source.reset();
-        std::filesystem::remove_all(m_folder);
-    }
-    CQFileSource& Source() { return *m_source; }
-    std::string Out(const char* name) const { return m_folder + name; }
-
-  private:
-    std::string m_folder;
-    std::unique_ptr<CQFileSource> m_source;
-};
-
-BenchFile& File() {
-    static BenchFile file;
-    return file;
+        file->Open(path);
+        return std::make_unique<CQFileSource>(std::move(file));
+    }();
+    return *source;
 }
 
 double g_jobRate = 0.0;
@@ -74,9 +46,9 @@ double PeakRssMiB() {
 
 // Runs first, so the peak resident memory is the export's alone.
 void ExportJob(benchmark::State& state) {
-    CQFileSource& file = File().Source();
+    CQFileSource& file = Source();
     const ExcelExportPlan plan = CExcelExportJob::MakePlan(
-        file, 0, true, file.GetStartTime(), file.GetEndTime(), 1, File().Out("job.xlsx"));
+        file, 0, true, file.GetStartTime(), file.GetEndTime(), 1, BenchPath("job.xlsx"));
     CExcelExportJob job(plan, file);
     CCancelEvent cancel;
     for (auto _ : state) {
@@ -98,7 +70,7 @@ void ExportJob(benchmark::State& state) {
 // and the file's value reads, which the export cannot avoid).
 class DirectCells {
   public:
-    explicit DirectCells(bool beforehand) : m_file(File().Source()), m_beforehand(beforehand) {
+    explicit DirectCells(bool beforehand) : m_file(Source()), m_beforehand(beforehand) {
         const int64_t start = m_file.GetStartTime();
         for (int ch = 0; ch < kChannels; ++ch)
             m_scale.push_back(std::pow(10.0, m_file.GetValueFormat(ch)[2] - '0'));
@@ -132,7 +104,7 @@ class DirectCells {
 
 void DirectLibxlsxwriter(benchmark::State& state) {
     const DirectCells cells(state.range(0) != 0);
-    const std::string path = File().Out("direct.xlsx");
+    const std::string path = BenchPath("direct.xlsx");
     double rate = 0.0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <fstream>
 #include <memory>
 
+#include "BenchFiles.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CQFileSource.h"
 #include "lang/Resources.h"
@@ -22,36 +22,19 @@ constexpr int kChannels = 64;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // A 64-channel file of the given number of records at 1 s, written once per size.
 std::string FileOf(uint32_t records) {
-    std::string path = Folder().filePath(QString("list_%1.plr").arg(records)).toStdString();
-    if (!std::ifstream(path).good()) {
-        mkfixture::NativeSpec spec;
-        spec.channels = kChannels;
-        spec.capacity = records;
-        spec.records = records;
-        spec.interval = 1;
-        const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    const std::string path = BenchPath("list_" + std::to_string(records) + ".plr");
+    if (!std::ifstream(path).good())
+        mkfixture::WriteNativeFile(path, SecondsSpec(kChannels, records));
     return path;
 }
 
 struct List {
     explicit List(uint32_t records) {
-        auto file = std::make_unique<CQFile>();
-        if (!file->Open(FileOf(records)))
+        source = OpenAllShown(FileOf(records));
+        if (!source)
             return;
-        for (int i = 0; i < kChannels; ++i)
-            file->m_Chnl[i].nState = kChannelShown;
-        source = std::make_unique<CQFileSource>(std::move(file));
         list.resize(kWidth, kHeight);
         list.SetFile(source.get());
     }

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
+#include "BenchFiles.h"
 #include "charts/CProcess.h"
 #include "charts/CQFileSource.h"
 #include "mkfixture/Fixture.h"
@@ -18,26 +18,18 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 800;
 
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // A sterilisation run of the given length at 10 s, written once.
 CQFileSource& Run(uint32_t records) {
     static std::map<uint32_t, std::unique_ptr<CQFileSource>> files;
     auto& file = files[records];
     if (!file) {
-        mkfixture::NativeSpec spec;
-        spec.channels = 4;
-        spec.capacity = records;
-        spec.records = records;
+        mkfixture::NativeSpec spec = SecondsSpec(4, records);
         spec.interval = 10;
         spec.sterilisation = true;
         spec.channel.push_back(mkfixture::DefaultChannel(0));
         spec.channel[0].setting[kRangeLow] = mkfixture::Packed(0, 1);
         spec.channel[0].setting[kRangeHigh] = mkfixture::Packed(1500, 1);
-        const std::string path = Folder().filePath(QString("run%1.plr").arg(records)).toStdString();
+        const std::string path = BenchPath("run" + std::to_string(records) + ".plr");
         mkfixture::WriteNativeFile(path, spec);
         auto q = std::make_unique<CQFile>();
         q->Open(path);

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <memory>
 
+#include "BenchFiles.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "reports/CCumuShowView.h"
@@ -21,9 +21,8 @@ constexpr uint32_t kHours = 366 * 24;
 
 // The report file, written once.
 const std::string& ReportFile() {
-    static QTemporaryDir dir;
     static const std::string path = [] {
-        const std::string p = dir.filePath("year.arf").toStdString();
+        const std::string p = BenchPath("year.arf");
         mkfixture::ReportSpec spec;
         spec.channels = kChannels;
         spec.type = 0;

@@ -2,48 +2,25 @@
 // same values with CQFile::GetValue in the same order. The statistics may cost at most 1.5
 // times the bare loop.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "BenchFiles.h"
 #include "datafile/CQFile.h"
-#include "mkfixture/Fixture.h"
 #include "reports/Statistics.h"
 
 namespace {
 
-class BenchFile {
-  public:
-    BenchFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavlo-bench-XXXXXX");
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        m_folder = std::string(mkdtemp(name.data())) + "/";
-        mkfixture::NativeSpec spec;
-        spec.channels = 64;
-        spec.capacity = 262144;
-        spec.records = 262144;
-        spec.interval = 1;
-        mkfixture::WriteNativeFile(m_folder + "whole.plr", spec);
-        m_file.Open(m_folder + "whole.plr");
-    }
-    ~BenchFile() {
-        m_file.Close();
-        std::filesystem::remove_all(m_folder);
-    }
-    const CQFile& File() const { return m_file; }
-
-  private:
-    std::string m_folder;
-    CQFile m_file;
-};
-
 const CQFile& Whole() {
-    static BenchFile file;
-    return file.File();
+    static const std::unique_ptr<CQFile> file = [] {
+        const std::string path = BenchPath("whole.plr");
+        mkfixture::WriteNativeFile(path, SecondsSpec(64, 262144));
+        auto f = std::make_unique<CQFile>();
+        f->Open(path);
+        return f;
+    }();
+    return *file;
 }
 
 void BM_BareGetValueLoop(benchmark::State& state) {

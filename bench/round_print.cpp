@@ -8,11 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <cmath>
 #include <fstream>
 #include <memory>
 
+#include "BenchFiles.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CQFileSource.h"
 #include "charts/CRange.h"
@@ -25,22 +25,12 @@ constexpr int kChannels = 64;
 constexpr int kRoundWidth = 1200;
 constexpr int kRoundHeight = 900;
 
-QTemporaryDir& Folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // A 64-channel file of the given number of records at 1 s, each channel a slow wave.
 std::string FileOf(uint32_t records) {
-    const std::string path = Folder().filePath(QString("bench_%1.plr").arg(records)).toStdString();
+    const std::string path = BenchPath("bench_" + std::to_string(records) + ".plr");
     if (std::ifstream(path).good())
         return path;
-    mkfixture::NativeSpec spec;
-    spec.channels = kChannels;
-    spec.capacity = records;
-    spec.records = records;
-    spec.interval = 1;
-    std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+    std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(SecondsSpec(kChannels, records));
     for (int ch = 0; ch < kChannels; ++ch)
         for (uint32_t r = 0; r < records; ++r) {
             const double phase = 2.0 * M_PI * (3.0 + ch % 5) * r / records + ch;
@@ -49,19 +39,12 @@ std::string FileOf(uint32_t records) {
             bytes[at] = static_cast<uint8_t>(raw & 0xFF);
             bytes[at + 1] = static_cast<uint8_t>(raw >> 8);
         }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    mkfixture::WriteBytes(path, bytes);
     return path;
 }
 
 std::unique_ptr<CQFileSource> Source(uint32_t records) {
-    auto file = std::make_unique<CQFile>();
-    if (!file->Open(FileOf(records)))
-        return nullptr;
-    for (int i = 0; i < kChannels; ++i)
-        file->m_Chnl[i].nState = kChannelShown;
-    return std::make_unique<CQFileSource>(std::move(file));
+    return OpenAllShown(FileOf(records));
 }
 
 struct Round {
@@ -128,7 +111,7 @@ void BM_PrintTrendPage(benchmark::State& state) {
     chart.Refresh();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(Folder().filePath("page.pdf"));
+    printer.setOutputFileName(QString::fromStdString(BenchPath("page.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     for (auto _ : state)
