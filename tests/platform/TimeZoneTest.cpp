@@ -4,26 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "ZoneScope.h"
 #include "platform/TimeZone.h"
 
 namespace {
-
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* zone) {
-        const char* old = std::getenv("TZ");
-        m_old = old ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        setenv("TZ", m_old.c_str(), 1);
-        tzset();
-    }
-
-  private:
-    std::string m_old;
-};
 
 constexpr int64_t kJan2024 = 1704067200;  // 2024-01-01 00:00:00 UTC
 constexpr int64_t kJul2024 = 1719792000;  // 2024-07-01 00:00:00 UTC
@@ -45,13 +29,13 @@ TEST(TimeZone, OffsetsFollowTheZoneDatabase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.when));
-        ZoneScope zone(c.zone);
+        CZoneScope zone(c.zone);
         EXPECT_DOUBLE_EQ(GetUtcOffsetHours(c.when), c.hours);
     }
 }
 
 TEST(TimeZone, LocalSecondsBecomeUtc) {
-    ZoneScope zone("Asia/Kolkata");
+    CZoneScope zone("Asia/Kolkata");
     int64_t t = kJan2024 + 19800;  // 05:30 local on 2024-01-01
     LocalToUtc(&t);
     EXPECT_EQ(t, kJan2024);
@@ -75,7 +59,7 @@ TEST(TimeZone, LocalSecondsNearAChangeOfOffset) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.local));
-        ZoneScope zone(c.zone);
+        CZoneScope zone(c.zone);
         int64_t t = c.local;
         LocalToUtc(&t);
         EXPECT_EQ(t, c.utc);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "ZoneScope.h"
 #include "mkfixture/SegmentedFixture.h"
 #include "platform/LittleEndian.h"
 #include "platform/ProgramSettings.h"
@@ -32,28 +33,7 @@ inline uint32_t U32At(const Bytes& bytes, size_t at) {
     return ReadU32(&bytes[at]);
 }
 
-class TimeZoneGuard {
-  public:
-    explicit TimeZoneGuard(const char* zone) {
-        const char* old = std::getenv("TZ");
-        m_hadOld = old != nullptr;
-        if (m_hadOld)
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneGuard() {
-        if (m_hadOld)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    bool m_hadOld = false;
-    std::string m_old;
-};
+using TimeZoneGuard = CZoneScope;
 
 // A program folder of the test's own (for "QViewDef.ini") and a chosen interface language.
 class ProgramGuard {
