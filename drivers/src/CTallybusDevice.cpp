@@ -40,12 +40,11 @@ void CTallybusDevice::SetReadMode(int32_t mode) {
 }
 
 int32_t CTallybusDevice::ReadInstantValues(uint8_t station, int16_t count, uint32_t* values) {
-    if (!IsCountOk(0, count) || !IsLinkOpen())
+    // The mode is detected even for no channels: a station that answers nothing fails.
+    if (!IsCountOk(0, count) || !IsLinkOpen() || !DetectReadMode(station))
         return 0;
     if (count == 0)
         return 1;
-    if (!DetectReadMode(station))
-        return 0;
     std::array<uint8_t, 4 * kStationMaxChannels> wire{};
     if (!ReadStationBytes(station, InstantValuesRegister(m_readMode),
                           static_cast<uint16_t>(4 * count), wire.data()))
@@ -61,12 +60,10 @@ int32_t CTallybusDevice::Attach(CModbusMaster* link) {
 }
 
 int32_t CTallybusDevice::ReadTotals(uint8_t station, int16_t first, int16_t count, double* totals) {
-    if (!IsCountOk(first, count) || !IsLinkOpen())
+    if (!IsCountOk(first, count) || !IsLinkOpen() || !DetectReadMode(station))
         return 0;
     if (count == 0)
         return 1;
-    if (!DetectReadMode(station))
-        return 0;
     const size_t width = TotalBytes(m_readMode);
     std::array<uint8_t, 8 * kStationMaxChannels> wire{};
     if (!ReadStationBytes(station, TotalsRegister(m_readMode, first),

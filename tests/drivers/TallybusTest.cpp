@@ -169,9 +169,14 @@ TEST(Tallybus, NothingToReadAndNobodyToAsk) {
     ASSERT_TRUE(tallybus.IsReady());
     CStationDevice& device = tallybus.Device();
     tallybus.Bench().TakeRequestCount();
+    // No channels still asks who is there: a silent station is not connected.
+    EXPECT_EQ(device.ReadInstantValues(9, 0, nullptr), 0) << "no meter at station 9";
+    EXPECT_EQ(device.ReadTotals(9, 0, 0, nullptr), 0);
+    EXPECT_EQ(tallybus.Bench().TakeRequestCount(), 4u) << "both identity queries, twice";
     EXPECT_EQ(device.ReadInstantValues(2, 0, nullptr), 1);
     EXPECT_EQ(device.ReadTotals(2, 0, 0, nullptr), 1);
-    EXPECT_EQ(tallybus.Bench().TakeRequestCount(), 0u) << "count 0 reads nothing";
+    EXPECT_EQ(tallybus.Bench().TakeRequestCount(), 2u) << "the identity once, no registers";
+    device.SetReadMode(10);
 
     std::array<uint32_t, 4> words{7, 7, 7, 7};
     EXPECT_EQ(device.ReadInstantValues(9, 4, words.data()), 0) << "no meter at station 9";

@@ -15,7 +15,8 @@ class CStationDevice {
   public:
     // Stores mode & 0xFF; a mode outside 0 to 4 is detected again by the next read.
     virtual void SetReadMode(int32_t mode) = 0;
-    // count (0 to 64) 32-bit words, channel 0 first.
+    // count (0 to 64) 32-bit words, channel 0 first. Both reads give 1, or 0 when the station
+    // answers no identity request (with no channels too), the link is closed or a page fails.
     virtual int32_t ReadInstantValues(uint8_t station, int16_t count, uint32_t* values) = 0;
     virtual int32_t Attach(CModbusMaster* link) = 0;
     // totals[i] is channel first + i; first + count must not pass 64.
