@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempFolder.h"
 #include "opcserver/MeterTableEdit.h"
@@ -89,14 +91,41 @@ TEST_F(OpcConfigTest, MissingSectionsAndOutOfRangeNumbers) {
     EXPECT_EQ(table[2].info->nChnl, 64);  // -1: low byte 255
 }
 
-TEST_F(OpcConfigTest, MeterCountIsClamped) {
-    for (const auto& [stored, expected] : {std::pair{"-5", 0u}, {"300", 255u}}) {
-        WriteText(Ini(), std::string("[Config]\nnCount=") + stored + "\n");
-        EXPECT_EQ(Load().size(), expected) << stored;
-    }
+// An ini of `count` meters at the addresses 0 to count - 1, named M0, M1 ...
+std::string IniOfMeters(int count, int stated) {
+    std::string text = "[Config]\nnCount=" + std::to_string(stated) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += "[Jly" + std::to_string(i) + "]\nnAddr=" + std::to_string(i) + "\nstrName=M" +
+                std::to_string(i) + "\n";
+    return text;
 }
 
-TEST_F(OpcConfigTest, AddingRefusesEmptyNamesAndTwins) {
+TEST_F(OpcConfigTest, TheTableHoldsAtMost255MetersWhenLoadedAndWhenAdded) {
+    struct Case {
+        int sections;
+        int stated;
+        size_t loaded;
+        int notLoaded;
+    };
+    const Case cases[] = {{0, -5, 0, 0}, {255, 255, 255, 0}, {256, 256, 255, 1}, {0, 300, 255, 45}};
+    for (const Case& c : cases) {
+        WriteText(Ini(), IniOfMeters(c.sections, c.stated));
+        CMeterTable table;
+        const MeterLoadReport report = LoadMeters(Ini(), &table);
+        EXPECT_EQ(table.size(), c.loaded) << c.stated;
+        EXPECT_EQ(report.notLoaded, c.notLoaded) << c.stated;
+    }
+    // Address 255 is free, the table is not: the file stays as it is.
+    WriteText(Ini(), IniOfMeters(255, 255));
+    LoadMeters(Ini(), &m_table);
+    EXPECT_EQ(AddMeter(Ini(), m_table, MakeMeter(255, "M255", "", 1, true)), AddResult::TableFull);
+    EXPECT_EQ(m_table.size(), 255u);
+    EXPECT_EQ(ReadText(Ini()), IniOfMeters(255, 255));
+}
+
+// One rule for names: the same but for letter case is the same name, refused when added and
+// kept apart under a name of its own when a file holds it twice.
+TEST_F(OpcConfigTest, AddingRefusesBadNamesAndTwinsAndWhatIsAddedReadsBackEqual) {
     Add(1, "Flow", 1, true);
     struct Case {
         const char* why;
@@ -107,13 +136,64 @@ TEST_F(OpcConfigTest, AddingRefusesEmptyNamesAndTwins) {
     const Case cases[] = {
         {"same address", 1, "Other", AddResult::Refused},
         {"same name but for case", 2, "fLOW", AddResult::Refused},
-        {"empty name", 3, "", AddResult::Refused},
+        {"empty name", 3, "", AddResult::BadName},
+        {"trailing blank", 3, "FT101 ", AddResult::BadName},
+        {"leading blank", 3, " ft101", AddResult::BadName},
+        {"in quotes", 3, "\"FT101\"", AddResult::BadName},
+        {"one tab", 3, "\t", AddResult::BadName},
+        {"a tab inside", 3, "FT\t101", AddResult::BadName},
         {"name holding a dot", 4, "A.B", AddResult::Added},
+        {"one quote", 5, "\"FT101", AddResult::Added},
+        {"blank inside", 6, "FT 101", AddResult::Added},
+        {"quotes inside", 7, "F\"T\"1", AddResult::Added},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddMeter(Ini(), m_table, MakeMeter(c.address, c.name, "", 1, true)), c.expected)
             << c.why;
-    EXPECT_EQ(m_table.size(), 2u);
+    const CMeterTable table = Load();
+    ASSERT_EQ(table.size(), m_table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_STREQ(table[i].info->strName, m_table[i].info->strName);
+}
+
+TEST_F(OpcConfigTest, DescriptionsReadBackEqual) {
+    const char* const descriptions[] = {" inlet ", "\ttab", "\"quoted\"", "\"", "plain", ""};
+    int address = 1;
+    for (const char* description : descriptions) {
+        const std::string name = "M" + std::to_string(address);
+        Add(address++, name.c_str(), 1, true, description);
+    }
+    const CMeterTable table = Load();
+    ASSERT_EQ(table.size(), std::size(descriptions));
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_STREQ(table[i].info->strDes, descriptions[i]);
+}
+
+TEST_F(OpcConfigTest, TwinNamesInTheFileAreKeptUnderNamesOfTheirOwn) {
+    const std::string longName(63, 'x');
+    WriteText(Ini(),
+              "[Config]\nnCount=7\n"
+              "[Jly0]\nnAddr=1\nstrName=FT1\n"
+              "[Jly1]\nnAddr=2\nstrName=ft1\n"
+              "[Jly2]\nnAddr=3\nstrName=FT1 \n"  // as older versions stored "FT1 "
+              "[Jly3]\nnAddr=4\nstrName=ft1_2\n"
+              "[Jly4]\nnAddr=5\nstrName=\t\n"  // a tab, as older versions stored it
+              "[Jly5]\nnAddr=6\nstrName=" +
+                  longName + "\n[Jly6]\nnAddr=7\nstrName=" + longName + "\n");
+    CMeterTable table;
+    const MeterLoadReport report = LoadMeters(Ini(), &table);
+    const std::string longTwin = std::string(61, 'x') + "_2";
+    const std::vector<std::string> names = {"FT1",  "ft1_3",  "FT1_4", "ft1_2",
+                                            "Jly4", longName, longTwin};
+    ASSERT_EQ(table.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(table[i].info->strName, names[i]) << i;
+    const std::vector<std::pair<std::string, std::string>> renamed = {
+        {"ft1", "ft1_3"}, {"FT1", "FT1_4"}, {longName, longTwin}};
+    EXPECT_EQ(report.renamed, renamed);
+    // The same rule for a meter added afterwards.
+    EXPECT_EQ(AddMeter(Ini(), table, MakeMeter(8, "ft1_4", "", 1, true)), AddResult::Refused);
+    EXPECT_EQ(AddMeter(Ini(), table, MakeMeter(8, "Ft1_3", "", 1, true)), AddResult::Refused);
 }
 
 TEST_F(OpcConfigTest, NamesAreCutAtACharacterBoundary) {

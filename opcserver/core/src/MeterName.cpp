@@ -13,6 +13,10 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
 }  // namespace
 
 std::string CutMeterText(std::string_view gbk) {
@@ -32,4 +36,27 @@ bool SameMeterName(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+bool IsStorableMeterName(std::string_view gbk) {
+    if (gbk.empty() || gbk.front() == ' ' || gbk.back() == ' ')
+        return false;
+    if (gbk.size() >= 2 && gbk.front() == '"' && gbk.back() == '"')
+        return false;
+    for (char c : gbk) {
+        if (IsControl(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+std::string DistinctMeterName(std::string_view gbk,
+                              const std::function<bool(std::string_view)>& taken) {
+    for (int n = 2;; ++n) {
+        const std::string suffix = "_" + std::to_string(n);
+        const size_t room = kMeterTextSize - 1 - suffix.size();
+        const std::string name = std::string(gbk.substr(0, GbkCutLength(gbk, room))) + suffix;
+        if (!taken(name))
+            return name;
+    }
 }

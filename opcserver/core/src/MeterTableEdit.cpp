@@ -21,8 +21,10 @@ std::unique_ptr<_tagStationInfo> MakeMeter(int address, const std::string& nameG
 
 AddResult AddMeter(const std::string& path, CMeterTable& table,
                    std::unique_ptr<_tagStationInfo> meter) {
-    if (meter->strName[0] == '\0')
-        return AddResult::Refused;
+    if (table.size() >= kMaxMeters)
+        return AddResult::TableFull;
+    if (!IsStorableMeterName(meter->strName))
+        return AddResult::BadName;
     for (const CMeter& other : table) {
         if (other.info->nAddr == meter->nAddr || SameMeterName(other.info->strName, meter->strName))
             return AddResult::Refused;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kComSet = "ComSet";
 constexpr const char* kConfig = "Config";
-constexpr int kMaxMeters = 255;
 constexpr int kListedPorts = 9;  // COM1 to COM9
 
 struct IntKey {
@@ -67,6 +66,25 @@ void RepairComSet(const std::string& path, Repair repair) {
     SaveComParam(path, &param);
 }
 
+// Whether a meter of the table before `end`, other than `self`, has that name but for case.
+bool NameTaken(const CMeterTable& table, size_t end, std::string_view name, size_t self) {
+    for (size_t i = 0; i < end; ++i) {
+        if (i != self && SameMeterName(table[i].info->strName, name))
+            return true;
+    }
+    return false;
+}
+
+// The profile reader trims blanks, tabs and carriage returns from a value and takes off one
+// pair of enclosing double quotes: a text it would change is written in quotes.
+std::string ProfileText(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r";
+    const bool trimmed = !text.empty() && (kBlanks.find(text.front()) != std::string_view::npos ||
+                                           kBlanks.find(text.back()) != std::string_view::npos);
+    const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    return trimmed || quoted ? "\"" + std::string(text) + "\"" : std::string(text);
+}
+
 void CopyText(char* field, const std::string& text) {
     const std::string cut = CutMeterText(text);
     std::memcpy(field, cut.c_str(), cut.size() + 1);
@@ -93,19 +111,36 @@ bool SaveComParam(const std::string& path, const _tagComParam* param) {
     return ok;
 }
 
-void LoadMeters(const std::string& path, CMeterTable* table) {
-    const int count = std::clamp(GetPrivateProfileInt(kConfig, "nCount", 0, path), 0, kMaxMeters);
-    for (int i = 0; i < count; ++i) {
+MeterLoadReport LoadMeters(const std::string& path, CMeterTable* table) {
+    const int count = std::max(GetPrivateProfileInt(kConfig, "nCount", 0, path), 0);
+    const int loaded = std::min(count, static_cast<int>(kMaxMeters));
+    const size_t first = table->size();
+    for (int i = 0; i < loaded; ++i) {
         const std::string section = MeterSection(i);
         auto meter = NewStationInfo();
         CopyText(meter->strDes, ReadProfileString(section, "strDes", "", path));
-        CopyText(meter->strName, ReadProfileString(section, "strName", section, path));
+        const std::string name = ReadProfileString(section, "strName", "", path);
+        CopyText(meter->strName, name.empty() ? section : name);
         meter->nAddr = static_cast<uint8_t>(GetPrivateProfileInt(section, "nAddr", 0, path));
         const auto channels = static_cast<uint8_t>(GetPrivateProfileInt(section, "nChnl", 0, path));
         meter->nChnl = std::min<uint8_t>(channels, kMeterMaxChannels);
         meter->bIsAcc = GetPrivateProfileInt(section, "bIsAcc", 1, path);
         table->push_back({std::move(meter), nullptr});
     }
+    MeterLoadReport report;
+    report.notLoaded = count - loaded;
+    for (size_t i = first; i < table->size(); ++i) {
+        char* name = (*table)[i].info->strName;
+        if (!NameTaken(*table, i, name, i))
+            continue;
+        // The name of no meter before it, nor of any meter after it as stored.
+        const std::string given = DistinctMeterName(name, [&](std::string_view candidate) {
+            return NameTaken(*table, table->size(), candidate, i);
+        });
+        report.renamed.emplace_back(name, given);
+        CopyText(name, given);
+    }
+    return report;
 }
 
 bool SaveMeterCount(const std::string& path, int count) {
@@ -115,8 +150,8 @@ bool SaveMeterCount(const std::string& path, int count) {
 bool SaveMeter(const std::string& path, int index, const _tagStationInfo& meter) {
     const std::string section = MeterSection(index);
     bool ok = WritePrivateProfileInt(section, "nAddr", meter.nAddr, path);
-    ok = WritePrivateProfileString(section, "strName", meter.strName, path) && ok;
-    ok = WritePrivateProfileString(section, "strDes", meter.strDes, path) && ok;
+    ok = WritePrivateProfileString(section, "strName", ProfileText(meter.strName), path) && ok;
+    ok = WritePrivateProfileString(section, "strDes", ProfileText(meter.strDes), path) && ok;
     ok = WritePrivateProfileInt(section, "nChnl", meter.nChnl, path) && ok;
     return WritePrivateProfileInt(section, "bIsAcc", meter.bIsAcc, path) && ok;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Meter and item names are GBK bytes. A double-byte character is a lead byte 0x81 to 0xFE and
-// the byte after it; only single-byte letters have a case.
+// the byte after it; only single-byte letters have a case. Two names that differ only in
+// letter case are one name: clients reach a meter without regard to case, so the table never
+// holds both.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,3 +13,13 @@ std::string CutMeterText(std::string_view gbk);
 // Equal character by character, single-byte letters without regard to case; the bytes of a
 // double-byte character must match exactly.
 bool SameMeterName(std::string_view a, std::string_view b);
+
+// A name the user may give a new meter: not empty, no control character (a tab neither), no
+// blank at either end and not enclosed in double quotes. "OPCCfg.ini" gives such a name back
+// exactly as it was written.
+bool IsStorableMeterName(std::string_view gbk);
+
+// The name followed by "_2", "_3" ..., cut so that the whole fits 63 bytes: the first one
+// that is not `taken`.
+std::string DistinctMeterName(std::string_view gbk,
+                              const std::function<bool(std::string_view)>& taken);

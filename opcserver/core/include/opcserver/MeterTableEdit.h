@@ -6,16 +6,18 @@
 
 #include "opcserver/StationInfo.h"
 
-enum class AddResult { Added, Refused, WriteFailed };
+// Refused: the same address or name (but for letter case) as a meter of the table. BadName:
+// a name IsStorableMeterName refuses. TableFull: the table holds kMaxMeters already.
+enum class AddResult { Added, Refused, BadName, TableFull, WriteFailed };
 
 // A new record: texts cut to 63 bytes at a character boundary, not connected, never read.
 std::unique_ptr<_tagStationInfo> MakeMeter(int address, const std::string& nameGbk,
                                            const std::string& descriptionGbk, int channels,
                                            bool hasTotals);
 
-// Refused: an empty name, or a meter of the table with the same address or the same name
-// but for letter case. Otherwise appended and its section and the count written (Added even
-// when the write failed: WriteFailed says the meter is in the table but not in the file).
+// Appends the meter and writes its section and the count, unless it is refused (see
+// AddResult). Appended also when a write fails: WriteFailed says the meter is in the table
+// but not in the file.
 AddResult AddMeter(const std::string& path, CMeterTable& table,
                    std::unique_ptr<_tagStationInfo> meter);
 

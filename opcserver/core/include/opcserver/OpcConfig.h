@@ -3,6 +3,7 @@
 // and the meter table ([Config] "nCount" and one [Jly%d] section a meter). Every write
 // reports whether it reached the file.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "opcserver/StationInfo.h"
@@ -20,9 +21,17 @@ void LoadComParam(const std::string& path, _tagComParam* param);
 // Writes [ComSet] without station address and parity.
 bool SaveComParam(const std::string& path, const _tagComParam* param);
 
-// Appends a new record for every [Jly%d] section that "nCount" names; "nCount" is taken as
-// 0 to 255 and "nChnl" as at most 64.
-void LoadMeters(const std::string& path, CMeterTable* table);
+// What loading the meters changed from the file, for the user to hear of.
+struct MeterLoadReport {
+    // GBK names as stored and as loaded: a meter whose name is an earlier meter's but for
+    // letter case is kept under a name of its own (DistinctMeterName).
+    std::vector<std::pair<std::string, std::string>> renamed;
+    int notLoaded = 0;  // meters that "nCount" names past kMaxMeters
+};
+
+// Appends a new record for every [Jly%d] section that "nCount" names, at most kMaxMeters;
+// "nChnl" is taken as at most 64, and an empty name as missing (the section's name).
+MeterLoadReport LoadMeters(const std::string& path, CMeterTable* table);
 bool SaveMeterCount(const std::string& path, int count);
 bool SaveMeter(const std::string& path, int index, const _tagStationInfo& meter);
 

@@ -8,6 +8,8 @@
 
 inline constexpr int kMeterMaxChannels = 64;
 inline constexpr size_t kMeterTextSize = 64;  // 63 bytes of GBK text and the NUL
+// One meter a station address: the table never holds more, when loaded or added.
+inline constexpr size_t kMaxMeters = 255;
 
 struct _tagStationInfo {
     uint8_t nAddr;                 // station address, 1 to 255
