@@ -11,21 +11,34 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "CModalAnswers.h"
 #include "FakeService.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
 #include "opcserver/CAddMeterDlg.h"
+#include "opcserver/CServerApp.h"
 #include "opcserver/CServerDlg.h"
 #include "opctoolkit/OpcToolkit.h"
 
 namespace {
+
+const QString kBadName =
+    QStringLiteral("添加失败，名称不能为空，不能含制表符，首尾不能有空格，也不能用引号括起!");
+
+// Meters A, B and C at the stations 1, 2 and 3 (3 and 1 channels, and none).
+const char* const kThreeMeters =
+    "[Config]\nnCount=3\n[Jly0]\nnAddr=1\nstrName=A\nnChnl=3\nbIsAcc=1\n"
+    "[Jly1]\nnAddr=2\nstrName=B\nnChnl=1\nbIsAcc=0\n"
+    "[Jly2]\nnAddr=3\nstrName=C\nnChnl=0\nbIsAcc=0\n";
 
 struct NewMeter {
     QString name;
@@ -86,15 +99,16 @@ class ServerDlgTest : public ::testing::Test {
         m_dialog->SelectMeter();
     }
 
-    // Lets the poll thread's notices arrive until the value cell shows the text.
-    bool WaitForValue(int row, const QString& text) {
+    // Lets the poll thread's notices arrive until the cell shows the text.
+    bool WaitForCell(const char* list, int row, int column, const QString& text) {
         for (int waited = 0; waited < 5000; waited += 10) {
-            if (Row("1011", row).value(1) == text)
+            if (Row(list, row).value(column) == text)
                 return true;
             QTest::qWait(10);
         }
         return false;
     }
+    bool WaitForValue(int row, const QString& text) { return WaitForCell("1011", row, 1, text); }
 
     TempProgramFolder m_folder;
     CFakeStation m_station;
@@ -141,6 +155,11 @@ TEST_F(ServerDlgTest, TwinsAndRangesAreRefused) {
     AddThroughDialog({"Other", "5", "2", true});
     answers.Box(QMessageBox::Ok);
     AddThroughDialog({"fLOW", "6", "2", true});
+    // Names the file would not give back as typed.
+    for (const char* name : {"Flow2 ", " flow2", "\"Flow2\"", "\t"}) {
+        answers.Box(QMessageBox::Ok);
+        AddThroughDialog({QString::fromLatin1(name), "6", "2", true});
+    }
     // Out of range: the dialog prompts and stays open until the value is put right.
     answers.Box(QMessageBox::Ok);
     OnNextModal<CAddMeterDlg>([](CAddMeterDlg* dialog) {
@@ -157,9 +176,10 @@ TEST_F(ServerDlgTest, TwinsAndRangesAreRefused) {
     answers.Box(QMessageBox::Ok);
     Click("1007");
     EXPECT_EQ(answers.Texts(),
-              (QStringList{
-                  "添加失败，已有相同名称或相同地址存在!", "添加失败，已有相同名称或相同地址存在!",
-                  "请输入一个在 1 和 255 之间的整数。", "请输入一个在 0 和 64 之间的整数。"}));
+              (QStringList{"添加失败，已有相同名称或相同地址存在!",
+                           "添加失败，已有相同名称或相同地址存在!", kBadName, kBadName, kBadName,
+                           kBadName, "请输入一个在 1 和 255 之间的整数。",
+                           "请输入一个在 0 和 64 之间的整数。"}));
     EXPECT_EQ(Rows("1009"), 1);
 }
 
@@ -232,6 +252,129 @@ TEST_F(ServerDlgTest, SerialSettingsAreSavedOrTheFailureReported) {
     Click("1006");
     EXPECT_EQ(answers.Texts(),
               (QStringList{"参数设置成功!请重新启动服务!", "参数保存失败!无法写入配置文件!"}));
+}
+
+TEST_F(ServerDlgTest, StateColumnIsRightWithNoRowSelected) {
+    WriteText(m_folder.File("OPCCfg.ini"), kThreeMeters);
+    Open();
+    ASSERT_EQ(Find<QTreeWidget>("1009")->currentItem(), nullptr);
+    EXPECT_TRUE(WaitForCell("1009", 0, 4, "已连接"));
+    EXPECT_TRUE(WaitForCell("1009", 1, 4, "已连接"));
+    EXPECT_EQ(Row("1009", 2).value(4), "未连接");  // nothing answers at station 3
+    m_station.SetAnswers(1, false);
+    EXPECT_TRUE(WaitForCell("1009", 0, 4, "未连接"));
+    EXPECT_EQ(Rows("1011"), 0);
+}
+
+TEST_F(ServerDlgTest, The256thMeterIsRefused) {
+    std::string ini = "[Config]\nnCount=255\n";
+    for (int i = 0; i < 255; ++i)  // station 255 stays free
+        ini += "[Jly" + std::to_string(i) + "]\nnAddr=" + std::to_string(i) + "\nstrName=M" +
+               std::to_string(i) + "\n";
+    WriteText(m_folder.File("OPCCfg.ini"), ini);
+    Open();
+    ini = ReadText(m_folder.File("OPCCfg.ini"));  // with [ComSet] written at the start
+    MessageSeen seen;
+    ExpectMessageBox(seen);
+    Click("1007");
+    EXPECT_EQ(seen.text, "添加失败，仪表数量已达上限255台!");
+    EXPECT_TRUE(m_dialog->IsRunning());  // nothing was asked: the service goes on
+    EXPECT_EQ(Rows("1009"), 255);
+    EXPECT_EQ(ReadText(m_folder.File("OPCCfg.ini")), ini);
+}
+
+TEST_F(ServerDlgTest, NamesTheSameButForCaseAreOneNameWhenLoadedAndWhenAdded) {
+    WriteText(m_folder.File("OPCCfg.ini"),
+              "[Config]\nnCount=2\n[Jly0]\nnAddr=1\nstrName=FT1\n[Jly1]\nnAddr=2\nstrName=ft1\n");
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    Open();
+    EXPECT_EQ(Row("1009", 0).value(1), "FT1");
+    EXPECT_EQ(Row("1009", 1).value(1), "ft1_2");
+    answers.Box(QMessageBox::Ok);
+    AddThroughDialog({"Ft1_2", "3", "1", true});
+    EXPECT_EQ(answers.Texts(),
+              (QStringList{"以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:\nft1 → ft1_2",
+                           "添加失败，已有相同名称或相同地址存在!"}));
+    EXPECT_EQ(Rows("1009"), 2);
+}
+
+// SIGTERM and a logout call the exit button's handler: whatever dialog is open over the
+// window then, the window's loop ends and nothing that dialog asked for is done.
+TEST_F(ServerDlgTest, ExitWithADialogOpenEndsTheProgram) {
+    struct Case {
+        const char* why;
+        std::function<void()> open;
+    };
+    auto exitNow = [this](const char* why) {
+        return [this, why](QDialog*) {
+            m_dialog->OnExit();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << why;
+            RejectAllModals();
+        };
+    };
+    const Case cases[] = {
+        {"添加仪表",
+         [&] {
+             OnNextModal<CAddMeterDlg>(exitNow("添加仪表"));
+             Click("1007");
+         }},
+        {"a range prompt over 添加仪表",
+         [&] {
+             OnNextModal<CAddMeterDlg>([&](CAddMeterDlg* dialog) {
+                 dialog->findChild<QLineEdit*>("1012")->setText("D");
+                 dialog->findChild<QLineEdit*>("1013")->setText("300");
+                 OnNextModal<QMessageBox>(exitNow("range prompt"));
+                 dialog->findChild<QPushButton*>("IDOK")->click();
+             });
+             Click("1007");
+         }},
+        {"the delete question",
+         [&] {
+             ClickMeter(0);
+             OnNextModal<QMessageBox>(exitNow("delete question"));
+             Click("1008");
+         }},
+    };
+    for (const Case& c : cases) {
+        WriteText(m_folder.File("OPCCfg.ini"), kThreeMeters);
+        Open(false);
+        const std::string ini = ReadText(m_folder.File("OPCCfg.ini"));
+        QTimer::singleShot(0, m_dialog.get(), c.open);
+        QTimer guard;  // a loop that does not end fails the case instead of the whole run
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this, &c] {
+            ADD_FAILURE() << c.why << ": the window's loop did not end";
+            RejectAllModals();
+            m_dialog->done(QDialog::Rejected);
+        });
+        guard.start(8000);
+        EXPECT_EQ(m_dialog->exec(), QDialog::Accepted) << c.why;
+        guard.stop();
+        EXPECT_FALSE(m_dialog->isVisible()) << c.why;
+        EXPECT_FALSE(m_dialog->IsRunning()) << c.why;
+        EXPECT_EQ(ReadText(m_folder.File("OPCCfg.ini")), ini) << c.why;
+        m_dialog.reset();
+    }
+}
+
+TEST_F(ServerDlgTest, MessageBoxesSpeakChinese) {
+    CServerApp::LoadToolkitTexts();
+    WriteText(m_folder.File("OPCCfg.ini"), kThreeMeters);
+    Open();
+    QStringList buttons;
+    OnNextModal<QMessageBox>([&buttons](QMessageBox* box) {
+        buttons << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    ClickMeter(0);
+    Click("1008");
+    OnNextModal<QMessageBox>([&buttons](QMessageBox* box) {
+        buttons << box->button(QMessageBox::Ok)->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Click("1006");
+    EXPECT_EQ(buttons, (QStringList{"是(&Y)", "否(&N)", "确定"}));
 }
 
 }  // namespace

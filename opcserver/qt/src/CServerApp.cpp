@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QTranslator>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -42,6 +44,7 @@ OpcServerInfo ServerInfo() {
 int CServerApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the window hides into the tray
+    LoadToolkitTexts();
     int result = 1;
     if (OpcInitialize(ServerInfo()) != 0) {
         const ServerSwitch which =
@@ -51,6 +54,16 @@ int CServerApp::Run(int argc, char** argv) {
     }
     OpcShutdown();
     return result;
+}
+
+void CServerApp::LoadToolkitTexts() {
+    // The program speaks Simplified Chinese only: so do Qt's own buttons (OK, Yes, No ...).
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;  // not installed: the buttons stay in English
 }
 
 int CServerApp::RunSwitch(bool registering) {

@@ -39,6 +39,19 @@ std::string ToGbk(const QString& text) {
     return Utf8ToGbk(text.toStdString());
 }
 
+QString TableFullText() {
+    return QStringLiteral("添加失败，仪表数量已达上限%1台!").arg(kMaxMeters);
+}
+
+QString RefusalText(AddResult result) {
+    if (result == AddResult::TableFull)
+        return TableFullText();
+    if (result == AddResult::BadName)
+        return QStringLiteral(
+            "添加失败，名称不能为空，不能含制表符，首尾不能有空格，也不能用引号括起!");
+    return QStringLiteral("添加失败，已有相同名称或相同地址存在!");
+}
+
 QString StateText(const _tagStationInfo& meter) {
     return meter.bConnected != 0 ? QStringLiteral("已连接") : QStringLiteral("未连接");
 }
@@ -60,13 +73,13 @@ void MakeGridList(QTreeWidget* list, const QStringList& headers) {
 
 CServerDlg::CServerDlg(CPollService::Parts parts, bool useTray, QWidget* parent) : QDialog(parent) {
     BuildControls();
-    LoadMeters(OpcIniPath(), &m_table);
+    const MeterLoadReport loaded = LoadMeters(OpcIniPath(), &m_table);
     m_pCallback = new CServerCallback(m_table);
     // Posted, never sent: the stop waits for the poll thread, which must never wait for us.
     m_service = std::make_unique<CPollService>(m_table, *m_pCallback, parts, [this] {
         QMetaObject::invokeMethod(this, &CServerDlg::RefreshValues, Qt::QueuedConnection);
     });
-    OnInitDialog(useTray);
+    OnInitDialog(useTray, loaded);
 }
 
 CServerDlg::~CServerDlg() {
@@ -138,13 +151,14 @@ void CServerDlg::BuildControls() {
     resize(720, 360);
 }
 
-void CServerDlg::OnInitDialog(bool useTray) {
+void CServerDlg::OnInitDialog(bool useTray, const MeterLoadReport& loaded) {
     const std::string ini = OpcIniPath();
     m_baud->setCurrentIndex(LoadBaudIndex(ini));
     for (const std::string& port : PortChoices(ini))
         m_port->addItem(QString::fromStdString(port));
     m_port->setCurrentIndex(LoadPortIndex(ini));
     FillMeterList();
+    ReportLoadedMeters(loaded);
     if (useTray) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
         m_tray->setToolTip(QStringLiteral("Brimlet Server1.0"));
@@ -164,6 +178,20 @@ void CServerDlg::OnInitDialog(bool useTray) {
     OnStartService();
     if (!useTray)
         show();
+}
+
+void CServerDlg::ReportLoadedMeters(const MeterLoadReport& loaded) {
+    QStringList lines;
+    if (!loaded.renamed.empty())
+        lines << QStringLiteral("以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:");
+    for (const auto& [stored, given] : loaded.renamed)
+        lines << FromGbk(stored.c_str()) + QStringLiteral(" → ") + FromGbk(given.c_str());
+    if (loaded.notLoaded > 0)
+        lines << QStringLiteral("配置文件中另有%1台仪表超出上限%2台，未载入!")
+                     .arg(loaded.notLoaded)
+                     .arg(kMaxMeters);
+    if (!lines.isEmpty())
+        Notice(kNotice, lines.join(QLatin1Char('\n')));
 }
 
 void CServerDlg::Notice(const QString& caption, const QString& text) {
@@ -199,8 +227,23 @@ void CServerDlg::OnStopService() {
 }
 
 void CServerDlg::OnExit() {
+    m_exiting = true;
+    CloseOpenDialogs();
     OnStopService();
     done(QDialog::Accepted);
+}
+
+void CServerDlg::CloseOpenDialogs() {
+    // A dialog or menu left open would keep its own event loop, and the program, running.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;) {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
+    for (QDialog* dialog : findChildren<QDialog*>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void CServerDlg::OnSetComm() {
@@ -217,15 +260,20 @@ void CServerDlg::OnSetComm() {
 }
 
 void CServerDlg::OnAddMeter() {
+    if (m_table.size() >= kMaxMeters) {
+        Notice(QStringLiteral("提示"), TableFullText());
+        return;
+    }
     OnStopService();
     CAddMeterDlg dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || m_exiting)
         return;
     auto meter = MakeMeter(dialog.m_nAddr, ToGbk(dialog.m_strName), ToGbk(dialog.m_strDes),
                            dialog.m_nChnl, dialog.m_bIsAcc);
     const AddResult result = AddMeter(OpcIniPath(), m_table, std::move(meter));
-    if (result == AddResult::Refused) {
-        Notice(QStringLiteral("提示"), QStringLiteral("添加失败，已有相同名称或相同地址存在!"));
+    if (result == AddResult::Refused || result == AddResult::BadName ||
+        result == AddResult::TableFull) {
+        Notice(QStringLiteral("提示"), RefusalText(result));
         return;
     }
     m_pCallback->AddMeter(m_table.back());
@@ -240,7 +288,8 @@ void CServerDlg::OnDeleteMeter() {
     if (row < 0)
         return;
     if (QMessageBox::warning(this, QStringLiteral("警告..."), QStringLiteral("确定要删除该站点？"),
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes ||
+        m_exiting)
         return;
     m_pCallback->RemoveMeter(m_table[static_cast<size_t>(row)]);
     const bool saved = DeleteMeter(OpcIniPath(), m_table, static_cast<size_t>(row));
@@ -307,6 +356,7 @@ void CServerDlg::RefreshValues() {
     const int row = m_meterList->indexOfTopLevelItem(m_meterList->currentItem());
     if (row < 0) {
         m_valueList->clear();
+        RefreshMeterStatus();
         return;
     }
     SetCurrentMeter(row);

@@ -6,6 +6,8 @@
 class CServerApp {
   public:
     int Run(int argc, char** argv);
+    // Qt's own texts in Chinese (message box buttons), when Qt's catalogue is installed.
+    static void LoadToolkitTexts();
 
   private:
     int RunSwitch(bool registering);

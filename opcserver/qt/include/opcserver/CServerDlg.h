@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "opcserver/CPollService.h"
+#include "opcserver/OpcConfig.h"
 #include "opcserver/StationInfo.h"
 
 class CServerCallback;
@@ -47,7 +48,11 @@ class CServerDlg : public QDialog {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    void OnInitDialog(bool useTray);
+    void OnInitDialog(bool useTray, const MeterLoadReport& loaded);
+    // Tells which meters the file named twice (but for case) or past the table's limit.
+    void ReportLoadedMeters(const MeterLoadReport& loaded);
+    // Ends every dialog, message box and menu open over the window, so that exit ends.
+    void CloseOpenDialogs();
     void BuildControls();
     QPushButton* AddButton(const char* id, const QString& text, void (CServerDlg::*handler)());
     void AppendMeterRow(int index);
@@ -62,6 +67,7 @@ class CServerDlg : public QDialog {
     std::unique_ptr<CPollService> m_service;
     _tagComParam m_comParam{};
     int m_nCurrent = -1;
+    bool m_exiting = false;  // exit asked while a dialog was open: the dialog's command ends
 
     QTreeWidget* m_meterList = nullptr;  // 1009
     QTreeWidget* m_valueList = nullptr;  // 1011
