@@ -289,6 +289,9 @@ TEST_F(ServerDlgTest, NamesTheSameButForCaseAreOneNameWhenLoadedAndWhenAdded) {
     CModalAnswers answers;
     answers.Box(QMessageBox::Ok);
     Open();
+    EXPECT_TRUE(m_dialog->IsRunning());  // the service does not wait for the notice
+    for (int waited = 0; waited < 5000 && !answers.AllUsed(); waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ(Row("1009", 0).value(1), "FT1");
     EXPECT_EQ(Row("1009", 1).value(1), "ft1_2");
     answers.Box(QMessageBox::Ok);

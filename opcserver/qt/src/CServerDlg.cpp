@@ -158,7 +158,6 @@ void CServerDlg::OnInitDialog(bool useTray, const MeterLoadReport& loaded) {
         m_port->addItem(QString::fromStdString(port));
     m_port->setCurrentIndex(LoadPortIndex(ini));
     FillMeterList();
-    ReportLoadedMeters(loaded);
     if (useTray) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
         m_tray->setToolTip(QStringLiteral("Brimlet Server1.0"));
@@ -176,6 +175,7 @@ void CServerDlg::OnInitDialog(bool useTray, const MeterLoadReport& loaded) {
     }
     OpcSetCallback(m_pCallback);
     OnStartService();
+    ReportLoadedMeters(loaded);
     if (!useTray)
         show();
 }
@@ -190,8 +190,11 @@ void CServerDlg::ReportLoadedMeters(const MeterLoadReport& loaded) {
         lines << QStringLiteral("配置文件中另有%1台仪表超出上限%2台，未载入!")
                      .arg(loaded.notLoaded)
                      .arg(kMaxMeters);
+    // Told once the window's loop runs: the service does not wait for the answer.
     if (!lines.isEmpty())
-        Notice(kNotice, lines.join(QLatin1Char('\n')));
+        QMetaObject::invokeMethod(
+            this, [this, text = lines.join(QLatin1Char('\n'))] { Notice(kNotice, text); },
+            Qt::QueuedConnection);
 }
 
 void CServerDlg::Notice(const QString& caption, const QString& text) {
