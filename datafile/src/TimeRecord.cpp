@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/TimeZone.h"
+
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -21,19 +23,8 @@ bool TimeFromRecord(const uint8_t record[6], int64_t& t) {
     if (month < 1 || month > 12 || record[2] < 1 || record[2] > DaysInMonth(year, month) ||
         record[3] > 23 || record[4] > 59 || record[5] > 59)
         return false;
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = record[2];
-    local.tm_hour = record[3];
-    local.tm_min = record[4];
-    local.tm_sec = record[5];
-    local.tm_isdst = -1;
-    const std::time_t converted = std::mktime(&local);
-    if (converted == static_cast<std::time_t>(-1))
-        return false;
-    t = converted;
-    return true;
+    // A reading of the hour the clock repeats is the earlier of its two times.
+    return LocalFieldsToTime(year, month, record[2], record[3], record[4], record[5], &t);
 }
 
 void RecordFromTime(int64_t t, uint8_t record[6]) {

@@ -1,6 +1,16 @@
 #include "platform/TimeZone.h"
 
+#include <algorithm>
 #include <ctime>
+
+namespace {
+
+bool SameReading(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+}  // namespace
 
 int32_t GetUtcOffsetSeconds(int64_t t) {
     time_t when = static_cast<time_t>(t);
@@ -17,8 +27,53 @@ double GetUtcOffsetHours(int64_t t) {
 void LocalToUtc(int64_t* t) {
     if (t == nullptr)
         return;
-    // The offset in force when the clock showed the reading: the offset at the reading taken
-    // as UTC is only a first guess, wrong for an hour or two around each change of offset.
-    const int64_t guess = *t - GetUtcOffsetSeconds(*t);
-    *t -= GetUtcOffsetSeconds(guess);
+    // The reading's calendar fields, read as the local clock shows them, with the one rule for
+    // repeated and skipped readings.
+    const std::time_t reading = static_cast<std::time_t>(*t);
+    std::tm fields{};
+    if (gmtime_r(&reading, &fields) == nullptr)
+        return;
+    LocalFieldsToTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                      fields.tm_min, fields.tm_sec, t);
+}
+
+bool LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second, int64_t* t) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    fields.tm_isdst = -1;
+    const std::time_t first = std::mktime(&fields);
+    if (first == static_cast<std::time_t>(-1))
+        return false;
+    // fields now holds the reading mktime chose, carried over and with its daylight-saving
+    // flag; the same reading under the other flag is the other one of a repeated hour.
+    std::tm other = fields;
+    other.tm_isdst = fields.tm_isdst > 0 ? 0 : 1;
+    const std::time_t another = std::mktime(&other);
+    const bool repeated = another != static_cast<std::time_t>(-1) && another != first &&
+                          other.tm_isdst != fields.tm_isdst && SameReading(other, fields);
+    *t = repeated ? std::min<int64_t>(first, another) : first;
+    return true;
+}
+
+bool PickedLocalTime(int year, int month, int day, int hour, int minute, int second, int64_t shown,
+                     int64_t* t) {
+    const std::time_t when = static_cast<std::time_t>(shown);
+    std::tm reading{};
+    std::tm picked{};
+    picked.tm_year = year - 1900;
+    picked.tm_mon = month - 1;
+    picked.tm_mday = day;
+    picked.tm_hour = hour;
+    picked.tm_min = minute;
+    picked.tm_sec = second;
+    if (localtime_r(&when, &reading) != nullptr && SameReading(reading, picked)) {
+        *t = shown;
+        return true;
+    }
+    return LocalFieldsToTime(year, month, day, hour, minute, second, t);
 }

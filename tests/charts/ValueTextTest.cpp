@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ZoneScope.h"
+
 namespace {
 
 TEST(ValueText, OnlyPlainValueFormatsAreHonoured) {
@@ -19,6 +23,32 @@ TEST(ValueText, OnlyPlainValueFormatsAreHonoured) {
 TEST(ValueText, AxisTimesInLocalTime) {
     EXPECT_EQ(FormatAxisTime(3725, false), "01:02:05");
     EXPECT_EQ(FormatAxisTime(3725, true), "1970-01-01 01:02:05");
+}
+
+// Axis and value texts on the clock-change days: the clock's own reading, the repeated hour
+// twice, the skipped hour never, and the half hour of a half-hour zone.
+TEST(ValueText, AxisTimesOnTheClockChangeDays) {
+    const struct {
+        const char* zone;
+        int64_t t;
+        const char* text;
+    } rows[] = {
+        {zones::kBerlin, 1711846799, "2024-03-31 01:59:59"},
+        {zones::kBerlin, 1711846800, "2024-03-31 03:00:00"},
+        {zones::kBerlin, 1729989000, "2024-10-27 02:30:00"},
+        {zones::kBerlin, 1729992600, "2024-10-27 02:30:00"},
+        {zones::kBerlin, 1729994400, "2024-10-27 03:00:00"},
+        {zones::kAdelaide, 1712419200, "2024-04-07 02:30:00"},
+        {zones::kAdelaide, 1712422800, "2024-04-07 02:30:00"},
+        {zones::kAdelaide, 1728145799, "2024-10-06 01:59:59"},
+        {zones::kAdelaide, 1728145800, "2024-10-06 03:00:00"},
+    };
+    for (const auto& r : rows) {
+        CZoneScope zone(r.zone);
+        EXPECT_EQ(FormatAxisTime(r.t, true), r.text) << r.zone << " " << r.t;
+        EXPECT_EQ(FormatAxisTime(r.t, false), std::string(r.text).substr(11)) << r.zone;
+        EXPECT_EQ(FormatLocalTime(r.t, "%Y-%m-%d %H:%M:%S"), r.text) << r.zone;
+    }
 }
 
 }  // namespace

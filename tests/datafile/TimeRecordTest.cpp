@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
+#include "ZoneScope.h"
 #include "datafile/TimeRecord.h"
 
 namespace {
@@ -24,25 +23,7 @@ TEST(TimeRecordTest, LeapYearsFollowTheFourHundredYearRule) {
 
 class TimeFromRecordTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        m_hadZone = old != nullptr;
-        if (m_hadZone)
-            m_zone = old;
-        setenv("TZ", "UTC", 1);  // local time is UTC: the expected times are plain numbers
-        tzset();
-    }
-    void TearDown() override {
-        if (m_hadZone)
-            setenv("TZ", m_zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    bool m_hadZone = false;
-    std::string m_zone;
+    CZoneScope m_zone{"UTC"};  // local time is UTC: the expected times are plain numbers
 };
 
 TEST_F(TimeFromRecordTest, RecordsAreReadAsLocalTimesAndImpossibleDatesAreRefused) {
@@ -78,6 +59,81 @@ TEST_F(TimeFromRecordTest, RecordsAreReadAsLocalTimesAndImpossibleDatesAreRefuse
         RecordFromTime(t, back.data());
         EXPECT_EQ(back, c.record) << c.why << ": written back";
     }
+}
+
+// On the clock-change days a record is the reading the clock showed: the hour the clock skips
+// moves on by the jump, and a record of the repeated hour is its earlier time, whatever was
+// converted before it. Writing a time back gives the clock's reading.
+TEST(TimeRecordTest, RecordsOnTheClockChangeDays) {
+    struct Case {
+        const char* why;
+        const char* zone;
+        std::array<uint8_t, 6> record;
+        int64_t time;
+        std::array<uint8_t, 6> written;
+    };
+    const Case cases[] = {
+        {"last second of winter time",
+         zones::kBerlin,
+         {24, 3, 31, 1, 59, 59},
+         1711846799,
+         {24, 3, 31, 1, 59, 59}},
+        {"first second of summer time",
+         zones::kBerlin,
+         {24, 3, 31, 3, 0, 0},
+         1711846800,
+         {24, 3, 31, 3, 0, 0}},
+        {"skipped 02:30", zones::kBerlin, {24, 3, 31, 2, 30, 0}, 1711848600, {24, 3, 31, 3, 30, 0}},
+        {"repeated 02:30",
+         zones::kBerlin,
+         {24, 10, 27, 2, 30, 0},
+         1729989000,
+         {24, 10, 27, 2, 30, 0}},
+        {"03:00 after the repeated hour",
+         zones::kBerlin,
+         {24, 10, 27, 3, 0, 0},
+         1729994400,
+         {24, 10, 27, 3, 0, 0}},
+        {"repeated 02:30",
+         zones::kAdelaide,
+         {24, 4, 7, 2, 30, 0},
+         1712419200,
+         {24, 4, 7, 2, 30, 0}},
+        {"03:00 after the repeated hour",
+         zones::kAdelaide,
+         {24, 4, 7, 3, 0, 0},
+         1712424600,
+         {24, 4, 7, 3, 0, 0}},
+        {"first second of summer time",
+         zones::kAdelaide,
+         {24, 10, 6, 3, 0, 0},
+         1728145800,
+         {24, 10, 6, 3, 0, 0}},
+        {"skipped 02:30",
+         zones::kAdelaide,
+         {24, 10, 6, 2, 30, 0},
+         1728147600,
+         {24, 10, 6, 3, 30, 0}},
+    };
+    for (const Case& c : cases) {
+        CZoneScope zone(c.zone);
+        for (const int before : {1, 7}) {
+            SCOPED_TRACE(std::string(c.zone) + ": " + c.why + ", after a conversion in month " +
+                         std::to_string(before));
+            zones::LocalTime(2024, before, 15, 12);
+            int64_t t = -1;
+            ASSERT_TRUE(TimeFromRecord(c.record.data(), t));
+            EXPECT_EQ(t, c.time);
+            std::array<uint8_t, 6> back{};
+            RecordFromTime(t, back.data());
+            EXPECT_EQ(back, c.written);
+        }
+    }
+    // Both times of the repeated hour write the same record.
+    CZoneScope zone(zones::kBerlin);
+    std::array<uint8_t, 6> later{};
+    RecordFromTime(1729989000 + 3600, later.data());
+    EXPECT_EQ(later, (std::array<uint8_t, 6>{24, 10, 27, 2, 30, 0}));
 }
 
 }  // namespace

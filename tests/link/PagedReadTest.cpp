@@ -9,6 +9,7 @@
 
 #include "RecordingSleeper.h"
 #include "SimulatedRecorder.h"
+#include "ZoneScope.h"
 
 namespace {
 
@@ -202,8 +203,7 @@ TEST_F(PagedReadTest, TimeInfoRetriesWithoutPause) {
 constexpr int64_t kHistoryTime = 1211019630;
 
 TEST_F(PagedReadTest, HistoryByCalendarTime) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    CZoneScope utc("UTC");
     Connect(1);
     Bytes out(2 * 4 * 3);
     ASSERT_EQ(m_link.ReadHistory(kHistoryTime, 3, 4, out.data(), 0, 24), 1);
@@ -211,6 +211,33 @@ TEST_F(PagedReadTest, HistoryByCalendarTime) {
     EXPECT_EQ(m_recorder.Sim().Log()[0].request.raw.size(), 12u);
     EXPECT_EQ(out, Slice(m_recorder.Profile().memory, 0, 24));
     EXPECT_EQ(m_sleeper.Take(), (Pauses{150}));
+}
+
+// The calendar form carries the recorder clock's reading: on the clock-change days the skipped
+// hour never appears, both times of the repeated hour read the same, and a half-hour zone keeps
+// its half hour.
+TEST_F(PagedReadTest, HistoryByCalendarTimeOnTheClockChangeDays) {
+    const struct {
+        const char* zone;
+        int64_t t;
+        Bytes data;
+    } rows[] = {
+        {zones::kBerlin, 1711846799, {24, 3, 31, 1, 59, 59, 3, 4}},
+        {zones::kBerlin, 1711846800, {24, 3, 31, 3, 0, 0, 3, 4}},
+        {zones::kBerlin, 1729989000, {24, 10, 27, 2, 30, 0, 3, 4}},
+        {zones::kBerlin, 1729992600, {24, 10, 27, 2, 30, 0, 3, 4}},
+        {zones::kAdelaide, 1712422800, {24, 4, 7, 2, 30, 0, 3, 4}},
+        {zones::kAdelaide, 1728145800, {24, 10, 6, 3, 0, 0, 3, 4}},
+    };
+    Connect(1);
+    Bytes out(2 * 4 * 3);
+    size_t request = 0;
+    for (const auto& r : rows) {
+        CZoneScope zone(r.zone);
+        ASSERT_EQ(m_link.ReadHistory(r.t, 3, 4, out.data(), 0, 24), 1);
+        ASSERT_GT(m_recorder.Sim().Log().size(), request);
+        EXPECT_EQ(m_recorder.Sim().Log()[request++].request.data, r.data) << r.zone << " " << r.t;
+    }
 }
 
 TEST_F(PagedReadTest, HistoryByRecordTime) {

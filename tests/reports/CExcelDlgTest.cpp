@@ -17,6 +17,7 @@
 #include "ModalWatcher.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
+#include "ZoneScope.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
 #include "charts/ValueText.h"
@@ -82,6 +83,36 @@ TEST(CExcelDlg, RangeAndStepChecksSayWhyInEachTwin) {
     }
     EXPECT_EQ(twins[1].dialog->findChild<QLabel*>("rangeText")->text(),
               "Time Range:2023-11-14 22:13:20\n          2023-11-14 22:29:50");
+}
+
+// A file that starts or ends in the repeated hour of a clock-change night: the pickers show its
+// range and, untouched, give it back, so the export goes on to ask for the workbook's name
+// (answered Cancel) whatever the program converted before.
+TEST(CExcelDlg, WholeFileOnTheClockChangeNights) {
+    TempProgramFolder folder;
+    const struct {
+        const char* zone;
+        int64_t start;
+    } rows[] = {
+        {zones::kBerlin, 1729992600},    // 2024-10-27 02:30, the winter-time one
+        {zones::kBerlin, 1729989000 - 3590},  // ends on the summer-time 02:30
+        {zones::kBerlin, 1711846800 - 1800},  // 01:30 to 03:30 across the skipped hour
+        {zones::kAdelaide, 1712422800},  // 2024-04-07 02:30, the standard-time one
+        {zones::kAdelaide, 1728145800 - 1800},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.zone) + " " + std::to_string(r.start));
+        CZoneScope zone(r.zone);
+        FakeSource file(2, 360, 10, r.start);
+        CEngExcelDlg dialog(1);
+        dialog.SetFile(&file);
+        CModalAnswers answers;
+        answers.File("");
+        zones::LocalTime(2024, 7, 15, 12);  // mktime's next first guess is summer time
+        Button(&dialog, "export")->click();
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+    }
 }
 
 TEST(CQExcel, LanguageChoosesTheTwin) {

@@ -6,6 +6,7 @@
 
 #include "ReportFixtures.h"
 #include "TempFolder.h"
+#include "ZoneScope.h"
 #include "reports/ContinuousPrint.h"
 #include "reports/DialogTimes.h"
 #include "reports/ReportTextIds.h"
@@ -18,16 +19,13 @@ constexpr int64_t kEnd = kStart + 990;
 constexpr int kInterval = 10;
 
 TEST(DialogTimes, DateOfOnePickerWithTimeOfTheOther) {
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    CZoneScope zone("Asia/Shanghai");
     const int64_t date = JoinLocalTime({2026, 3, 4, 23, 59, 59});
     const int64_t time = JoinLocalTime({1999, 12, 31, 7, 8, 9});
     EXPECT_EQ(CombineDateTime(date, time), JoinLocalTime({2026, 3, 4, 7, 8, 9}));
     const LocalFields f = SplitLocalTime(JoinLocalTime({2026, 3, 4, 7, 8, 9}));
     EXPECT_EQ(f.day, 4);
     EXPECT_EQ(f.hour, 7);
-    setenv("TZ", "UTC", 1);
-    tzset();
 }
 
 TEST(DialogTimes, RangeChecksInTheirOrder) {

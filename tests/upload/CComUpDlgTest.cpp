@@ -15,6 +15,7 @@
 
 #include "CComUpDlg.h"
 #include "UploadRig.h"
+#include "ZoneScope.h"
 #include "charts/CHCView.h"
 #include "datafile/CQFile.h"
 #include "lang/Resources.h"
@@ -348,6 +349,44 @@ TEST_F(UploadDialog, UploadOntoAFileShownInAHistoryView) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
     EXPECT_EQ(ReadFileBytes(path.toStdString()), bytes);
     EXPECT_EQ(messages.size(), 1);
+}
+
+// The zone is in force before the simulated recorder writes its clock and until the dialog
+// is gone.
+struct InZone {
+    explicit InZone(const char* zone) : scope(zone) {}
+    CZoneScope scope;
+};
+
+SimHistory NewestAt(int64_t last) {
+    SimHistory history = HistoryOf("P4HN3", 2, 10, 500);
+    history.last = last;
+    return history;
+}
+
+// The newest record in the repeated hour of the clock-change night: the pickers offer the hour
+// up to it, and an upload of that hour, untouched, ends on it exactly, whatever the program
+// converted before.
+class UploadDialogRepeatedHour : private InZone, public UploadDialog {
+  protected:
+    UploadDialogRepeatedHour() : InZone(zones::kBerlin), UploadDialog(NewestAt(1729989000)) {}
+};
+
+TEST_F(UploadDialogRepeatedHour, UploadOfThePickedHourEndsOnTheNewestRecord) {
+    ShowIdentified();
+    dialog->findChild<QCheckBox*>("uploadAll")->setChecked(false);
+    zones::LocalTime(2024, 1, 15, 12);  // mktime's next first guess is winter time
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("文件上传完成!")) << messages.front().toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(proposals.front(), "008@2024-10-27 02_30_00.PLR");
+    CQFile file;
+    ASSERT_TRUE(file.Open(opened.front().toStdString()));
+    EXPECT_EQ(file.GetEndTime(), 1729989000);
+    EXPECT_EQ(file.GetStartTime(), 1729989000 - 3600);
+    EXPECT_EQ(file.GetRecordCount(), 361);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ZoneScope.h"
 #include "lang/Resources.h"
 #include "upload/UploadDescriptor.h"
 #include "upload/UploadIdentity.h"
@@ -82,10 +83,9 @@ TEST(UploadRanges, GridOfTheNewestRecordHoldsForAnOldestOffTheGrid) {
 class UploadTexts : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        setenv("TZ", "UTC", 1);  // the times below are written for UTC
-        tzset();
         ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "Language/chinese.so"));
     }
+    CZoneScope m_zone{"UTC"};  // the times below are written for UTC
 };
 
 TEST_F(UploadTexts, RemainingTime) {
@@ -107,6 +107,32 @@ TEST_F(UploadTexts, DefaultFileName) {
     // 2014-03-02 08:05:09 UTC.
     EXPECT_EQ(DefaultUploadFileName(5, 1393747509), "005@2014-03-02 08_05_09.PLR");
     EXPECT_EQ(DefaultUploadFileName(247, 1393747509), "247@2014-03-02 08_05_09.PLR");
+}
+
+// File names and range texts name the clock's reading on the clock-change days; the two times
+// of the repeated hour give the same name.
+TEST_F(UploadTexts, FileNamesAndRangesOnTheClockChangeDays) {
+    const struct {
+        const char* zone;
+        int64_t t;
+        const char* name;
+    } rows[] = {
+        {zones::kBerlin, 1711846799, "005@2024-03-31 01_59_59.PLR"},
+        {zones::kBerlin, 1711846800, "005@2024-03-31 03_00_00.PLR"},
+        {zones::kBerlin, 1729989000, "005@2024-10-27 02_30_00.PLR"},
+        {zones::kBerlin, 1729992600, "005@2024-10-27 02_30_00.PLR"},
+        {zones::kAdelaide, 1712419200, "005@2024-04-07 02_30_00.PLR"},
+        {zones::kAdelaide, 1712422800, "005@2024-04-07 02_30_00.PLR"},
+        {zones::kAdelaide, 1728145800, "005@2024-10-06 03_00_00.PLR"},
+    };
+    for (const auto& r : rows) {
+        CZoneScope zone(r.zone);
+        EXPECT_EQ(DefaultUploadFileName(5, r.t), r.name) << r.zone << " " << r.t;
+        std::string text = std::string(r.name).substr(4, 19);
+        text[13] = text[16] = ':';
+        EXPECT_EQ(RecordRangeText(r.t, r.t), text + "\n" + text) << r.zone;
+        EXPECT_NE(UploadDoneText(r.t, r.t + 1, 10).find(text), std::string::npos) << r.zone;
+    }
 }
 
 TEST_F(UploadTexts, CompletionReportsTheSpeed) {

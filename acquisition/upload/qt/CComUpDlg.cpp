@@ -22,6 +22,7 @@
 #include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeZone.h"
 #include "settings/CQCom.h"
 #include "settings/CQViewDef.h"
 #include "upload/UploadTexts.h"
@@ -64,6 +65,15 @@ QString DialogText(uint32_t control) {
 
 QDateTime LocalTime(int64_t t) {
     return QDateTime::fromSecsSinceEpoch(t);
+}
+
+// The local time of a date picker's day at a time picker's time of day; shown while they still
+// show it.
+bool PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown, int64_t* t) {
+    const QDate d = date->date();
+    const QTime tod = time->time();
+    return PickedLocalTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second(),
+                           shown, t);
 }
 
 }  // namespace
@@ -246,6 +256,8 @@ void CComUpDlg::ShowIdentification(IdentifyResult result) {
 }
 
 void CComUpDlg::SetPickers(int64_t start, int64_t end) {
+    m_shownStart = start;
+    m_shownEnd = end;
     m_startDate->setDate(LocalTime(start).date());
     m_startTime->setTime(LocalTime(start).time());
     m_endDate->setDate(LocalTime(end).date());
@@ -260,11 +272,8 @@ void CComUpDlg::OnUploadAll() {
 }
 
 bool CComUpDlg::ReadRange(int64_t* start, int64_t* end) const {
-    const QDateTime from(m_startDate->date(), m_startTime->time());
-    const QDateTime to(m_endDate->date(), m_endTime->time());
-    *start = from.toSecsSinceEpoch();
-    *end = to.toSecsSinceEpoch();
-    return from.isValid() && to.isValid();
+    const bool from = PickedTime(m_startDate, m_startTime, m_shownStart, start);
+    return PickedTime(m_endDate, m_endTime, m_shownEnd, end) && from;
 }
 
 void CComUpDlg::accept() {

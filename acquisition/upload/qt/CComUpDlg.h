@@ -96,8 +96,10 @@ class CComUpDlg : public QDialog {
     QTimeEdit* m_startTime = nullptr;       // 1070
     QDateEdit* m_endDate = nullptr;         // 1071
     QTimeEdit* m_endTime = nullptr;         // 1072
-    QLabel* m_rangeText = nullptr;          // 1067
-    QLabel* m_remaining = nullptr;          // 1139
-    QProgressBar* m_progress = nullptr;     // 1065
+    int64_t m_shownStart = 0;               // the times the pickers were last given
+    int64_t m_shownEnd = 0;
+    QLabel* m_rangeText = nullptr;       // 1067
+    QLabel* m_remaining = nullptr;       // 1139
+    QProgressBar* m_progress = nullptr;  // 1065
     QTimer* m_identifyTimer = nullptr;
 };

@@ -5,7 +5,9 @@
 
 // Gregorian: every fourth year, but not the centuries unless they divide by 400.
 bool IsLeapYear(int year);
-// False when the bytes are no valid date and time (February 29 only in leap years); t is
+// The time of a record, read as local time: a record of the hour the clock repeats stands for
+// the earlier of its two times, one of the hour the clock skips for the reading the jump moved
+// on. False when the bytes are no valid date and time (February 29 only in leap years); t is
 // then left alone.
 bool TimeFromRecord(const uint8_t record[6], int64_t& t);
 // A time that cannot be turned into local time gives 48, 0, 0, 255, 255, 255.

@@ -22,6 +22,7 @@
 #include "charts/CChartSource.h"
 #include "charts/ValueText.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeZone.h"
 #include "reports/CCancelEvent.h"
 #include "reports/CDhExcel.h"
 
@@ -35,6 +36,17 @@ QString Text(const char* utf8) {
 
 QDateTime LocalTime(int64_t t) {
     return QDateTime::fromSecsSinceEpoch(t);
+}
+
+// The local time of a date picker's day at a time picker's time of day; shown while they still
+// show it.
+int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown) {
+    const QDate d = date->date();
+    const QTime tod = time->time();
+    int64_t t = 0;
+    PickedLocalTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second(), shown,
+                    &t);
+    return t;
 }
 
 int ProgressValue(int64_t n) {
@@ -137,21 +149,23 @@ void CExcelDlg::ShowRange(int64_t start, int64_t end) {
 }
 
 void CExcelDlg::ShowStart(int64_t t) {
+    m_shownStart = t;
     m_startDate->setDate(LocalTime(t).date());
     m_startTime->setTime(LocalTime(t).time());
 }
 
 void CExcelDlg::ShowEnd(int64_t t) {
+    m_shownEnd = t;
     m_endDate->setDate(LocalTime(t).date());
     m_endTime->setTime(LocalTime(t).time());
 }
 
 int64_t CExcelDlg::StartTime() const {
-    return QDateTime(m_startDate->date(), m_startTime->time()).toSecsSinceEpoch();
+    return PickedTime(m_startDate, m_startTime, m_shownStart);
 }
 
 int64_t CExcelDlg::EndTime() const {
-    return QDateTime(m_endDate->date(), m_endTime->time()).toSecsSinceEpoch();
+    return PickedTime(m_endDate, m_endTime, m_shownEnd);
 }
 
 void CExcelDlg::OnFileStart() {

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 
+#include "platform/TimeZone.h"
 #include "reports/DialogSupport.h"
 #include "reports/DialogTimes.h"
 
@@ -18,6 +19,7 @@ CTimePickers::CTimePickers(QWidget* parent, int dateId, int timeId)
 }
 
 void CTimePickers::SetTime(int64_t t) {
+    m_shown = t;
     const LocalFields f = SplitLocalTime(t);
     const QSignalBlocker blockDate(m_date);
     const QSignalBlocker blockTime(m_time);
@@ -28,7 +30,10 @@ void CTimePickers::SetTime(int64_t t) {
 int64_t CTimePickers::GetTime() const {
     const QDate d = m_date->date();
     const QTime t = m_time->time();
-    return JoinLocalTime({d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+    int64_t picked = 0;
+    PickedLocalTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), m_shown,
+                    &picked);
+    return picked;
 }
 
 void CTimePickers::SetEnabled(bool enabled) {

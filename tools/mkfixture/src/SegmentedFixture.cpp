@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/LittleEndian.h"
+#include "platform/TimeZone.h"
 
 namespace mkfixture {
 
@@ -23,13 +24,12 @@ void SealHeader(Bytes& file, size_t at) {
 }
 
 // Labels carry seconds since 1970 UTC while the history counts local seconds: the local
-// clock reading of startLocal, taken back to UTC through the time-zone database.
+// clock reading of startLocal, taken back to UTC through the time-zone database (in the
+// repeated hour its earlier time, as the reader takes it).
 int64_t UtcOfLocalSeconds(uint32_t local) {
-    const time_t asUtc = local;
-    struct tm clock {};
-    gmtime_r(&asUtc, &clock);
-    clock.tm_isdst = -1;
-    return mktime(&clock);
+    int64_t t = local;
+    LocalToUtc(&t);
+    return t;
 }
 }  // namespace
 

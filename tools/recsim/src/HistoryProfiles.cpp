@@ -6,6 +6,7 @@
 
 #include "datafile/K77ConfigImage.h"
 #include "platform/LittleEndian.h"
+#include "platform/TimeZone.h"
 
 #include "recsim/DriverProfiles.h"
 
@@ -64,16 +65,11 @@ void PutTimeRecord(uint8_t* out, int64_t t) {
     out[5] = static_cast<uint8_t>(local.tm_sec);
 }
 
+// The recorder clock's reading; in the repeated hour its earlier time.
 int64_t TimeOfRecord(const uint8_t* record) {
-    tm local{};
-    local.tm_year = record[0] + 100;
-    local.tm_mon = record[1] - 1;
-    local.tm_mday = record[2];
-    local.tm_hour = record[3];
-    local.tm_min = record[4];
-    local.tm_sec = record[5];
-    local.tm_isdst = -1;
-    return mktime(&local);
+    int64_t t = 0;
+    LocalFieldsToTime(record[0] + 2000, record[1], record[2], record[3], record[4], record[5], &t);
+    return t;
 }
 
 void PutValue(std::vector<uint8_t>& out, int channel, int64_t t) {

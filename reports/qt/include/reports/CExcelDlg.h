@@ -86,6 +86,8 @@ class CExcelDlg : public QDialog {
     QTimeEdit* m_startTime = nullptr;
     QDateEdit* m_endDate = nullptr;
     QTimeEdit* m_endTime = nullptr;
+    int64_t m_shownStart = 0;  // the times the pickers were last given
+    int64_t m_shownEnd = 0;
     QPushButton* m_export = nullptr;
     QLabel* m_rangeText = nullptr;
     QLineEdit* m_step = nullptr;

@@ -18,6 +18,7 @@ class CTimePickers : public QObject {
     QTimeEdit* TimePicker() const { return m_time; }
     // Both pickers show t.
     void SetTime(int64_t t);
+    // The local time the pickers show; t itself while they still show the last SetTime's t.
     int64_t GetTime() const;
     void SetEnabled(bool enabled);
 
@@ -28,4 +29,5 @@ class CTimePickers : public QObject {
   private:
     QDateEdit* m_date;
     QTimeEdit* m_time;
+    int64_t m_shown = 0;
 };
