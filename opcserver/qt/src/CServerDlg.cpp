@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -102,6 +103,11 @@ void CServerDlg::BuildControls() {
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("1003"));
+    m_socketState = new QLabel(this);
+    m_socketState->setObjectName(QStringLiteral("socketState"));
+    m_socketState->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_socketState->setWordWrap(true);
+    m_socketState->hide();
     m_port = new QComboBox(this);
     m_port->setObjectName(QStringLiteral("1004"));
     m_baud = new QComboBox(this);
@@ -133,6 +139,7 @@ void CServerDlg::BuildControls() {
     buttons->addWidget(m_status);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
+    layout->addWidget(m_socketState);
     layout->addLayout(settings);
     layout->addLayout(buttons);
     resize(720, 360);
@@ -161,9 +168,30 @@ void CServerDlg::OnInitDialog(bool useTray) {
         m_tray->show();
     }
     OpcSetCallback(m_pCallback);
+    ShowSocketState();
     OnStartService();
     if (!useTray)
         show();
+}
+
+void CServerDlg::ShowSocketState() {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(OpcGetSocketPath()));
+    QString problem;
+    switch (OpcGetSocketState()) {
+        case OpcSocketState::Serving:
+            break;
+        case OpcSocketState::FolderRefused:
+            problem = QStringLiteral("文件夹不安全(属于其他用户或他人可写)");
+            break;
+        case OpcSocketState::InUse:
+            problem = QStringLiteral("另一个 Pellaton 正在使用");
+            break;
+        default:
+            problem = QStringLiteral("无法建立");
+            break;
+    }
+    m_socketState->setText(QStringLiteral("客户端无法连接: 套接字 %1 %2").arg(path, problem));
+    m_socketState->setVisible(!problem.isEmpty());
 }
 
 void CServerDlg::Notice(const QString& caption, const QString& text) {
