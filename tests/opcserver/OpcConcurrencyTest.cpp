@@ -214,11 +214,12 @@ int OpenDescriptors() {
     return count;
 }
 
-int HighestDescriptor() {
-    int highest = 0;
-    for (int fd = 0; fd < 4096; ++fd)
-        highest = fcntl(fd, F_GETFD) != -1 ? fd : highest;
-    return highest;
+// The descriptor limit that leaves `count` numbers free (descriptors above it stay open).
+rlim_t LimitLeavingFree(int count) {
+    int fd = 0;
+    for (int free = 0; free < count; ++fd)
+        free += fcntl(fd, F_GETFD) == -1 ? 1 : 0;
+    return static_cast<rlim_t>(fd);
 }
 
 double CpuSeconds() {
@@ -233,11 +234,14 @@ double CpuSeconds() {
 TEST_F(OpcConcurrencyTest, SessionsAreReapedWhenDescriptorsRunOut) {
     ASSERT_TRUE(m_socket->Start());
     const int baseline = OpenDescriptors();
-    DescriptorLimit limit(static_cast<rlim_t>(HighestDescriptor() + 41));
+    DescriptorLimit limit(LimitLeavingFree(40));
     ASSERT_TRUE(limit.IsSet());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, m_folder.File("opc").c_str(), sizeof address.sun_path - 1);
+    // Made now, connected once no descriptor is left: the server cannot accept it.
+    const int waiting = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(waiting, 0);
     std::vector<int> flood;
     for (int attempt = 0; attempt < 400 && flood.size() < 200; ++attempt) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -251,6 +255,11 @@ TEST_F(OpcConcurrencyTest, SessionsAreReapedWhenDescriptorsRunOut) {
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_GT(flood.size(), 5u);
+    flood.push_back(waiting);
+    // Refused only when the backlog is full already: then others wait there.
+    const bool queued =
+        connect(waiting, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ASSERT_TRUE(queued || errno == EAGAIN) << strerror(errno);
     std::this_thread::sleep_for(200ms);  // the server meets the limit
     const double cpu = CpuSeconds();
     std::this_thread::sleep_for(500ms);
