@@ -181,16 +181,16 @@ void CServerDlg::ShowSocketState() {
         case OpcSocketState::Serving:
             break;
         case OpcSocketState::FolderRefused:
-            problem = QStringLiteral("文件夹不安全(属于其他用户或他人可写)");
+            problem = QStringLiteral("%1 的文件夹属于其他用户或他人可写").arg(path);
             break;
         case OpcSocketState::InUse:
-            problem = QStringLiteral("另一个 Pellaton 正在使用");
+            problem = QStringLiteral("%1 已被另一个 Pellaton 使用").arg(path);
             break;
         default:
-            problem = QStringLiteral("无法建立");
+            problem = QStringLiteral("无法建立套接字 %1").arg(path);
             break;
     }
-    m_socketState->setText(QStringLiteral("客户端无法连接: 套接字 %1 %2").arg(path, problem));
+    m_socketState->setText(QStringLiteral("客户端无法连接: ") + problem);
     m_socketState->setVisible(!problem.isEmpty());
 }
 
