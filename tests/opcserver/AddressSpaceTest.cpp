@@ -1,6 +1,7 @@
 // The address space: tree, identifiers, browsing, properties and the toolkit's variant.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -247,6 +248,14 @@ TEST(VariantTest, ConversionTable) {
         {"short to bool", COpcVariant::I2(3), VT_BOOL, S_OK, "True"},
         {"empty to double", empty, VT_R8, S_OK, "0"},
         {"date to double", COpcVariant::Date(45000.5), VT_R8, S_OK, "45000.5"},
+        {"text nan", COpcVariant::Text("nan"), VT_R4, DISP_E_TYPEMISMATCH, ""},
+        {"text inf", COpcVariant::Text("inf"), VT_R8, DISP_E_TYPEMISMATCH, ""},
+        {"text -infinity", COpcVariant::Text("-infinity"), VT_R8, DISP_E_TYPEMISMATCH, ""},
+        {"text NaN to long", COpcVariant::Text("NaN"), VT_I4, DISP_E_TYPEMISMATCH, ""},
+        {"infinite double", COpcVariant::R8(HUGE_VAL), VT_R8, DISP_E_OVERFLOW, ""},
+        {"NaN single", COpcVariant::R4(std::nanf("")), VT_R4, DISP_E_OVERFLOW, ""},
+        {"infinite double to date", COpcVariant::R8(-HUGE_VAL), VT_DATE, DISP_E_OVERFLOW, ""},
+        {"NaN double to bool", COpcVariant::R8(std::nan("")), VT_BOOL, DISP_E_OVERFLOW, ""},
     };
     for (const Case& c : cases) {
         COpcVariant out = COpcVariant::Text("untouched");
@@ -276,10 +285,43 @@ TEST(FilterTest, Patterns) {
         {"", "*", 1},
         {"abc", "", 0},
         {"a\xD6\xD0z", "a?z", 1},
+        {"a\xD6\xD0z", "*\xD6\xD0*", 1},
+        {"a\xD6\xD0z", "*\xD0*", 0},  // a trail byte is no character of its own
+        {"abcabd", "*ab?", 1},
+        {"abcabd", "*abc", 0},
+        {"x1y", "*#*", 1},
+        {"ab", "a**", 1},
+        {"", "?", 0},
+        {"abc", "*[!a-b]", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OpcMatchFilter(c.text, c.filter, 0), c.match) << c.text << " " << c.filter;
     EXPECT_EQ(OpcMatchFilter("Flow", "flow", 1), 0);
+}
+
+// Filters that make a backtracking matcher try every way to share the text among the stars:
+// the matcher must answer each of them at once (a stuck one would hold its client for hours).
+TEST(FilterTest, ManyStarsAnswerAtOnce) {
+    const std::string name = "FT1." + std::string(70, 'a');
+    std::string stars;
+    for (int i = 0; i < 40; ++i)
+        stars += "*a";
+    struct Case {
+        const char* why;
+        std::string filter;
+        int match;
+    };
+    const Case cases[] = {
+        {"40 stars and a final letter", std::string(40, '*') + "b", 0},
+        {"40 stars between letters", stars + "*b", 0},
+        {"40 stars between letters that match", stars + "*", 1},
+        {"stars and sets", std::string(20, '*') + "[a-a]*[!a]", 0},
+        {"question marks", "*" + std::string(60, '?') + "*b", 0},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const Case& c : cases)
+        EXPECT_EQ(OpcMatchFilter(name.c_str(), c.filter.c_str(), 0), c.match) << c.why;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace
@@ -302,6 +344,9 @@ TEST_F(AddressSpaceTest, SessionLines) {
         {"up", "error: no such branch\n"},
         {"write M2.1通道瞬时流量 4.25", "ok\n"},
         {"write M2.1通道瞬时流量 lots", "error: 0x80020005 Vendor Error string\n"},
+        {"write M2.1通道瞬时流量 nan", "error: 0x80020005 Vendor Error string\n"},
+        {"write M1.1通道累积流量 inf", "error: 0x80020005 Vendor Error string\n"},
+        {"write M1.1通道累积流量 -infinity", "error: 0x80020005 Vendor Error string\n"},
         {"read M9.1通道瞬时流量", "error: 0xC0040007 Vendor Error string\n"},
         {"props M1.1通道累积流量",
          "1 Item Canonical DataType (VT_I2): 5\n2 Item Value (VT_R8): \n"
@@ -310,32 +355,91 @@ TEST_F(AddressSpaceTest, SessionLines) {
          "101 Item Description (VT_BSTR): Item Description goes here\nok\n"},
         {"vendor", "Valmoreth-inc\nok\n"},
         {"fly", "error: unknown command \"fly\" (help)\n"},
+        {"watch M2.1通道瞬时流量 4294967296",
+         "error: period \"4294967296\" is not 0 to 4294967295 ms\n"},
+        {"watch M2.1通道瞬时流量 99999999999999999999",
+         "error: period \"99999999999999999999\" is not 0 to 4294967295 ms\n"},
         {"   ", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(session.Execute(c.line), c.answer) << c.line;
     EXPECT_EQ(session.Execute("read M2.1通道瞬时流量"),
               "M2.1通道瞬时流量 = 4.25 VT_R4 quality 0 bad -\nok\n");
+    EXPECT_EQ(session.Execute("read M1.1通道累积流量"),
+              "M1.1通道累积流量 =  VT_EMPTY quality 0 bad -\nok\n");
+    EXPECT_EQ(session.MsToNextReport(0), -1);  // no refused period became a watch
+    // A filter is bounded; the longest one allowed still works.
+    EXPECT_EQ(session.Execute("flat " + std::string(COpcSession::kMaxFilter, '*')),
+              "M1.1通道瞬时流量\nM1.2通道瞬时流量\nM1.1通道累积流量\nM1.2通道累积流量\n"
+              "M2.1通道瞬时流量\nok\n");
+    EXPECT_EQ(session.Execute("flat " + std::string(COpcSession::kMaxFilter + 1, '*')),
+              "error: filter longer than 256 bytes\n");
 }
 
 TEST_F(AddressSpaceTest, WatchReportsChangesOfValueOrQuality) {
     COpcSession session(m_callback.get());
     EXPECT_EQ(session.Execute("watch M2.1通道瞬时流量 5"),
               "watching M2.1通道瞬时流量 (VT_R4) every 10 ms\nok\n");
-    EXPECT_EQ(session.WatchPeriodMs(), 10u);
-    EXPECT_EQ(session.TakeChanges(), "* M2.1通道瞬时流量 =  VT_EMPTY quality 0 bad -\n");
-    EXPECT_EQ(session.TakeChanges(), "");
+    EXPECT_EQ(session.MsToNextReport(1000), 0);  // a new watch is due at once
+    EXPECT_EQ(session.TakeChanges(1000), "* M2.1通道瞬时流量 =  VT_EMPTY quality 0 bad -\n");
+    EXPECT_EQ(session.MsToNextReport(1000), 10);
+    EXPECT_EQ(session.TakeChanges(1010), "");
     m_table[1].info->fValue[0] = 3.5f;
     m_callback->PublishMeter(m_table[1], {true, false}, FileTimeFromUnixMs(0));
-    EXPECT_EQ(session.TakeChanges(),
+    EXPECT_EQ(session.TakeChanges(1015), "");  // not due yet
+    EXPECT_EQ(session.TakeChanges(1020),
               "* M2.1通道瞬时流量 = 3.5 VT_R4 quality 192 good 1970-01-01 00:00:00.000\n");
     m_callback->PublishMeter(m_table[1], {true, false}, FileTimeFromUnixMs(1000));
-    EXPECT_EQ(session.TakeChanges(), "");  // only the time moved
+    EXPECT_EQ(session.TakeChanges(1030), "");  // only the time moved
     m_callback->PublishMeter(m_table[1], {false, false}, FileTimeFromUnixMs(2000));
-    EXPECT_EQ(session.TakeChanges(),
+    EXPECT_EQ(session.TakeChanges(1040),
               "* M2.1通道瞬时流量 = 3.5 VT_R4 quality 24 bad 1970-01-01 00:00:01.000\n");
     EXPECT_EQ(session.Execute("unwatch"), "ok\n");
-    EXPECT_EQ(session.WatchPeriodMs(), 0u);
+    EXPECT_EQ(session.MsToNextReport(1040), -1);
+}
+
+// Each watch is reported at its own period, not at the shortest one of the client.
+TEST_F(AddressSpaceTest, EveryWatchKeepsItsOwnPeriod) {
+    COpcSession session(m_callback.get());
+    ASSERT_EQ(session.Execute("watch M1.1通道瞬时流量 5000").substr(0, 9), "watching ");
+    ASSERT_EQ(session.Execute("watch M2.1通道瞬时流量 100").substr(0, 9), "watching ");
+    ASSERT_EQ(session.TakeChanges(0).size() > 0, true);  // the first reports of both
+    struct Step {
+        uint64_t nowMs;
+        float m1;  // published before the step
+        float m2;
+        const char* reported;  // the meters reported at the step
+    };
+    const Step steps[] = {
+        {100, 1, 1, "M2"},     {200, 2, 2, "M2"},  {3000, 3, 3, "M2"}, {4900, 4, 4, "M2"},
+        {5000, 5, 5, "M1 M2"}, {5100, 6, 6, "M2"}, {9900, 7, 7, "M2"}, {10000, 8, 8, "M1 M2"},
+    };
+    for (const Step& step : steps) {
+        m_table[0].info->fValue[0] = step.m1;
+        m_table[1].info->fValue[0] = step.m2;
+        m_callback->PublishMeter(m_table[0], {true, true}, FileTimeFromUnixMs(0));
+        m_callback->PublishMeter(m_table[1], {true, false}, FileTimeFromUnixMs(0));
+        const std::string lines = session.TakeChanges(step.nowMs);
+        std::string reported;
+        for (const char* meter : {"M1", "M2"}) {
+            if (lines.find(std::string("* ") + meter) != std::string::npos)
+                reported += reported.empty() ? meter : std::string(" ") + meter;
+        }
+        EXPECT_EQ(reported, step.reported) << "at " << step.nowMs << " ms";
+    }
+    EXPECT_EQ(session.MsToNextReport(10000), 100);
+}
+
+// A client's watches are bounded: past the limit a watch is refused, the others stay.
+TEST_F(AddressSpaceTest, WatchesPerClientAreLimited) {
+    COpcSession session(m_callback.get());
+    for (size_t i = 0; i < COpcSession::kMaxWatches; ++i)
+        ASSERT_EQ(session.Execute("watch M2.1通道瞬时流量 1000").substr(0, 9), "watching ") << i;
+    EXPECT_EQ(session.Execute("watch M2.1通道瞬时流量 1000"),
+              "error: at most 1024 watches a client (unwatch ends them)\n");
+    EXPECT_EQ(session.MsToNextReport(0), 0);
+    EXPECT_EQ(session.Execute("unwatch"), "ok\n");
+    EXPECT_EQ(session.Execute("watch M2.1通道瞬时流量").substr(0, 9), "watching ");
 }
 
 TEST(MeterLineTest, MeterOptionsAndMovingValues) {

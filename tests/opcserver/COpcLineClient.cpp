@@ -20,17 +20,24 @@ bool COpcLineClient::Connect(const std::string& path) {
     m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0 || connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return false;
-    std::string greeting;
-    return ReadLine(&greeting, 5000);
+    return ReadLine(&m_greeting, 5000);
 }
 
-std::vector<std::string> COpcLineClient::Ask(const std::string& line) {
+std::vector<std::string> COpcLineClient::Ask(const std::string& line, int timeoutMs) {
     const std::string sent = line + "\n";
     if (send(m_fd, sent.data(), sent.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(sent.size()))
         return {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::vector<std::string> answer;
     std::string got;
-    while (ReadLine(&got, -1)) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (timeoutMs >= 0 && left <= 0)
+            return {};
+        if (!ReadLine(&got, timeoutMs < 0 ? -1 : static_cast<int>(left)))
+            return {};
         if (got.rfind("* ", 0) == 0) {
             m_watches.push_back(got);
             continue;
@@ -39,7 +46,11 @@ std::vector<std::string> COpcLineClient::Ask(const std::string& line) {
         if (got == "ok" || got.rfind("error: ", 0) == 0)
             return answer;
     }
-    return {};
+}
+
+std::string COpcLineClient::NextLine(int timeoutMs) {
+    std::string line;
+    return ReadLine(&line, timeoutMs) ? line : std::string();
 }
 
 std::string COpcLineClient::NextWatch(int timeoutMs) {

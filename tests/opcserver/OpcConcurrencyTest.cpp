@@ -1,9 +1,20 @@
 // Threads meeting in the address space (run under ThreadSanitizer too): the poll thread
 // writing items while socket clients browse, read and watch, and a meter deleted under a
-// client's browser and a held item.
+// client's browser and a held item. Then the socket among careless and hostile clients: costly
+// filters, running out of descriptors, too many clients, a second server and a socket folder
+// that is not the user's alone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,9 +24,14 @@
 #include "TempFolder.h"
 #include "opcserver/CPollService.h"
 #include "opcserver/MeterTableEdit.h"
+#include "opctoolkit/COpcSession.h"
 #include "opctoolkit/COpcSocketServer.h"
+#include "opctoolkit/OpcToolkit.h"
+#include "opctoolkit/PrivateFolder.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class OpcConcurrencyTest : public ::testing::Test {
   protected:
@@ -113,6 +129,278 @@ TEST_F(OpcConcurrencyTest, ClientsBrowseAndReadWhileMetersArePolledAndDeleted) {
     EXPECT_EQ(stander.Ask("up").back(), "ok");
     EXPECT_EQ(stander.Ask("branches"), (std::vector<std::string>{"FT2", "FT3", "ok"}));
     EXPECT_EQ(stander.Ask("unwatch").back(), "ok");
+}
+
+// A filter that sends a backtracking matcher into every way of sharing a name among its stars,
+// while another client reads: the listing answers, and the reads keep their pace (the filter
+// is matched outside the address-space lock).
+TEST_F(OpcConcurrencyTest, ManyStarsHoldUpNeitherTheListingNorOtherClients) {
+    ASSERT_TRUE(m_socket->Start());
+    ASSERT_EQ(m_service->StartService(_tagComParam{}), StartResult::Started);
+    COpcLineClient lister;
+    COpcLineClient reader;
+    ASSERT_TRUE(lister.Connect(m_folder.File("opc")));
+    ASSERT_TRUE(reader.Connect(m_folder.File("opc")));
+    const std::string filter = std::string(40, '*') + "x";
+    std::atomic<bool> listed{true};
+    std::thread listing([&] {
+        for (int i = 0; i < 20; ++i)
+            listed = listed && lister.Ask("flat " + filter, 5000) == std::vector<std::string>{"ok"};
+    });
+    // Well within one poll cycle of three meters on a real line.
+    constexpr auto kSlowestRead = 500ms;
+    auto slowest = 0ms;
+    for (int i = 0; i < 40; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(reader.Ask("read FT2.1通道瞬时流量", 5000).size(), 2u) << i;
+        slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start));
+    }
+    listing.join();
+    EXPECT_TRUE(listed);
+    EXPECT_LT(slowest, kSlowestRead);
+}
+
+// Stopping (the exit button, SIGTERM) while a client lists the largest address space with the
+// costliest filter a line may carry: the service and the socket stop within seconds.
+TEST_F(OpcConcurrencyTest, StopReturnsWhileAClientIsInsideAListing) {
+    for (int station = 4; station <= 255; ++station) {
+        m_table.push_back(
+            {MakeMeter(station, "Meter" + std::to_string(station), "", 64, true), nullptr});
+        m_callback->AddMeter(m_table.back());
+    }
+    ASSERT_TRUE(m_socket->Start());
+    ASSERT_EQ(m_service->StartService(_tagComParam{}), StartResult::Started);
+    // Each character of a name meets the long set once more after the star: about a second
+    // for the whole address space.
+    const std::string costly = "*[" + std::string(COpcSession::kMaxFilter - 3, 'b') + "]";
+    COpcLineClient lister;
+    ASSERT_TRUE(lister.Connect(m_folder.File("opc")));
+    std::string lines;
+    for (int i = 0; i < 6; ++i)
+        lines += "flat " + costly + "\n";
+    ASSERT_EQ(send(lister.Fd(), lines.data(), lines.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(lines.size()));
+    std::this_thread::sleep_for(100ms);  // inside the first listing
+    const auto start = std::chrono::steady_clock::now();
+    m_service->StopService();
+    m_socket->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    const std::string last = lister.NextLine(5000);
+    EXPECT_TRUE(last.empty() || last == "error: the server is stopping") << last;
+}
+
+// A descriptor limit for the test's own process, put back afterwards.
+class DescriptorLimit {
+  public:
+    explicit DescriptorLimit(rlim_t soft) {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = soft;
+        m_set = setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+    bool IsSet() const { return m_set; }
+
+  private:
+    rlimit m_saved{};
+    bool m_set = false;
+};
+
+int OpenDescriptors() {
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+        count += fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    return count;
+}
+
+// The descriptor limit that leaves `count` numbers free (descriptors above it stay open).
+rlim_t LimitLeavingFree(int count) {
+    int fd = 0;
+    for (int free = 0; free < count; ++fd)
+        free += fcntl(fd, F_GETFD) == -1 ? 1 : 0;
+    return static_cast<rlim_t>(fd);
+}
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Clients until the process has no descriptor left: the server waits instead of spinning on
+// the failing accept, and once they have all gone their sessions are reaped without any new
+// connection (every descriptor comes back), so the next client is served.
+TEST_F(OpcConcurrencyTest, SessionsAreReapedWhenDescriptorsRunOut) {
+    ASSERT_TRUE(m_socket->Start());
+    const int baseline = OpenDescriptors();
+    DescriptorLimit limit(LimitLeavingFree(40));
+    ASSERT_TRUE(limit.IsSet());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, m_folder.File("opc").c_str(), sizeof address.sun_path - 1);
+    // Made now, connected once no descriptor is left: the server cannot accept it.
+    const int waiting = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ASSERT_GE(waiting, 0);
+    std::vector<int> flood;
+    for (int attempt = 0; attempt < 400 && flood.size() < 200; ++attempt) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            break;  // no descriptor left
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            flood.push_back(fd);
+            continue;
+        }
+        close(fd);  // the backlog is full for the moment
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_GT(flood.size(), 5u);
+    flood.push_back(waiting);
+    // Refused only when the backlog is full already: then others wait there.
+    const bool queued =
+        connect(waiting, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ASSERT_TRUE(queued || errno == EAGAIN) << strerror(errno);
+    std::this_thread::sleep_for(200ms);  // the server meets the limit
+    const double cpu = CpuSeconds();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(CpuSeconds() - cpu, 0.25) << "the accepting thread spins";
+
+    for (int fd : flood)
+        close(fd);
+    for (int wait = 0; wait < 100 && OpenDescriptors() > baseline; ++wait)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(OpenDescriptors(), baseline);
+    COpcLineClient next;
+    ASSERT_TRUE(next.Connect(m_folder.File("opc")));
+    EXPECT_EQ(next.Ask("branches", 5000), (std::vector<std::string>{"FT1", "FT2", "FT3", "ok"}));
+}
+
+// Past the cap a client gets a refusal line and the connection ends; once one has gone, the
+// next is served.
+TEST_F(OpcConcurrencyTest, ClientsPastTheCapAreRefusedWithALine) {
+    COpcSocketServer socket(m_callback.get(), m_folder.File("capped"), 2);
+    ASSERT_TRUE(socket.Start());
+    auto first = std::make_unique<COpcLineClient>();
+    COpcLineClient second;
+    COpcLineClient third;
+    ASSERT_TRUE(first->Connect(m_folder.File("capped")));
+    ASSERT_TRUE(second.Connect(m_folder.File("capped")));
+    ASSERT_TRUE(third.Connect(m_folder.File("capped")));
+    EXPECT_EQ(first->Greeting(), "connected; type help");
+    EXPECT_EQ(third.Greeting(), "error: too many clients (at most 2); try again later");
+    EXPECT_EQ(third.NextLine(5000), "");  // closed
+    EXPECT_EQ(second.Ask("branches", 5000).back(), "ok");
+    first.reset();
+    bool served = false;
+    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+        COpcLineClient fourth;
+        served =
+            fourth.Connect(m_folder.File("capped")) && fourth.Greeting() == "connected; type help";
+        if (!served)
+            std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(served);
+}
+
+// A second server of the same socket (a second Pellaton) leaves the running one alone; a socket
+// left by a server that ended is taken over.
+TEST_F(OpcConcurrencyTest, ASecondServerLeavesTheFirstsSocketWorking) {
+    setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+    ASSERT_EQ(OpcInitialize({"{second-test}", "", "", "", "", ""}), 1);
+    const std::string path = OpcGetSocketPath();
+    EXPECT_EQ(path, m_folder.Path() + "{second-test}-" + std::to_string(geteuid()));
+    EXPECT_FALSE(OpcServerRunning());
+    {
+        // What a server that died leaves: a bound socket file nobody listens on.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+    }
+    EXPECT_FALSE(OpcServerRunning());
+    COpcSocketServer first(m_callback.get(), path);
+    ASSERT_TRUE(first.Start());
+    COpcLineClient client;
+    ASSERT_TRUE(client.Connect(path));
+    EXPECT_TRUE(OpcServerRunning());
+
+    COpcSocketServer second(m_callback.get(), path);
+    EXPECT_FALSE(second.Start());
+    EXPECT_EQ(second.State(), OpcSocketState::InUse);
+    second.Stop();
+    EXPECT_EQ(client.Ask("branches", 5000).back(), "ok");
+    COpcLineClient later;
+    ASSERT_TRUE(later.Connect(path));
+    EXPECT_EQ(later.Ask("read FT1.1通道瞬时流量", 5000).back(), "ok");
+    EXPECT_EQ(first.State(), OpcSocketState::Serving);
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The socket's folder must be the user's alone; tests run as root, so "someone else" is a
+// folder handed to another user id.
+TEST(SocketFolderTest, OnlyAFolderOfTheUsersAloneIsUsed) {
+    struct Case {
+        const char* why;
+        void (*make)(const std::string& folder);
+        FolderCheck expected;
+    };
+    const Case cases[] = {
+        {"missing: made owner-only", [](const std::string&) {}, FolderCheck::Ready},
+        {"the user's, owner-only", [](const std::string& f) { mkdir(f.c_str(), 0700); },
+         FolderCheck::Ready},
+        {"readable by the group", [](const std::string& f) { mkdir(f.c_str(), 0750); },
+         FolderCheck::Ready},
+        {"another user's",
+         [](const std::string& f) {
+             mkdir(f.c_str(), 0700);
+             (void)!chown(f.c_str(), geteuid() + 4321, getegid());
+         },
+         FolderCheck::OtherOwner},
+        {"group-writable",
+         [](const std::string& f) {
+             mkdir(f.c_str(), 0700);
+             chmod(f.c_str(), 0770);
+         },
+         FolderCheck::OpenToOthers},
+        {"world-writable and sticky, as /tmp",
+         [](const std::string& f) {
+             mkdir(f.c_str(), 0700);
+             chmod(f.c_str(), 01777);
+         },
+         FolderCheck::OpenToOthers},
+        {"a file", [](const std::string& f) { WriteText(f, ""); }, FolderCheck::NotAFolder},
+        {"a link to a folder of the user's",
+         [](const std::string& f) {
+             mkdir((f + "-real").c_str(), 0700);
+             (void)!symlink((f + "-real").c_str(), f.c_str());
+         },
+         FolderCheck::NotAFolder},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        const std::string folder = temp.File("sockets");
+        c.make(folder);
+        EXPECT_EQ(PreparePrivateFolder(folder), c.expected) << c.why;
+        EXPECT_EQ(PreparePrivateFolder(folder + "/"), c.expected) << c.why;
+        COpcSocketServer socket(nullptr, folder + "/opc");
+        EXPECT_EQ(socket.Start(), c.expected == FolderCheck::Ready) << c.why;
+        EXPECT_EQ(socket.State(), c.expected == FolderCheck::Ready ? OpcSocketState::Serving
+                                                                   : OpcSocketState::FolderRefused)
+            << c.why;
+        socket.Stop();
+        struct stat info {};
+        if (c.expected == FolderCheck::Ready) {
+            ASSERT_EQ(lstat(folder.c_str(), &info), 0) << c.why;
+            EXPECT_EQ(info.st_mode & 022, 0u) << c.why;
+        } else {
+            EXPECT_NE(lstat((folder + "/opc").c_str(), &info), 0) << c.why;  // nothing made
+        }
+    }
+    // Without a runtime folder the socket goes to a folder of the user's own, not into /tmp.
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(OpcSocketFolder(), "/tmp/opc-servers-" + std::to_string(geteuid()) + "/");
 }
 
 }  // namespace

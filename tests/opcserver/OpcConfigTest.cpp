@@ -1,5 +1,6 @@
 // "OPCCfg.ini": the serial section, the meter table and its repairs, on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -336,7 +337,10 @@ TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheData) {
               1);
     const std::string path = OpcRegistrationPath("{reg-test}");
     EXPECT_EQ(path, data.Path() + "opc-servers/{reg-test}.ini");
-    WriteText(data.Path() + "opc-servers/{reg-test}.ini", "[Stale]\nKey=1\n");
+    // A stale registration really there: registering must replace it whole.
+    ASSERT_EQ(mkdir((data.Path() + "opc-servers").c_str(), 0700), 0);
+    WriteText(path, "[Stale]\nKey=1\n");
+    ASSERT_EQ(ReadText(path), "[Stale]\nKey=1\n");
     EXPECT_EQ(OpcRegisterServer(), 0);
     const std::string text = ReadText(path);
     EXPECT_EQ(text.find("[Stale]"), std::string::npos);

@@ -27,6 +27,7 @@
 #include "opcserver/CAddMeterDlg.h"
 #include "opcserver/CServerApp.h"
 #include "opcserver/CServerDlg.h"
+#include "opctoolkit/COpcSocketServer.h"
 #include "opctoolkit/OpcToolkit.h"
 
 namespace {
@@ -378,6 +379,41 @@ TEST_F(ServerDlgTest, MessageBoxesSpeakChinese) {
     });
     Click("1006");
     EXPECT_EQ(buttons, (QStringList{"是(&Y)", "否(&N)", "确定"}));
+}
+
+// The window says when clients cannot reach the server: its socket's folder is open to others,
+// or another server serves on its socket.
+TEST_F(ServerDlgTest, TheWindowSaysWhenClientsCannotConnect) {
+    struct Case {
+        const char* why;
+        mode_t folderMode;
+        bool otherServer;
+        const char* says;  // empty: nothing shown
+    };
+    const Case cases[] = {
+        {"the user's folder", 0700, false, ""},
+        {"a folder the world may write", 0777, false, "的文件夹属于其他用户或他人可写"},
+        {"a folder the group may write", 0770, false, "的文件夹属于其他用户或他人可写"},
+        {"another server on the socket", 0700, true, "已被另一个 Pellaton 使用"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(chmod(m_folder.Path().c_str(), c.folderMode), 0) << c.why;
+        COpcSocketServer other(nullptr, OpcGetSocketPath());
+        if (c.otherServer) {
+            ASSERT_TRUE(other.Start()) << c.why;
+        }
+        Open(false);
+        const QLabel* label = Find<QLabel>("socketState");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->isVisible(), c.says[0] != '\0') << c.why;
+        if (c.says[0] != '\0') {
+            EXPECT_TRUE(label->text().startsWith(QStringLiteral("客户端无法连接: "))) << c.why;
+            EXPECT_TRUE(label->text().endsWith(QString::fromUtf8(c.says))) << c.why;
+        }
+        m_dialog.reset();
+        OpcShutdown();
+        chmod(m_folder.Path().c_str(), 0700);
+    }
 }
 
 }  // namespace

@@ -89,12 +89,20 @@ const std::string* CServerBrowser::EntryAt(size_t position) const {
 }
 
 const char* CServerBrowser::Next() {
-    std::lock_guard lock(Callback()->Lock());
-    for (const std::string* entry = EntryAt(m_nPosition); entry != nullptr;
-         entry = EntryAt(m_nPosition)) {
-        ++m_nPosition;
-        if (m_strFilter.empty() || OpcMatchFilter(entry->c_str(), m_strFilter.c_str(), 0) != 0)
-            return HandOut(*entry);
+    while (!Cancelled()) {
+        std::string entry;
+        {
+            // The lock is held for taking one entry, never for the filter's matching: a
+            // client's listing must not hold up the poll thread or another client.
+            std::lock_guard lock(Callback()->Lock());
+            const std::string* at = EntryAt(m_nPosition);
+            if (at == nullptr)
+                return HandOut("");
+            entry = *at;
+            ++m_nPosition;
+        }
+        if (m_strFilter.empty() || OpcMatchFilter(entry.c_str(), m_strFilter.c_str(), 0) != 0)
+            return HandOut(entry);
     }
     return HandOut("");
 }

@@ -41,8 +41,10 @@ std::string CTagBranch::GetPath() const {
 }
 
 CMeterTag* CTagBranch::FindItem(const std::string& id) const {
-    // A branch name may hold "." itself: every "." is tried as the end of the branch name.
-    for (size_t dot = id.find('.'); dot != std::string::npos; dot = id.find('.', dot + 1)) {
+    // A branch name may hold "." itself: every "." is tried as the end of the branch name (a
+    // branch without children has none to try, which keeps a long dotted identifier cheap).
+    for (size_t dot = m_children.empty() ? std::string::npos : id.find('.');
+         dot != std::string::npos; dot = id.find('.', dot + 1)) {
         const std::shared_ptr<CTagBranch> child = FindChild(id.substr(0, dot));
         CMeterTag* item = child ? child->FindItem(id.substr(dot + 1)) : nullptr;
         if (item != nullptr)

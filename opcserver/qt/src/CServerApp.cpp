@@ -45,6 +45,7 @@ int CServerApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the window hides into the tray
     LoadToolkitTexts();
+    CatchTermination();
     int result = 1;
     if (OpcInitialize(ServerInfo()) != 0) {
         const ServerSwitch which =
@@ -75,22 +76,44 @@ int CServerApp::RunSwitch(bool registering) {
     return result < 0 ? 1 : 0;
 }
 
+// SIGTERM and SIGINT are caught before anything exists that could be left behind: the main
+// window ends as its exit button does; before it exists, an open message box is closed and
+// the program ends without starting.
+void CServerApp::CatchTermination() {
+    if (pipe2(g_termPipe, O_CLOEXEC) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [this, notifier] {
+        notifier->setEnabled(false);  // the first signal is enough
+        m_terminated = true;
+        if (m_dialog != nullptr)
+            m_dialog->OnExit();
+        else if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    std::signal(SIGTERM, OnTerminate);
+    std::signal(SIGINT, OnTerminate);
+}
+
 int CServerApp::RunDialog() {
+    if (m_terminated)
+        return 0;
+    // A second start leaves the running server, its serial line and its socket alone.
+    if (OpcServerRunning()) {
+        QMessageBox::information(nullptr, QStringLiteral("Pellaton"),
+                                 QStringLiteral("Pellaton 已在运行!"));
+        return 0;
+    }
     CModbusLink link;
     CStationPluginLoader loader;
     CSystemFileClock clock;
     CSystemSleeper sleeper;
     CServerDlg dialog({link, loader, clock, sleeper}, QSystemTrayIcon::isSystemTrayAvailable());
-
-    // SIGTERM and a logout end the program as the exit button does.
-    if (pipe2(g_termPipe, O_CLOEXEC) == 0) {
-        auto* notifier = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &dialog);
-        QObject::connect(notifier, &QSocketNotifier::activated, &dialog, &CServerDlg::OnExit);
-        std::signal(SIGTERM, OnTerminate);
-    }
+    m_dialog = &dialog;
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dialog, &CServerDlg::OnExit);
-    dialog.exec();
+    if (!m_terminated)
+        dialog.exec();
+    m_dialog = nullptr;
     dialog.OnStopService();
-    std::signal(SIGTERM, SIG_DFL);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -115,6 +116,11 @@ void CServerDlg::BuildControls() {
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("1003"));
+    m_socketState = new QLabel(this);
+    m_socketState->setObjectName(QStringLiteral("socketState"));
+    m_socketState->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_socketState->setWordWrap(true);
+    m_socketState->hide();
     m_port = new QComboBox(this);
     m_port->setObjectName(QStringLiteral("1004"));
     m_baud = new QComboBox(this);
@@ -146,6 +152,7 @@ void CServerDlg::BuildControls() {
     buttons->addWidget(m_status);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
+    layout->addWidget(m_socketState);
     layout->addLayout(settings);
     layout->addLayout(buttons);
     resize(720, 360);
@@ -174,6 +181,7 @@ void CServerDlg::OnInitDialog(bool useTray, const MeterLoadReport& loaded) {
         m_tray->show();
     }
     OpcSetCallback(m_pCallback);
+    ShowSocketState();
     OnStartService();
     ReportLoadedMeters(loaded);
     if (!useTray)
@@ -195,6 +203,26 @@ void CServerDlg::ReportLoadedMeters(const MeterLoadReport& loaded) {
         QMetaObject::invokeMethod(
             this, [this, text = lines.join(QLatin1Char('\n'))] { Notice(kNotice, text); },
             Qt::QueuedConnection);
+}
+
+void CServerDlg::ShowSocketState() {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(OpcGetSocketPath()));
+    QString problem;
+    switch (OpcGetSocketState()) {
+        case OpcSocketState::Serving:
+            break;
+        case OpcSocketState::FolderRefused:
+            problem = QStringLiteral("%1 的文件夹属于其他用户或他人可写").arg(path);
+            break;
+        case OpcSocketState::InUse:
+            problem = QStringLiteral("%1 已被另一个 Pellaton 使用").arg(path);
+            break;
+        default:
+            problem = QStringLiteral("无法建立套接字 %1").arg(path);
+            break;
+    }
+    m_socketState->setText(QStringLiteral("客户端无法连接: ") + problem);
+    m_socketState->setVisible(!problem.isEmpty());
 }
 
 void CServerDlg::Notice(const QString& caption, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 
 #include "platform/CodePage.h"
@@ -52,7 +53,16 @@ const char* QualityName(uint16_t quality) {
 
 }  // namespace
 
-COpcSession::COpcSession(COPCCallback* callback) : m_pCallback(callback) {}
+COpcSession::COpcSession(COPCCallback* callback, const std::atomic<bool>* stopping)
+    : m_pCallback(callback), m_pStopping(stopping) {}
+
+COPCBrowser& COpcSession::Browser() {
+    if (!m_browser) {
+        m_browser.reset(m_pCallback->CreateBrowser());
+        m_browser->SetCancel(m_pStopping);
+    }
+    return *m_browser;
+}
 
 COpcSession::~COpcSession() {
     ClearWatches();
@@ -70,15 +80,11 @@ std::string COpcSession::Execute(const std::string& line) {
         return Browse(type, argument);
     }
     if (command == "up" || command == "down") {
-        if (!m_browser)
-            m_browser.reset(m_pCallback->CreateBrowser());
-        const int moved = command == "up" ? m_browser->MoveUp() : m_browser->MoveDown(argument);
+        const int moved = command == "up" ? Browser().MoveUp() : Browser().MoveDown(argument);
         return moved != 0 ? kOk : "error: no such branch\n";
     }
     if (command == "id") {
-        if (!m_browser)
-            m_browser.reset(m_pCallback->CreateBrowser());
-        const std::string id = m_browser->GetItemID(argument);
+        const std::string id = Browser().GetItemID(argument);
         return id.empty() ? "error: no such item\n" : GbkToUtf8(id) + "\n" + kOk;
     }
     if (command == "read")
@@ -92,7 +98,8 @@ std::string COpcSession::Execute(const std::string& line) {
     if (command == "watch") {
         const auto [id, period] = SplitLastWord(argument);
         const bool hasPeriod =
-            !period.empty() && std::all_of(period.begin(), period.end(), ::isdigit) && !id.empty();
+            !period.empty() && !id.empty() &&
+            std::all_of(period.begin(), period.end(), [](char c) { return c >= '0' && c <= '9'; });
         return hasPeriod ? AddWatch(id, period) : AddWatch(argument, "");
     }
     if (command == "unwatch") {
@@ -108,12 +115,15 @@ std::string COpcSession::Execute(const std::string& line) {
 }
 
 std::string COpcSession::Browse(int type, const std::string& filter) {
-    if (!m_browser)
-        m_browser.reset(m_pCallback->CreateBrowser());
-    m_browser->BeginBrowse(type, filter, VT_EMPTY, 0);
+    if (filter.size() > kMaxFilter)
+        return "error: filter longer than " + std::to_string(kMaxFilter) + " bytes\n";
+    COPCBrowser& browser = Browser();
+    browser.BeginBrowse(type, filter, VT_EMPTY, 0);
     std::string answer;
-    for (const char* entry = m_browser->Next(); entry[0] != '\0'; entry = m_browser->Next())
+    for (const char* entry = browser.Next(); entry[0] != '\0'; entry = browser.Next())
         answer += GbkToUtf8(entry) + "\n";
+    if (m_pStopping != nullptr && *m_pStopping)
+        return "error: the server is stopping\n";
     return answer + kOk;
 }
 
@@ -173,16 +183,23 @@ std::string COpcSession::Properties(const std::string& id) {
 }
 
 std::string COpcSession::AddWatch(const std::string& id, const std::string& period) {
+    if (m_watches.size() >= kMaxWatches)
+        return "error: at most " + std::to_string(kMaxWatches) +
+               " watches a client (unwatch ends them)\n";
     uint32_t requested = kDefaultWatchMs;
-    if (!period.empty())
-        std::from_chars(period.data(), period.data() + period.size(), requested);
+    if (!period.empty()) {
+        const auto [end, error] =
+            std::from_chars(period.data(), period.data() + period.size(), requested);
+        if (error != std::errc() || end != period.data() + period.size())
+            return "error: period \"" + period + "\" is not 0 to 4294967295 ms\n";
+    }
     CTag* tag = m_pCallback->FindTag(id);
     if (tag == nullptr)
         return Error(OPC_E_UNKNOWNITEMID);
     TagRecord record;
     m_pCallback->FillTag(&record, id);
     const uint32_t periodMs = m_pCallback->AdjustUpdateRate(requested);
-    m_watches.push_back({tag, id, periodMs, {}, false});
+    m_watches.push_back({tag, id, periodMs, {}, false, 0});
     return "watching " + GbkToUtf8(m_pCallback->GetTagItemID(tag)) + " (" +
            VarTypeName(record.nativeDataType) + ") every " + std::to_string(periodMs) + " ms\n" +
            kOk;
@@ -194,9 +211,12 @@ void COpcSession::ClearWatches() {
     m_watches.clear();
 }
 
-std::string COpcSession::TakeChanges() {
+std::string COpcSession::TakeChanges(uint64_t nowMs) {
     std::string lines;
     for (Watch& watch : m_watches) {
+        if (watch.dueMs > nowMs)
+            continue;
+        watch.dueMs = nowMs + watch.periodMs;
         const TagSnapshot now = m_pCallback->Read(watch.tag);
         const bool changed = !watch.reported || now.quality != watch.last.quality ||
                              VariantToText(now.value) != VariantToText(watch.last.value) ||
@@ -210,9 +230,12 @@ std::string COpcSession::TakeChanges() {
     return lines;
 }
 
-uint32_t COpcSession::WatchPeriodMs() const {
-    uint32_t shortest = 0;
+int COpcSession::MsToNextReport(uint64_t nowMs) const {
+    if (m_watches.empty())
+        return -1;
+    uint64_t due = UINT64_MAX;
     for (const Watch& watch : m_watches)
-        shortest = shortest == 0 ? watch.periodMs : std::min(shortest, watch.periodMs);
-    return shortest;
+        due = std::min(due, watch.dueMs);
+    const uint64_t wait = due > nowMs ? due - nowMs : 0;
+    return static_cast<int>(std::min<uint64_t>(wait, INT_MAX));
 }

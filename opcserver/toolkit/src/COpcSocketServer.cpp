@@ -2,19 +2,27 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "opctoolkit/COpcSession.h"
+#include "opctoolkit/PrivateFolder.h"
 
 namespace {
 
-constexpr size_t kMaxLine = 4096;
+// Out of descriptors, the accepting thread waits this long for a client to end before it
+// tries again (a finished client wakes it at once).
+constexpr int kBackOffMs = 200;
 
 bool SendAll(int fd, const std::string& text) {
     size_t sent = 0;
@@ -29,39 +37,80 @@ bool SendAll(int fd, const std::string& text) {
     return true;
 }
 
+// A refusal goes out without waiting: the client may never read it.
+void Refuse(int fd, const std::string& line) {
+    (void)!send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
+}
+
+uint64_t SteadyMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+bool TooFewDescriptors(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 }  // namespace
 
-COpcSocketServer::COpcSocketServer(COPCCallback* callback, std::string path)
-    : m_pCallback(callback), m_path(std::move(path)) {}
+COpcSocketServer::COpcSocketServer(COPCCallback* callback, std::string path, size_t maxClients)
+    : m_pCallback(callback), m_path(std::move(path)), m_maxClients(maxClients) {}
 
 COpcSocketServer::~COpcSocketServer() {
     Stop();
 }
 
 bool COpcSocketServer::Start() {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (m_path.size() >= sizeof address.sun_path || pipe2(m_wake, O_CLOEXEC) != 0)
-        return false;
-    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
-    m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0)
-        return false;
-    unlink(m_path.c_str());  // a socket left by a server that died
-    // Owner-only from its creation on: no other user may connect even for a moment.
-    const mode_t oldMask = umask(0177);
-    const bool bound = bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    umask(oldMask);
-    if (!bound || listen(m_listener, 16) != 0) {
-        close(m_listener);
-        m_listener = -1;
+    if (m_state == OpcSocketState::Serving)
+        return true;
+    m_stopping = false;
+    const OpcSocketState state = Listen();
+    if (state != OpcSocketState::Serving) {
+        Stop();
+        m_state = state;
         return false;
     }
+    m_state = state;
     m_acceptThread = std::thread(&COpcSocketServer::Accept, this);
     return true;
 }
 
+OpcSocketState COpcSocketServer::Listen() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (m_path.size() >= sizeof address.sun_path)
+        return OpcSocketState::Failed;
+    std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
+    if (PreparePrivateFolder(std::filesystem::path(m_path).parent_path().string()) !=
+        FolderCheck::Ready)
+        return OpcSocketState::FolderRefused;
+    // The lock decides which server owns the socket: a socket found by its holder was left by
+    // a server that ended, one found by anyone else is alive and stays.
+    m_lock = open((m_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0)
+        return OpcSocketState::Failed;
+    if (flock(m_lock, LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? OpcSocketState::InUse : OpcSocketState::Failed;
+    m_finished = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_finished < 0 || pipe2(m_wake, O_CLOEXEC) != 0)
+        return OpcSocketState::Failed;
+    m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0)
+        return OpcSocketState::Failed;
+    unlink(m_path.c_str());
+    // Owner-only from its creation on: no other user may connect even for a moment.
+    const mode_t oldMask = umask(0177);
+    const bool bound = bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    umask(oldMask);
+    if (!bound || listen(m_listener, 16) != 0)
+        return OpcSocketState::Failed;
+    return OpcSocketState::Serving;
+}
+
 void COpcSocketServer::Stop() {
+    m_stopping = true;
     if (m_wake[1] >= 0) {
         const char stop = 1;
         (void)!write(m_wake[1], &stop, 1);
@@ -77,16 +126,20 @@ void COpcSocketServer::Stop() {
     if (m_listener >= 0) {
         close(m_listener);
         m_listener = -1;
-        unlink(m_path.c_str());
+        if (m_state == OpcSocketState::Serving)
+            unlink(m_path.c_str());
     }
-    for (int& fd : m_wake) {
-        if (fd >= 0)
-            close(fd);
-        fd = -1;
+    for (int* fd : {&m_wake[0], &m_wake[1], &m_finished, &m_lock}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
     }
+    m_state = OpcSocketState::Stopped;
 }
 
 void COpcSocketServer::JoinFinishedClients() {
+    uint64_t count = 0;
+    (void)!read(m_finished, &count, sizeof count);
     for (auto it = m_clients.begin(); it != m_clients.end();) {
         if (!it->done) {
             ++it;
@@ -99,37 +152,59 @@ void COpcSocketServer::JoinFinishedClients() {
 }
 
 void COpcSocketServer::Accept() {
+    bool backOff = false;
     for (;;) {
-        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        JoinFinishedClients();
+        // Out of descriptors, the listener is left alone until a client ends or a moment has
+        // passed: the waiting connection would make it ready again at once.
+        pollfd fds[3] = {{m_wake[0], POLLIN, 0},
+                         {m_finished, POLLIN, 0},
+                         {backOff ? -1 : m_listener, POLLIN, 0}};
+        if (poll(fds, 3, backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
             return;
-        if (fds[1].revents != 0)
+        if (fds[0].revents != 0)
             return;
-        if (fds[0].revents == 0)
+        backOff = false;
+        if (fds[2].revents == 0)
             continue;
         const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        JoinFinishedClients();
-        Client& client = m_clients.emplace_back();
-        client.fd = fd;
+        if (fd >= 0)
+            Admit(fd);
+        else
+            backOff = TooFewDescriptors(errno);
+    }
+}
+
+void COpcSocketServer::Admit(int fd) {
+    if (m_clients.size() >= m_maxClients) {
+        Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
+                       "); try again later\n");
+        return;
+    }
+    Client& client = m_clients.emplace_back();
+    client.fd = fd;
+    try {
         client.thread = std::thread(&COpcSocketServer::Serve, this, &client);
+    } catch (const std::system_error&) {
+        m_clients.pop_back();
+        Refuse(fd, "error: the server is out of threads; try again later\n");
     }
 }
 
 void COpcSocketServer::Serve(Client* client) {
     Converse(client->fd);
     client->done = true;  // the descriptor is closed after the join, so Stop may shut it down
+    const uint64_t one = 1;
+    (void)!write(m_finished, &one, sizeof one);
 }
 
 void COpcSocketServer::Converse(int fd) {
-    COpcSession session(m_pCallback);
+    COpcSession session(m_pCallback, &m_stopping);
     std::string pending;
     bool open = SendAll(fd, "connected; type help\n");
-    while (open) {
-        const uint32_t period = session.WatchPeriodMs();
+    while (open && !m_stopping) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        const int ready = poll(fds, 2, period == 0 ? -1 : static_cast<int>(period));
+        const int ready = poll(fds, 2, session.MsToNextReport(SteadyMs()));
         if (ready < 0 && errno != EINTR)
             break;
         if (fds[1].revents != 0)
@@ -140,7 +215,7 @@ void COpcSocketServer::Converse(int fd) {
             if (got <= 0)
                 break;
             pending.append(buffer, static_cast<size_t>(got));
-            for (size_t end = pending.find('\n'); end != std::string::npos;
+            for (size_t end = pending.find('\n'); end != std::string::npos && open && !m_stopping;
                  end = pending.find('\n')) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
@@ -148,14 +223,14 @@ void COpcSocketServer::Converse(int fd) {
                     open = false;
                     break;
                 }
-                open = SendAll(fd, session.Execute(line)) && open;
+                open = SendAll(fd, session.Execute(line));
             }
             if (open && pending.size() > kMaxLine) {
-                SendAll(fd, "error: line too long\n");
+                SendAll(fd, "error: line longer than " + std::to_string(kMaxLine) + " bytes\n");
                 open = false;
             }
         }
-        const std::string changes = session.TakeChanges();
+        const std::string changes = session.TakeChanges(SteadyMs());
         if (open && !changes.empty())
             open = SendAll(fd, changes);
     }

@@ -1,15 +1,21 @@
 #include "opctoolkit/OpcToolkit.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "opctoolkit/COPCCallback.h"
 #include "opctoolkit/COpcSocketServer.h"
+#include "opctoolkit/PrivateFolder.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -78,33 +84,50 @@ bool MatchSet(const char** pattern, const char* text, size_t width, int caseSens
     return found != negate;
 }
 
+// One character of the text against the pattern's element at *pattern ('?', '#', a set or
+// a character); on a match *pattern moves past the element.
+bool MatchOne(const char** pattern, const char* text, int caseSensitive) {
+    const size_t width = CharWidth(text);
+    const char* p = *pattern;
+    if (*p == '[')
+        return MatchSet(pattern, text, width, caseSensitive);
+    const bool ok = *p == '?' ||
+                    (*p == '#' && width == 1 && std::isdigit(static_cast<unsigned char>(*text))) ||
+                    (CharWidth(p) == width && SameChar(p, text, width, caseSensitive));
+    if (ok)
+        *pattern += *p == '?' || *p == '#' ? 1 : width;
+    return ok;
+}
+
+// Every element but '*' takes one character, so a failed try after a '*' only needs the
+// '*' to take one character more: the latest '*' is the one point to go back to, and the
+// work is at most the text's length times the pattern's.
 bool Match(const char* text, const char* pattern, int caseSensitive) {
-    while (*pattern != '\0') {
+    const char* starPattern = nullptr;  // the pattern just after the latest '*'
+    const char* starText = nullptr;     // where the text stood when that '*' took nothing more
+    while (*text != '\0') {
         if (*pattern == '*') {
-            for (const char* rest = text;; rest += CharWidth(rest)) {
-                if (Match(rest, pattern + 1, caseSensitive))
-                    return true;
-                if (*rest == '\0')
-                    return false;
-            }
+            while (*pattern == '*')
+                ++pattern;
+            starPattern = pattern;
+            starText = text;
+            continue;
         }
-        if (*text == '\0')
+        const char* next = pattern;
+        if (*pattern != '\0' && MatchOne(&next, text, caseSensitive)) {
+            pattern = next;
+            text += CharWidth(text);
+            continue;
+        }
+        if (starPattern == nullptr)
             return false;
-        const size_t width = CharWidth(text);
-        if (*pattern == '[') {
-            if (!MatchSet(&pattern, text, width, caseSensitive))
-                return false;
-        } else {
-            const bool ok =
-                *pattern == '?' || (*pattern == '#' && std::isdigit(*text)) ||
-                (CharWidth(pattern) == width && SameChar(pattern, text, width, caseSensitive));
-            if (!ok)
-                return false;
-            pattern += *pattern == '?' || *pattern == '#' ? 1 : width;
-        }
-        text += width;
+        starText += CharWidth(starText);
+        text = starText;
+        pattern = starPattern;
     }
-    return *text == '\0';
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
 }
 
 }  // namespace
@@ -113,9 +136,31 @@ std::string OpcRegistrationPath(const std::string& classId) {
     return DataFolder() + "opc-servers/" + classId + ".ini";
 }
 
+std::string OpcSocketFolder() {
+    const std::string uid = std::to_string(geteuid());
+    return FolderFromEnvironment("XDG_RUNTIME_DIR", ("/tmp/opc-servers-" + uid).c_str());
+}
+
 std::string OpcSocketPath(const std::string& classId) {
-    return FolderFromEnvironment("XDG_RUNTIME_DIR", "/tmp") + classId + "-" +
-           std::to_string(getuid());
+    return OpcSocketFolder() + classId + "-" + std::to_string(geteuid());
+}
+
+bool OpcServerRunning() {
+    const std::string path = OpcGetSocketPath();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path ||
+        PreparePrivateFolder(OpcSocketFolder()) != FolderCheck::Ready)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // A server too busy to take the connection at once is running all the same.
+    const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ||
+                          errno == EAGAIN || errno == EINPROGRESS;
+    close(fd);
+    return answered;
 }
 
 int OpcInitialize(const OpcServerInfo& info) {
@@ -162,6 +207,15 @@ void OpcSetCallback(COPCCallback* callback) {
     if (!toolkit.socket->Start())
         fprintf(stderr, "OPC toolkit: no clients can connect: cannot listen on %s\n",
                 toolkit.socket->Path().c_str());
+}
+
+std::string OpcGetSocketPath() {
+    return OpcSocketPath(TheToolkit().info.classId);
+}
+
+OpcSocketState OpcGetSocketState() {
+    const Toolkit& toolkit = TheToolkit();
+    return toolkit.socket ? toolkit.socket->State() : OpcSocketState::Stopped;
 }
 
 void OpcShutdown() {

@@ -36,7 +36,8 @@ std::optional<double> AsNumber(const COpcVariant& in) {
                 --last;
             double value = 0;
             const auto [end, error] = std::from_chars(first, last, value);
-            if (first == last || error != std::errc() || end != last)
+            // "nan", "inf" and "infinity" are no numbers a client may write.
+            if (first == last || error != std::errc() || end != last || !std::isfinite(value))
                 return std::nullopt;
             return value;
         }
@@ -103,6 +104,8 @@ HRESULT VariantChangeType(COpcVariant* out, const COpcVariant& in, VARTYPE type)
     const std::optional<double> number = AsNumber(in);
     if (!number)
         return DISP_E_TYPEMISMATCH;
+    if (!std::isfinite(*number))
+        return DISP_E_OVERFLOW;  // no item type holds it as a finite value
     switch (type) {
         case VT_R8:
             *out = COpcVariant::R8(*number);
@@ -111,8 +114,7 @@ HRESULT VariantChangeType(COpcVariant* out, const COpcVariant& in, VARTYPE type)
             *out = COpcVariant::Date(*number);
             return S_OK;
         case VT_R4: {
-            const double magnitude = std::fabs(*number);
-            if (std::isfinite(*number) && magnitude > std::numeric_limits<float>::max())
+            if (std::fabs(*number) > std::numeric_limits<float>::max())
                 return DISP_E_OVERFLOW;
             *out = COpcVariant::R4(static_cast<float>(*number));
             return S_OK;

@@ -1,7 +1,8 @@
 #pragma once
 // One client's walk through the address space: the current branch (shared, so a meter
 // deleted under it does not pull it away), a browse type, a name filter and the position of
-// the next entry. Every call runs under the callback's lock.
+// the next entry. Every call takes the callback's lock; Next takes it for one entry at a time
+// and matches the name filter outside it.
 #include <array>
 #include <memory>
 #include <string>

@@ -60,6 +60,8 @@ class CServerDlg : public QDialog {
     void FillValueRows();
     void SetCurrentMeter(int index);
     void ShowServiceState();
+    // Says in the window when clients cannot reach the server over its socket.
+    void ShowSocketState();
     void Notice(const QString& caption, const QString& text);
 
     CMeterTable m_table;
@@ -72,6 +74,7 @@ class CServerDlg : public QDialog {
     QTreeWidget* m_meterList = nullptr;  // 1009
     QTreeWidget* m_valueList = nullptr;  // 1011
     QLabel* m_status = nullptr;          // 1003
+    QLabel* m_socketState = nullptr;     // shown while clients cannot connect
     QComboBox* m_port = nullptr;         // 1004
     QComboBox* m_baud = nullptr;         // 1005
     QPushButton* m_start = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // One client's browsing context in a server's address space; the server derives from it.
 // The toolkit creates it through COPCCallback::CreateBrowser and deletes it.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,14 @@ class COPCBrowser {
     virtual const char* Next() = 0;
     virtual void Reset() = 0;
 
+    // A flag the toolkit sets when it stops serving: Next then ends its walk at once.
+    void SetCancel(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
+
   protected:
+    bool Cancelled() const { return m_pCancel != nullptr && m_pCancel->load(); }
+
     COPCCallback* m_pCallback;
+
+  private:
+    const std::atomic<bool>* m_pCancel = nullptr;
 };

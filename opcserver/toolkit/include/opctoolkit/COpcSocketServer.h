@@ -1,26 +1,39 @@
 #pragma once
 // Serves a callback's clients on a Unix stream socket: one thread accepts, one thread a
 // client runs its COpcSession line by line and, between lines, reports its watched items at
-// their update period. Stop ends every client and joins every thread.
+// their update periods. The socket lives in a folder only the user may write (PrivateFolder);
+// a lock file beside it makes one server its owner, so a running server's socket is never
+// taken over. What a client can cost is bounded: the number of clients at once (more are
+// refused with a line), the length of a line, and what COpcSession allows per line. Finished
+// clients are joined as they end; running out of descriptors makes the accepting thread wait
+// for one to be freed instead of spinning. Stop ends every client at once (a listing gives up
+// between two entries) and joins every thread.
 #include <atomic>
+#include <cstddef>
 #include <list>
-#include <memory>
 #include <string>
 #include <thread>
+
+#include "opctoolkit/OpcSocketState.h"
 
 class COPCCallback;
 
 class COpcSocketServer {
   public:
-    COpcSocketServer(COPCCallback* callback, std::string path);
+    static constexpr size_t kMaxClients = 64;
+    static constexpr size_t kMaxLine = 4096;
+
+    COpcSocketServer(COPCCallback* callback, std::string path, size_t maxClients = kMaxClients);
     ~COpcSocketServer();
     COpcSocketServer(const COpcSocketServer&) = delete;
     COpcSocketServer& operator=(const COpcSocketServer&) = delete;
 
-    // Creates the socket (owner-only) and starts accepting; false when it cannot.
+    // Creates the socket (owner-only) and starts accepting; false when it cannot (State says
+    // why).
     bool Start();
     void Stop();
     const std::string& Path() const { return m_path; }
+    OpcSocketState State() const { return m_state; }
 
   private:
     struct Client {
@@ -29,7 +42,10 @@ class COpcSocketServer {
         std::thread thread;
     };
 
+    OpcSocketState Listen();
     void Accept();
+    // Serves the new client in a thread of its own, or refuses it with a line.
+    void Admit(int fd);
     void Serve(Client* client);
     void Converse(int fd);
     // Only the accepting thread changes the list, and Stop once it has ended.
@@ -37,8 +53,13 @@ class COpcSocketServer {
 
     COPCCallback* m_pCallback;
     std::string m_path;
+    size_t m_maxClients;
+    OpcSocketState m_state = OpcSocketState::Stopped;
     int m_listener = -1;
+    int m_lock = -1;           // the lock file, held while serving
     int m_wake[2] = {-1, -1};  // written by Stop: every thread polls it
+    int m_finished = -1;       // an eventfd that a client's thread counts up as it ends
+    std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
     std::list<Client> m_clients;
 };

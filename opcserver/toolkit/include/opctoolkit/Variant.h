@@ -42,6 +42,8 @@ struct COpcVariant {
 };
 
 // The value as `type` into `out`. On failure `out` is left untouched and the error returned.
+// Only finite numbers convert: a text "nan" or "inf" is no number (DISP_E_TYPEMISMATCH), an
+// infinite or NaN value fits no numeric type (DISP_E_OVERFLOW).
 HRESULT VariantChangeType(COpcVariant* out, const COpcVariant& in, VARTYPE type);
 
 // Numbers in the shortest form that reads back the same ("12.5"); dates as
