@@ -77,3 +77,9 @@ uint32_t CLabelBook::DeleteAll() {
     }
     return 0;
 }
+
+int CLabelBook::IndexAfterDeletion(int k, int first, int count) {
+    if (k < first)
+        return k;
+    return k < first + count ? -1 : k - count;
+}
