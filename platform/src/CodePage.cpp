@@ -105,6 +105,10 @@ std::string_view UpToNul(std::string_view text) {
 
 }  // namespace
 
+std::string FieldText(std::string_view field) {
+    return std::string(UpToNul(field));
+}
+
 size_t GbkCutLength(std::string_view gbk, size_t maxBytes) {
     size_t i = 0;
     while (i < gbk.size() && i < maxBytes) {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QRadioButton>
 
 #include "CModalAnswers.h"
@@ -62,6 +63,78 @@ TEST_F(DialogFixture, RefusedRangesKeepTheDialogOpenAndCancelWritesNothing) {
                                   QStringLiteral("输入的数值或文字超出允许范围！")}));
     view.reset();
     EXPECT_EQ(FileBytes(path), before);
+}
+
+// OK without an edit gives the file back byte for byte, whichever page is shown: a 31-byte tag,
+// a unit that is no GBK ("\xA1 A") and tags ending in half a character are not rewritten.
+TEST_F(DialogFixture, OkWithoutEditsLeavesTheFileByteIdentical) {
+    spec = ExactSpec(3, 100, kInterval);
+    spec.channel[0].name = std::string(31, 'N');
+    spec.channel[0].unit =
+        "\xA1\x20"
+        "A";
+    spec.channel[1].name = "Tag\xB0";
+    spec.channel[1].unit =
+        "\xA1\x20"
+        "A";
+    spec.channel[2].name = std::string(30, 'L') + "\xB0";
+    spec.device = std::string(30, 'D') + "\xB0";
+    path = folder.File("bytes.plr");
+    ASSERT_TRUE(WriteExactFile(path, spec, {}));
+    OpenNative(path).reset();  // closing sets the file's length once
+    const std::vector<uint8_t> before = FileBytes(path);
+    for (int pages = 0; pages < 3; ++pages) {
+        auto view = OpenView();
+        ASSERT_NE(view, nullptr);
+        bool closed = false;
+        OnNextModal<CFileCfgDlg>([&](CFileCfgDlg* dialog) {
+            for (int i = 0; i < pages; ++i)
+                Click(dialog, 1037);
+            Click(dialog, 1);
+            closed = !dialog->isVisible();
+        });
+        view->RunCommand(kFileInfo);
+        EXPECT_TRUE(closed);
+        view.reset();
+        EXPECT_EQ(FirstDifference(FileBytes(path), before), -1)
+            << "channel " << pages + 1 << " shown";
+    }
+}
+
+// A pen width that does not fit a byte is refused on OK from any page: its page comes back
+// with the message, and nothing is written.
+TEST_F(DialogFixture, BadPenWidthOnAnotherPageIsRefused) {
+    OpenNative(path).reset();  // closing sets the file's length once
+    const std::vector<uint8_t> before = FileBytes(path);
+    auto view = OpenView();
+    ASSERT_NE(view, nullptr);
+    for (const char* width : {"0", "300", "-1"}) {
+        QStringList texts;
+        QString title;
+        QString shownWidth;
+        bool open = false;
+        OnNextModal<CFileCfgDlg>([&](CFileCfgDlg* dialog) {
+            Control<QComboBox>(dialog, 1049)->setEditText(width);
+            Click(dialog, 1037);  // channel 2
+            Control<QComboBox>(dialog, 1049)->setEditText("2");
+            CModalAnswers answers;
+            answers.Box(QMessageBox::Ok);
+            Click(dialog, 1);
+            texts = answers.Texts();
+            open = dialog->isVisible();
+            title = Control<QGroupBox>(dialog, 1043)->title();
+            shownWidth = Control<QComboBox>(dialog, 1049)->currentText();
+            if (open)
+                Click(dialog, 2);
+        });
+        view->RunCommand(kFileInfo);
+        EXPECT_EQ(texts, QStringList{QStringLiteral("输入的数值或文字超出允许范围！")}) << width;
+        EXPECT_TRUE(open) << width;
+        EXPECT_EQ(title, QStringLiteral("通道 1 信息")) << width;
+        EXPECT_EQ(shownWidth, QString::fromLatin1(width));
+    }
+    view.reset();
+    EXPECT_EQ(FirstDifference(FileBytes(path), before), -1);
 }
 
 TEST_F(DialogFixture, ValueLabelNamesHoldTenBytes) {

@@ -151,6 +151,51 @@ TEST_F(NativeInfo, AnEditLeftWithoutApplyChangesNothing) {
     EXPECT_EQ(FileBytes(path), before);
 }
 
+// Texts nobody edited go back as they were stored, on the page shown and on the others: a
+// 31-byte tag, a unit that is no GBK, a tag ending in half a character.
+TEST(NativeInfoBytes, ApplyWithoutEditsKeepsEveryByte) {
+    TempFolder folder;
+    mkfixture::NativeSpec spec = ExactSpec(3, 10, 10);
+    spec.channel[0].name = std::string(31, 'N');
+    spec.channel[0].unit =
+        "\xA1\x20"
+        "A";
+    spec.channel[1].name = "Tag\xB0";
+    spec.channel[2].name = std::string(30, 'L') + "\xB0";
+    spec.device = std::string(31, 'D');
+    const std::string path = folder.File("bytes.plr");
+    ASSERT_TRUE(WriteExactFile(path, spec, {}));
+    OpenNative(path).reset();  // closing sets the file's length after its label area once
+    const std::vector<uint8_t> before = FileBytes(path);
+    for (int pages = 0; pages < 4; ++pages) {
+        auto file = OpenNative(path);
+        ASSERT_NE(file, nullptr);
+        CFileInfoEdit edit(*file);
+        for (int i = 0; i < pages; ++i)
+            edit.NextChannel(edit.Page());
+        EXPECT_EQ(edit.RefusedPage(edit.Page()), -1);
+        ASSERT_TRUE(edit.Apply(edit.Page()));
+        ASSERT_TRUE(file->WriteHeader());
+        file.reset();
+        EXPECT_EQ(FirstDifference(FileBytes(path), before), -1) << pages << " page changes";
+    }
+}
+
+TEST_F(NativeInfo, PenWidthsOfEveryPageAreChecked) {
+    CFileInfoEdit edit(*file);
+    FileInfoChannel page = edit.Page();
+    page.penWidth = 300;
+    edit.NextChannel(page);
+    EXPECT_EQ(edit.RefusedPage(edit.Page()), 0) << "a page left behind";
+    FileInfoChannel shown = edit.Page();
+    shown.penWidth = -1;
+    EXPECT_EQ(edit.RefusedPage(shown), 0) << "the first refused page";
+    edit.PrevChannel(shown);
+    page = edit.Page();
+    page.penWidth = 8;
+    EXPECT_EQ(edit.RefusedPage(page), 1) << "the page shown before";
+}
+
 // The poll thread stores totals while the dialog is open and while it writes back.
 TEST_F(NativeInfo, TotalsStoredMeanwhileSurvive) {
     std::atomic<bool> stop{false};

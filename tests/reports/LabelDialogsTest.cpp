@@ -99,6 +99,40 @@ TEST_F(DialogFixture, ManagerRenamesInPlaceAndListsInOrderOfAdding) {
     EXPECT_STREQ(text, "late");
 }
 
+// A name edited in the list stays edited when another label is deleted, and OK writes it.
+TEST_F(DialogFixture, ManagerKeepsARenameAcrossADelete) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CManLabelDlg dialog;
+    dialog.SetFile(file.get());
+    dialog.resize(420, 300);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CEditListCtrl* list = dialog.List();
+    const QPoint cell = list->visualItemRect(list->item(1, 2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTRY_VERIFY(list->findChild<CItemEdit*>() != nullptr);
+    CItemEdit* editor = list->findChild<CItemEdit*>();
+    editor->setText(QStringLiteral("renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(list->findChild<CItemEdit*>() == nullptr);
+
+    list->setCurrentCell(0, 1);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    Click(&dialog, 1088);
+    EXPECT_TRUE(answers.AllUsed());
+    EXPECT_EQ(file->GetLabelCount(), 1);
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("renamed")) << "kept across the delete";
+    Click(&dialog, 1);
+    char text[16] = {};
+    EXPECT_EQ(file->GetLabel(0, text), start + 20);
+    EXPECT_STREQ(text, "renamed");
+}
+
 TEST_F(DialogFixture, DeleteAsksFirstThenWantsASelection) {
     auto file = OpenNative(path);
     ASSERT_NE(file, nullptr);

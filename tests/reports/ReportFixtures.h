@@ -1,6 +1,7 @@
 #pragma once
 // Native files for the report tests: generated, then given chosen raw values where a test
 // needs exact ones.
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -55,4 +56,12 @@ inline std::unique_ptr<CQFile> OpenNative(const std::string& path) {
 inline std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Where two files' bytes first differ (the shorter length when one is a prefix of the other);
+// -1 when they are the same.
+inline std::ptrdiff_t FirstDifference(const std::vector<uint8_t>& a,
+                                      const std::vector<uint8_t>& b) {
+    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return inA == a.end() && inB == b.end() ? -1 : inA - a.begin();
 }

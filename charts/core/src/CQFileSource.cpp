@@ -1,20 +1,11 @@
 #include "charts/CQFileSource.h"
 
-#include <cstring>
-
 #include "datafile/CGrfFile.h"
 #include "datafile/CGrfSegment.h"
 #include "datafile/CHistoryDoc.h"
 #include "datafile/CMeterDataSet.h"
+#include "platform/CodePage.h"
 #include "platform/LittleEndian.h"
-
-namespace {
-
-std::string FieldText(const char* field, size_t width) {
-    return std::string(field, strnlen(field, width));
-}
-
-}  // namespace
 
 const _tagChnlInfo* CQFileSource::Channel(int ch) const {
     if (ch < 0 || ch >= m_file->GetChannelCount() || ch >= CQFile::kMaxChannels)
@@ -61,7 +52,7 @@ std::string CQFileSource::GetValueFormat(int ch) const {
     char format[16] = {};
     if (!m_file->GetValueFormat(ch, format))
         return {};
-    return FieldText(format, sizeof format);
+    return FieldText({format, sizeof format});
 }
 
 const CGrfSegment* CQFileSource::LabelSegment() const {
@@ -89,11 +80,11 @@ ChartLabel CQFileSource::GetLabel(int k) const {
                 sizeof record)
             return label;
         label.time = ReadU32(record);
-        label.text = FieldText(reinterpret_cast<const char*>(record + 4), 16);
+        label.text = FieldText({reinterpret_cast<const char*>(record + 4), 16});
         return label;
     }
     label.time = m_file->GetLabel(k, text);
-    label.text = FieldText(text, sizeof text);
+    label.text = FieldText({text, sizeof text});
     return label;
 }
 
@@ -112,7 +103,7 @@ ChartDisplay CQFileSource::GetDisplay() const {
     for (int i = 0; i < 2; ++i) {
         d.lines[i].on = f.m_bRefLine[i] != 0;
         d.lines[i].value = f.m_fRefLine[i];
-        d.lines[i].caption = FieldText(f.m_szRefLine[i], sizeof f.m_szRefLine[i]);
+        d.lines[i].caption = FieldText({f.m_szRefLine[i], sizeof f.m_szRefLine[i]});
     }
     return d;
 }

@@ -19,6 +19,9 @@ std::string Utf8ToBig5(std::string_view utf8);
 std::string SimplifiedToTraditional(std::string_view utf8);
 std::string TraditionalToSimplified(std::string_view utf8);
 
+// The text of a fixed-width stored field: its bytes up to the first zero byte, or all of them.
+std::string FieldText(std::string_view field);
+
 // Length of text cut to at most maxBytes bytes without splitting a GBK double-byte character.
 size_t GbkCutLength(std::string_view gbk, size_t maxBytes);
 

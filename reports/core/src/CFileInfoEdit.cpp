@@ -14,15 +14,16 @@ namespace {
 
 constexpr size_t kUnitPart = 16;  // the unit field holds the unit, then the signal type
 
-std::string FieldText(const char* field, size_t n) {
-    size_t length = 0;
-    while (length < n && field[length] != '\0')
-        ++length;
-    return std::string(field, length);
+// The edited text cut to its field; an unchanged one as it is.
+void StoreText(std::string& stored, const std::string& shown, size_t maxBytes) {
+    if (shown != stored)
+        stored = shown.substr(0, GbkCutLength(shown, maxBytes));
 }
 
-std::string Cut(const std::string& text, size_t maxBytes) {
-    return text.substr(0, GbkCutLength(text, maxBytes));
+// Writes the text into its field only when it is not the text loaded from there.
+void WriteEdited(char* field, const std::string& text, const std::string& loaded, size_t n) {
+    if (text != loaded)
+        CQFile::FitText(field, text, n);
 }
 
 bool FitsByte(int n) {
@@ -51,17 +52,19 @@ CFileInfoEdit::CFileInfoEdit(CQFile& file) : m_file(file) {
     display.ringCount = file.m_nRingCount;
     display.revolution = file.m_nRevolution;
     display.scientific = file.m_bScientific;
-    alias = FieldText(file.m_szDevice, sizeof file.m_szDevice);
+    alias = FieldText({file.m_szDevice, sizeof file.m_szDevice});
+    m_loadedAlias = alias;
     for (int ch = 0; ch < ChannelCount(); ++ch) {
         const _tagChnlInfo& info = file.m_Chnl[ch];
         FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
         c.state = info.nState;
         c.colour = info.clrChnl;
         c.penWidth = info.nPenWidth;
-        c.unit = FieldText(info.szUnit, kUnitPart);
-        c.signalType = FieldText(info.szUnit + kUnitPart, kUnitPart);
-        c.tag = FieldText(info.szName, sizeof info.szName);
+        c.unit = FieldText({info.szUnit, kUnitPart});
+        c.signalType = FieldText({info.szUnit + kUnitPart, kUnitPart});
+        c.tag = FieldText({info.szName, sizeof info.szName});
     }
+    m_loaded = m_copy;
 }
 
 std::string CFileInfoEdit::IntervalText() const {
@@ -81,9 +84,9 @@ void CFileInfoEdit::StorePage(const FileInfoChannel& shown) {
     c.state = shown.state;
     c.colour = shown.colour;
     c.penWidth = shown.penWidth;
-    c.unit = Cut(shown.unit, kUnitPart - 1);
-    c.tag = Cut(shown.tag, Segmented() ? 31 : 30);
-    c.signalType = Cut(shown.signalType, kUnitPart - 1);
+    StoreText(c.unit, shown.unit, kUnitPart - 1);
+    StoreText(c.tag, shown.tag, Segmented() ? 31 : 30);
+    StoreText(c.signalType, shown.signalType, kUnitPart - 1);
 }
 
 void CFileInfoEdit::MoveTo(int channel, const FileInfoChannel& shown) {
@@ -135,6 +138,15 @@ uint32_t CFileInfoEdit::Check(const FileInfoDisplay& d, const FileInfoChannel& s
     return 0;
 }
 
+int CFileInfoEdit::RefusedPage(const FileInfoChannel& shown) const {
+    for (int ch = 0; ch < ChannelCount(); ++ch) {
+        const FileInfoChannel& page = ch == m_current ? shown : m_copy[static_cast<size_t>(ch)];
+        if (!FitsByte(page.penWidth))
+            return ch;
+    }
+    return -1;
+}
+
 bool CFileInfoEdit::Apply(const FileInfoChannel& shown) {
     StorePage(shown);
     display.xGrids = std::clamp(display.xGrids, 1, 100);
@@ -152,9 +164,10 @@ void CFileInfoEdit::ApplyNative() {
         info.nState = static_cast<uint8_t>(c.state);
         info.clrChnl = c.colour;
         info.nPenWidth = static_cast<uint8_t>(c.penWidth);
-        CQFile::FitText(info.szUnit, c.unit, kUnitPart);
-        CQFile::FitText(info.szUnit + kUnitPart, c.signalType, kUnitPart);
-        CQFile::FitText(info.szName, c.tag, 31);
+        const FileInfoChannel& loaded = m_loaded[static_cast<size_t>(ch)];
+        WriteEdited(info.szUnit, c.unit, loaded.unit, kUnitPart);
+        WriteEdited(info.szUnit + kUnitPart, c.signalType, loaded.signalType, kUnitPart);
+        WriteEdited(info.szName, c.tag, loaded.tag, 31);
     }
     m_file.m_bGridShown = static_cast<uint8_t>(display.gridShown);
     m_file.m_clrBk = display.backColour;
@@ -168,7 +181,7 @@ void CFileInfoEdit::ApplyNative() {
     m_file.m_fYLow = display.yLow;
     m_file.m_fYHigh = display.yHigh;
     m_file.m_bScientific = static_cast<uint8_t>(display.scientific);
-    CQFile::FitText(m_file.m_szDevice, alias, 31);
+    WriteEdited(m_file.m_szDevice, alias, m_loadedAlias, 31);
 }
 
 bool CFileInfoEdit::ApplySegmented() {
@@ -183,8 +196,9 @@ bool CFileInfoEdit::ApplySegmented() {
         entry.nState = static_cast<uint8_t>(c.state);
         entry.clrChnl = c.colour;
         entry.nPenWidth = static_cast<uint8_t>(c.penWidth);
-        CQFile::FitText(entry.szUnit, c.unit, sizeof entry.szUnit);
-        CQFile::FitText(entry.szName, c.tag, sizeof entry.szName);
+        const FileInfoChannel& loaded = m_loaded[static_cast<size_t>(ch)];
+        WriteEdited(entry.szUnit, c.unit, loaded.unit, sizeof entry.szUnit);
+        WriteEdited(entry.szName, c.tag, loaded.tag, sizeof entry.szName);
     }
     _tagDispParam& image = document.GetDisplay();
     image.nYMode = display.yMode;
@@ -198,8 +212,8 @@ bool CFileInfoEdit::ApplySegmented() {
     image.clrGrid = display.gridColour;
     image.clrBk = display.backColour;
     image.bScientific = display.scientific;
-    CQFile::FitText(table.szAlias, alias, sizeof table.szAlias);
-    CQFile::FitText(m_file.m_szDevice, alias, sizeof table.szAlias);
+    WriteEdited(table.szAlias, alias, m_loadedAlias, sizeof table.szAlias);
+    WriteEdited(m_file.m_szDevice, alias, m_loadedAlias, sizeof table.szAlias);
     bool ok = true;
     CGrfFile* container = document.GetContainer();
     WriteImage<sizeof(_tagMeterInfo)>(container, "METER1", &table, ok);

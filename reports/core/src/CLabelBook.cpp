@@ -2,19 +2,9 @@
 
 #include "datafile/CGrfFile.h"
 #include "datafile/CHistoryDoc.h"
+#include "platform/CodePage.h"
 #include "platform/LittleEndian.h"
 #include "reports/ReportTextIds.h"
-
-namespace {
-
-std::string FieldText(const char* field, size_t n) {
-    size_t length = 0;
-    while (length < n && field[length] != '\0')
-        ++length;
-    return std::string(field, length);
-}
-
-}  // namespace
 
 CGrfSegment* CLabelBook::Segment() const {
     CGrfFile* container = m_file.m_pHistoryDoc->GetContainer();
@@ -40,7 +30,7 @@ BookLabel CLabelBook::Get(int k) const {
     char text[16] = {};
     if (!Segmented()) {
         const int64_t t = m_file.GetLabel(k, text);
-        return {t, FieldText(text, sizeof text)};
+        return {t, FieldText({text, sizeof text})};
     }
     uint8_t record[CGrfSegment::kRecordSize] = {};
     const CGrfSegment* segment = Segment();
@@ -48,7 +38,7 @@ BookLabel CLabelBook::Get(int k) const {
         segment->Read(uint64_t{CGrfSegment::kRecordSize} * k, sizeof record, record) !=
             sizeof record)
         return {};
-    return {ReadU32(record), FieldText(reinterpret_cast<const char*>(record + 4), 16)};
+    return {ReadU32(record), FieldText({reinterpret_cast<const char*>(record + 4), 16})};
 }
 
 uint32_t CLabelBook::Add(int64_t t, std::string_view text) {
@@ -86,4 +76,10 @@ uint32_t CLabelBook::DeleteAll() {
             return refused;
     }
     return 0;
+}
+
+int CLabelBook::IndexAfterDeletion(int k, int first, int count) {
+    if (k < first)
+        return k;
+    return k < first + count ? -1 : k - count;
 }

@@ -5,17 +5,13 @@
 #include <cstring>
 
 #include "charts/ValueText.h"
+#include "platform/CodePage.h"
 #include "platform/Numeric.h"
 
 namespace {
 
 constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
 constexpr int kBorderSlack = 2;  // a border is hit within [border - 2, border + 2)
-
-// Stored texts end at their first zero byte.
-std::string Stored(const std::string& bytes) {
-    return std::string(bytes.c_str());
-}
 
 ChartRect Narrowed(ChartRect r, int inset) {
     r.left += inset;
@@ -85,7 +81,7 @@ void CListModel::ComputeWidths() {
     m_widths[1] = kTimeWidth;
     for (int i = 0; i < m_channels; ++i) {
         const size_t bytes =
-            Stored(m_file->GetChannelName(i)).size() + Stored(m_file->GetUnitText(i)).size();
+            FieldText(m_file->GetChannelName(i)).size() + FieldText(m_file->GetUnitText(i)).size();
         const int w = std::max(kMinChannelWidth, static_cast<int>(9 * bytes));
         m_widths[static_cast<size_t>(i) + 2] = m_file->GetChannelState(i) == 2 ? 0 : w;
     }
@@ -281,8 +277,8 @@ std::string CListModel::CopyText(const Texts& texts) const {
     GetSelection(&a, &b);
     std::string out = texts.timeCaption + "\t";
     for (int ch = 0; ch < m_channels; ++ch) {
-        out += texts.name(Stored(m_file->GetChannelName(ch)));
-        const std::string unit = Stored(m_file->GetUnitText(ch));
+        out += texts.name(FieldText(m_file->GetChannelName(ch)));
+        const std::string unit = FieldText(m_file->GetUnitText(ch));
         if (!unit.empty())
             out += "(" + texts.unit(unit) + ")";
         out += "\t";
@@ -316,8 +312,8 @@ ListText CListModel::HeaderText(int column) const {
         return t;
     }
     t.kind = ListText::Stored;
-    t.text = Stored(m_file->GetChannelName(column - 2));
-    t.unit = Stored(m_file->GetUnitText(column - 2));
+    t.text = FieldText(m_file->GetChannelName(column - 2));
+    t.unit = FieldText(m_file->GetUnitText(column - 2));
     return t;
 }
 
@@ -449,7 +445,7 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
     ListText device;
     device.kind = ListText::Stored;
     device.caption = kDeviceCaption;
-    device.text = Stored(m_file->GetDeviceName());
+    device.text = FieldText(m_file->GetDeviceName());
     items.push_back(Text(ListItem::TextAt, {L, footer, L, footer}, device, ListColour::Black,
                          fontHeight, true));
     ListText when;

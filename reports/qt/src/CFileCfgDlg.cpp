@@ -72,6 +72,23 @@ int StateOf(Qt::CheckState check) {
     return check == Qt::PartiallyChecked ? kChannelOff : (check == Qt::Checked ? 1 : 0);
 }
 
+// The round-chart time item shown for a stored index (a day for an unknown one).
+int RevolutionItem(int revolution) {
+    return revolution >= 0 && revolution <= 2 ? revolution : 2;
+}
+
+// What goes back is what came from the file unless the user changed the field: a text
+// that does not convert (or a float with more digits than the field shows) keeps its value.
+void TakeEdited(std::string& stored, const QString& text) {
+    if (text != StoredToQString(stored))
+        stored = QStringToStored(text);
+}
+
+void TakeEdited(float& stored, const QString& text, float value) {
+    if (text != FloatFieldText(stored))
+        stored = value;
+}
+
 }  // namespace
 
 CFileCfgDlg::CFileCfgDlg(QWidget* parent) : QDialog(parent) {
@@ -222,7 +239,7 @@ void CFileCfgDlg::ShowDisplay() {
     m_xGrids->setText(QString::number(d.xGrids));
     m_yGrids->setText(QString::number(d.yGrids));
     m_ringCount->setText(QString::number(d.ringCount));
-    m_ringTime->setCurrentIndex(d.revolution >= 0 && d.revolution <= 2 ? d.revolution : 2);
+    m_ringTime->setCurrentIndex(RevolutionItem(d.revolution));
     m_scientific->setChecked(d.scientific != 0);
 }
 
@@ -254,8 +271,8 @@ std::optional<FileInfoChannel> CFileCfgDlg::ReadPage() {
     page.state = StateOf(m_channelShown->checkState());
     page.colour = m_channelColour->GetColor();
     page.penWidth = *penWidth;
-    page.unit = QStringToStored(m_unit->currentText());
-    page.tag = QStringToStored(m_tag->text());
+    TakeEdited(page.unit, m_unit->currentText());
+    TakeEdited(page.tag, m_tag->text());
     return page;
 }
 
@@ -271,14 +288,17 @@ std::optional<FileInfoDisplay> CFileCfgDlg::ReadDisplay() {
     d.gridShown = m_gridShown->isChecked() ? 1 : 0;
     d.backColour = m_backColour->GetColor();
     d.gridColour = m_gridColour->GetColor();
-    d.xMode = std::max(m_xMode->checkedId(), 0);
-    d.yMode = std::max(m_yMode->checkedId(), 0);
-    d.yLow = *yLow;
-    d.yHigh = *yHigh;
+    if (m_xMode->checkedId() >= 0)
+        d.xMode = m_xMode->checkedId();
+    if (m_yMode->checkedId() >= 0)
+        d.yMode = m_yMode->checkedId();
+    TakeEdited(d.yLow, m_yLow->text(), *yLow);
+    TakeEdited(d.yHigh, m_yHigh->text(), *yHigh);
     d.xGrids = *xGrids;
     d.yGrids = *yGrids;
     d.ringCount = *rings;
-    d.revolution = m_ringTime->currentIndex();
+    if (m_ringTime->currentIndex() != RevolutionItem(d.revolution))
+        d.revolution = m_ringTime->currentIndex();
     d.scientific = m_scientific->isChecked() ? 1 : 0;
     return d;
 }
@@ -327,8 +347,14 @@ void CFileCfgDlg::accept() {
         ShowReportMessage(this, refused, QMessageBox::Critical);
         return;
     }
+    if (const int refusedPage = m_edit->RefusedPage(*page); refusedPage >= 0) {
+        m_edit->MoveTo(refusedPage, *page);
+        ShowChannel();
+        ShowReportMessage(this, reportid::kValueOutOfRange, QMessageBox::Critical);
+        return;
+    }
     m_edit->display = *display;
-    m_edit->alias = QStringToStored(m_alias->text());
+    TakeEdited(m_edit->alias, m_alias->text());
     const auto apply = [this, &page] { m_applied = m_edit->Apply(*page); };
     if (m_guard)
         m_guard(apply);

@@ -67,6 +67,25 @@ void CManLabelDlg::Fill() {
     }
 }
 
+std::map<int, QString> CManLabelDlg::Renames() const {
+    std::map<int, QString> renames;
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        const QString name = m_list->item(row, kNameColumn)->text();
+        if (static_cast<size_t>(row) >= m_shownNames.size() || name != m_shownNames[row])
+            renames.emplace(row, name);
+    }
+    return renames;
+}
+
+void CManLabelDlg::Refill(const std::map<int, QString>& renames, int first, int count) {
+    Fill();
+    for (const auto& [k, name] : renames) {
+        const int row = CLabelBook::IndexAfterDeletion(k, first, count);
+        if (row >= 0 && row < m_list->rowCount())
+            m_list->item(row, kNameColumn)->setText(name);
+    }
+}
+
 bool CManLabelDlg::Reported(uint32_t refusal) {
     if (refusal == 0)
         return true;
@@ -82,27 +101,32 @@ void CManLabelDlg::OnDelete() {
         ShowReportMessage(this, reportid::kSelectLabel, QMessageBox::Information);
         return;
     }
-    if (m_file)
-        Reported(CLabelBook(*m_file).Delete(row));
-    Fill();
+    if (!m_file)
+        return;
+    const std::map<int, QString> renames = Renames();
+    CLabelBook book(*m_file);
+    const int before = book.Count();
+    Reported(book.Delete(row));
+    Refill(renames, row, before - book.Count());
 }
 
 void CManLabelDlg::OnDeleteAll() {
     if (!AskReportQuestion(this, reportid::kConfirmDelete))
         return;
-    if (m_file)
-        Reported(CLabelBook(*m_file).DeleteAll());
-    Fill();
+    if (!m_file)
+        return;
+    const std::map<int, QString> renames = Renames();
+    CLabelBook book(*m_file);
+    const int before = book.Count();
+    Reported(book.DeleteAll());
+    Refill(renames, 0, before - book.Count());
 }
 
 void CManLabelDlg::accept() {
     if (m_file) {
         // Only edited names are written back: an unchanged name keeps its stored bytes.
         CLabelBook book(*m_file);
-        for (int row = 0; row < m_list->rowCount(); ++row) {
-            const QString name = m_list->item(row, kNameColumn)->text();
-            if (static_cast<size_t>(row) < m_shownNames.size() && name == m_shownNames[row])
-                continue;
+        for (const auto& [row, name] : Renames()) {
             if (!Reported(book.Rename(row, QStringToStored(name, 15))))
                 break;
         }

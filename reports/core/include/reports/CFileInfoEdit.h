@@ -3,7 +3,9 @@
 // dialog. It works on a copy of what it edits and writes back only that: into the data file
 // object's header fields and channel records (saved by the caller's WriteHeader), or, for a
 // file bound to a segmented document, into the document's channel table and display block and
-// their "METER1" and "DMDISP" segments. Totals, ranges and limits are never written.
+// their "METER1" and "DMDISP" segments. Totals, ranges and limits are never written, and a
+// text (unit, tag, signal type, device name) only when it was edited: the others keep the
+// bytes they were loaded with.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -55,7 +57,11 @@ class CFileInfoEdit {
     // last channel.
     void NextChannel(const FileInfoChannel& shown);
     void PrevChannel(const FileInfoChannel& shown);
-    // Store the shown page into the current channel.
+    // Store the shown page into the current channel, then show the given one (wrapped into
+    // the channels).
+    void MoveTo(int channel, const FileInfoChannel& shown);
+    // Store the shown page into the current channel. A text that differs from the page's is
+    // cut to its field; an unchanged one keeps its bytes.
     void StorePage(const FileInfoChannel& shown);
     // The default display settings; every channel takes default colour i mod 8 and, unless
     // switched off, is shown. Unsaved edits of the page shown are discarded.
@@ -65,6 +71,9 @@ class CFileInfoEdit {
     // percent range outside 0 .. 100, 61271 Y low not below Y high, kValueOutOfRange a
     // non-finite Y limit or a pen width or round-chart grid count outside 1 .. 255.
     static uint32_t Check(const FileInfoDisplay& display, const FileInfoChannel& shown);
+    // The first channel whose pen width does not fit a byte (1 .. 255), with the shown page
+    // standing for the current channel; -1 when every page can be written.
+    int RefusedPage(const FileInfoChannel& shown) const;
 
     // Stores the shown page and writes everything edited back (grid counts limited to
     // 1 .. 100). False when a segment of a segmented file could not be rewritten.
@@ -73,11 +82,13 @@ class CFileInfoEdit {
   private:
     bool Segmented() const { return m_file.m_pHistoryDoc != nullptr; }
     int ChannelCount() const { return m_file.GetChannelCount(); }
-    void MoveTo(int channel, const FileInfoChannel& shown);
     void ApplyNative();
     bool ApplySegmented();
 
     CQFile& m_file;
     int m_current = 0;
     std::array<FileInfoChannel, CQFile::kMaxChannels> m_copy{};
+    // The texts as loaded, to tell the edited ones.
+    std::array<FileInfoChannel, CQFile::kMaxChannels> m_loaded{};
+    std::string m_loadedAlias;
 };

@@ -31,6 +31,9 @@ class CLabelBook {
     // Deletes label 0 until none is left; stops at the first refusal with its reason.
     uint32_t DeleteAll();
 
+    // Where label k is after `count` labels from `first` on were deleted; -1 for a deleted one.
+    static int IndexAfterDeletion(int k, int first, int count);
+
   private:
     CGrfSegment* Segment() const;
     bool Segmented() const { return m_file.m_pHistoryDoc != nullptr; }

@@ -2,6 +2,7 @@
 // The label manager (172): the file's labels in the order they were added, renamed in place,
 // deleted one by one or all together. Deletions are written at once; renames on OK.
 #include <QDialog>
+#include <map>
 #include <vector>
 
 #include "datafile/CQFile.h"
@@ -25,6 +26,11 @@ class CManLabelDlg : public QDialog {
 
   private:
     void Fill();
+    // The names edited in the list and not written yet, by row.
+    std::map<int, QString> Renames() const;
+    // Fills the list again after `count` labels from `first` on were deleted; the names edited
+    // in the remaining rows stay as edited, to be written on OK.
+    void Refill(const std::map<int, QString>& renames, int first, int count);
     // Shows the refusal of a change, if any; true when there was none.
     bool Reported(uint32_t refusal);
 
