@@ -44,7 +44,7 @@ void BM_LayoutAlone(benchmark::State& state) {
     for (auto _ : state) {
         CReportLayout layout = CReportLayout::ForFile(file);
         layout.Build(file.GetChannelCount(), file.GetStartTime(), file.GetEndTime(),
-                     CReportLayout::ReaderOf(file));
+                     CReportLayout::TotalsOf(file));
         cells = static_cast<int64_t>(layout.RowCount()) * (layout.ColumnCount() - 1);
         benchmark::DoNotOptimize(layout);
     }

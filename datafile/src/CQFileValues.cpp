@@ -400,7 +400,7 @@ std::string CQFile::GetUnitText(int ch) {
 }
 
 // Report files only: the value size of 8 it sets would move a native file's label area.
-bool CQFile::GetPeriodTotal(int ch, int64_t t, double* out) {
+bool CQFile::GetPeriodTotal(int ch, int64_t t, int64_t* out) {
     if (!m_bReportFile || !m_file.Data() || ch < 0 || ch >= m_nChannels || t < m_tStart ||
         t > m_tEnd || m_nInterval <= 0)
         return false;
@@ -414,6 +414,15 @@ bool CQFile::GetPeriodTotal(int ch, int64_t t, double* out) {
     if (!m_file.ReadAt(offset, total, sizeof total))
         return false;
     if (out)
-        *out = static_cast<double>(static_cast<int64_t>(ReadU64(total)));
+        *out = static_cast<int64_t>(ReadU64(total));
     return true;
+}
+
+int64_t CQFile::GetStoredPeriods() const {
+    if (!m_bReportFile || m_nChannels <= 0)
+        return 0;
+    const uint64_t totals = 192 + 64 * uint64_t{m_nChannels};
+    const uint64_t size = m_file.FileSize();
+    const uint64_t stored = size > totals ? (size - totals) / (uint64_t{m_nChannels} * 8) : 0;
+    return static_cast<int64_t>(std::min<uint64_t>(stored, m_nCapacity));
 }

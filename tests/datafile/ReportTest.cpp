@@ -40,13 +40,13 @@ TEST(Report, PeriodTotalsAcrossTheSpan) {
     CQFile file;
     ASSERT_TRUE(file.Open(path));
     const int64_t start = file.GetStartTime();
-    double total = 0;
+    int64_t total = 0;
     ASSERT_TRUE(file.GetPeriodTotal(1, start + 3 * 3600 + 59, &total));
-    EXPECT_EQ(total, 42.0);
+    EXPECT_EQ(total, 42);
     ASSERT_TRUE(file.GetPeriodTotal(0, start + 90 * 60, &total)) << "90 minutes: record 1";
-    EXPECT_EQ(total, static_cast<double>(mkfixture::ReportTotal(0, 1)));
+    EXPECT_EQ(total, mkfixture::ReportTotal(0, 1));
     ASSERT_TRUE(file.GetPeriodTotal(1, file.GetEndTime(), &total)) << "exactly the end";
-    EXPECT_EQ(total, static_cast<double>(mkfixture::ReportTotal(1, spec.records - 1)));
+    EXPECT_EQ(total, mkfixture::ReportTotal(1, spec.records - 1));
     EXPECT_FALSE(file.GetPeriodTotal(1, file.GetEndTime() + 1, &total));
     EXPECT_FALSE(file.GetPeriodTotal(0, start - 1, nullptr));
     EXPECT_TRUE(file.GetPeriodTotal(0, start, nullptr)) << "out may be null";
@@ -69,6 +69,7 @@ TEST(Report, TotalsBeyondTheFileFailAndTheFileIsNeverChanged) {
         EXPECT_TRUE(file.GetPeriodTotal(0, start + 10 * 3600, nullptr));
         EXPECT_FALSE(file.GetPeriodTotal(1, start + 10 * 3600, nullptr));
         EXPECT_FALSE(file.GetPeriodTotal(0, start + 11 * 3600, nullptr));
+        EXPECT_EQ(file.GetStoredPeriods(), 10) << "the capacity cut at the end of the file";
     }
     EXPECT_EQ(ReadBytes(path), bytes) << "closing a report file does not resize it";
 }

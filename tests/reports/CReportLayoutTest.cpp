@@ -2,9 +2,13 @@
 // tests pin TZ), so local hours are those written here.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "TempFolder.h"
+#include "ZoneScope.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
+#include "platform/Numeric.h"
 #include "reports/CReportLayout.h"
 
 namespace {
@@ -15,30 +19,34 @@ int64_t At(int day, int hour, int month = 1, int year = 2026) {
     return LocalTime(year, month, day, hour, 0, 0);
 }
 
-// Every period in the range reads its index from 1, so the cells show which periods the
-// table holds; a read outside the range is a fault of the layout.
-CReportLayout::TotalReader PeriodIndex(int64_t start, int64_t end, int64_t first, int period) {
-    return [=](int, int64_t t, double* total) {
-        EXPECT_GE(t, start);
-        EXPECT_LE(t, end);
-        *total = static_cast<double>((t - first) / period + 1);
-        return true;
-    };
+// Records stamped from `first` on, one period apart: each reads its index from the record
+// stamped at the range start (or the one holding it) on, counting from 1, so the cells show
+// which records the table holds; a read outside the range is a fault of the layout.
+CReportLayout::Totals PeriodIndex(int64_t start, int64_t end, int64_t first, int period) {
+    const int64_t firstShown = FloorDiv(start - first, period);
+    return {first, [=](int, int64_t t, int64_t* total) {
+                EXPECT_GE(t, start);
+                EXPECT_LE(t, end);
+                *total = FloorDiv(t - first, period) - firstShown + 1;
+                return true;
+            }};
 }
 
-// A row as "date:first-last" of its filled columns, which must be contiguous.
+// A row as "date:first-last" of each run of filled columns ("date:0-0" when none is filled).
 std::string RowShape(const CReportLayout& layout, int row) {
+    std::string shape = layout.CellText(row, 0) + ":";
     int first = 0;
-    int last = 0;
-    for (int c = 1; c < layout.ColumnCount(); ++c) {
-        if (!layout.CellValue(row, c, nullptr))
-            continue;
-        if (first == 0)
+    for (int c = 1; c <= layout.ColumnCount(); ++c) {
+        const bool filled = c < layout.ColumnCount() && layout.CellValue(row, c, nullptr);
+        if (filled && first == 0)
             first = c;
-        EXPECT_TRUE(last == 0 || last == c - 1) << "gap in row " << row;
-        last = c;
+        if (!filled && first != 0) {
+            shape += (shape.back() == ':' ? "" : ",") + std::to_string(first) + "-" +
+                     std::to_string(c - 1);
+            first = 0;
+        }
     }
-    return layout.CellText(row, 0) + ":" + std::to_string(first) + "-" + std::to_string(last);
+    return shape.back() == ':' ? shape + "0-0" : shape;
 }
 
 // The values of the period rows of the first block in reading order, and each block's sum
@@ -98,6 +106,7 @@ struct LayoutCase {
     int64_t start;
     int64_t end;
     std::vector<std::string> rows;  // the period rows of channel 1
+    int64_t origin = 0;             // the stamp of a record; 0: the start
 };
 
 const LayoutCase kPeriodCases[] = {
@@ -109,26 +118,46 @@ const LayoutCase kPeriodCases[] = {
      {"2026-01-05:2-24", "2026-01-06:1-4"}},
     {"HourlyShorterThanADayOneRow", 0, 8, At(5, 10), At(5, 15), {"2026-01-05:2-7"}},
     {"HourlyTwoHoursFillTwoCells", 0, 8, At(5, 10), At(5, 11), {"2026-01-05:2-3"}},
-    {"HourlyStartBeforeSettlementDayPlusOneHour",
+    {"HourlyStartBeforeSettlementEndsThePreviousDay",
      0,
      8,
      At(5, 7),
      At(6, 7),
-     {"2026-01-05:23-24", "2026-01-05:1-23"}},
-    {"HourlyStartAtSettlementEndsItsRow",
+     {"2026-01-04:23-24", "2026-01-05:1-23"}},
+    {"HourlyStartAtSettlementEndsThePreviousDay",
      0,
      8,
      At(5, 8),
      At(6, 9),
-     {"2026-01-05:24-24", "2026-01-05:1-24", "2026-01-06:1-1"}},
-    {"HourlyMidnightSettlement", 0, 0, At(5, 0), At(6, 0), {"2026-01-05:24-24", "2026-01-05:1-24"}},
+     {"2026-01-04:24-24", "2026-01-05:1-24", "2026-01-06:1-1"}},
+    {"HourlyMidnightSettlement", 0, 0, At(5, 0), At(6, 0), {"2026-01-04:24-24", "2026-01-05:1-24"}},
+    {"HourlyStartMidPeriodShowsTheRecordHoldingIt",
+     0,
+     8,
+     At(5, 10) + 1800,
+     At(5, 12),
+     {"2026-01-05:2-4"},
+     At(5, 10)},
     {"EightHourStartAt20", 1, 0, At(5, 20), At(7, 4), {"2026-01-05:2-3", "2026-01-06:1-3"}},
     {"EightHourStartAt05DatedTheDayBefore",
      1,
      0,
      At(5, 5),
      At(6, 5),
-     {"2026-01-04:3-3", "2026-01-05:1-3"}},
+     {"2026-01-04:3-3", "2026-01-05:1-3"},
+     At(5, 0)},
+    {"EightHourStartAtSettlementDatedLikeAnyOtherStart",
+     1,
+     8,
+     At(1, 8, 5, 2024),
+     At(2, 8, 5, 2024),
+     {"2024-04-30:3-3", "2024-05-01:1-3"}},
+    {"EightHourRecordsOffTheSettlementHourTakeTheNearestPeriod",
+     1,
+     8,
+     At(5, 13),
+     At(6, 13),
+     {"2026-01-05:1-3", "2026-01-06:1-1"}},
     {"EightHourStartBeforeSettlementBelongsToThePreviousDay",
      1,
      8,
@@ -147,7 +176,7 @@ const LayoutCase kPeriodCases[] = {
      20,
      At(6, 8),
      At(7, 8),
-     {"2026-01-06:1-2", "2026-01-07:1-1"}},
+     {"2026-01-05:1-2", "2026-01-06:1-1"}},
 };
 
 TEST(CReportLayout, PeriodReportsHoldEveryPeriodOnce) {
@@ -155,7 +184,8 @@ TEST(CReportLayout, PeriodReportsHoldEveryPeriodOnce) {
         SCOPED_TRACE(c.name);
         CReportLayout layout(c.type, c.settle, 0);
         const int period = layout.PeriodSeconds();
-        layout.Build(2, c.start, c.end, PeriodIndex(c.start, c.end, c.start, period));
+        const int64_t origin = c.origin ? c.origin : c.start;
+        layout.Build(2, c.start, c.end, PeriodIndex(c.start, c.end, origin, period));
         ASSERT_EQ(layout.RowCount(), 2 * (static_cast<int>(c.rows.size()) + 3));
         EXPECT_EQ(layout.CellText(0, 0), "通道1");
         std::vector<std::string> shapes;
@@ -166,10 +196,108 @@ TEST(CReportLayout, PeriodReportsHoldEveryPeriodOnce) {
         EXPECT_EQ(layout.CellText(sumRow + 2, 0), "通道2");
         EXPECT_EQ(layout.CellText(sumRow + 1, 0), "");
         const std::vector<int64_t> cells = CheckBlocks(layout, false);
-        const int64_t periods = (c.end - c.start) / period + 1;
+        const int64_t periods =
+            FloorDiv(c.end - origin, period) - FloorDiv(c.start - origin, period) + 1;
         ASSERT_EQ(static_cast<int64_t>(cells.size()), periods);
         for (size_t i = 0; i < cells.size(); ++i)
             EXPECT_EQ(cells[i], static_cast<int64_t>(i) + 1);
+    }
+}
+
+// A local wall-clock time, turned into seconds in the zone of the case.
+struct Wall {
+    int year, month, day, hour;
+    int64_t Seconds() const { return zones::LocalTime(year, month, day, hour); }
+};
+
+struct ClockChangeCase {
+    const char* name;
+    const char* zone;
+    int type;
+    int settle;
+    Wall start;
+    Wall end;
+    std::vector<std::string> rows;
+    int sharedColumn = 0;  // the column of a repeated hour, holding the sum of its two records
+    int64_t sharedSum = 0;
+};
+
+// Records every period from the start: a settlement day stays one row whatever its length, a
+// record that the clock change moved by an hour stays in its period, and the repeated hour of
+// an autumn change adds its two records in the column of that hour.
+const ClockChangeCase kClockChangeCases[] = {
+    {"BerlinSpringHourlyDayOf23Hours",
+     zones::kBerlin,
+     0,
+     0,
+     {2024, 3, 31, 1},
+     {2024, 4, 1, 0},
+     {"2024-03-31:1-1,3-24"}},
+    {"BerlinAutumnHourlyRepeatedHourSharesItsCell",
+     zones::kBerlin,
+     0,
+     0,
+     {2024, 10, 27, 1},
+     {2024, 10, 28, 0},
+     {"2024-10-27:1-24"},
+     2,
+     2 + 3},
+    {"BerlinSpringEightHourRecordsAnHourLate",
+     zones::kBerlin,
+     1,
+     0,
+     {2024, 3, 30, 0},
+     {2024, 4, 1, 17},
+     {"2024-03-29:3-3", "2024-03-30:1-3", "2024-03-31:1-3", "2024-04-01:1-2"}},
+    {"BerlinAutumnEightHourRecordsAnHourEarly",
+     zones::kBerlin,
+     1,
+     0,
+     {2024, 10, 26, 0},
+     {2024, 10, 28, 23},
+     {"2024-10-25:3-3", "2024-10-26:1-3", "2024-10-27:1-3", "2024-10-28:1-3"}},
+    {"BerlinAutumnTwelveHourSettlement8",
+     zones::kBerlin,
+     2,
+     8,
+     {2024, 10, 26, 20},
+     {2024, 10, 28, 19},
+     {"2024-10-26:1-2", "2024-10-27:1-2", "2024-10-28:1-1"}},
+    {"AdelaideAutumnHourlySettlement8",
+     zones::kAdelaide,
+     0,
+     8,
+     {2024, 4, 6, 9},
+     {2024, 4, 7, 8},
+     {"2024-04-06:1-24"},
+     18,
+     18 + 19},
+};
+
+TEST(CReportLayout, ClockChangeDaysKeepOneRowPerSettlementDay) {
+    for (const ClockChangeCase& c : kClockChangeCases) {
+        SCOPED_TRACE(c.name);
+        CZoneScope zone(c.zone);
+        CReportLayout layout(c.type, c.settle, 0);
+        const int period = layout.PeriodSeconds();
+        const int64_t start = c.start.Seconds();
+        const int64_t end = c.end.Seconds();
+        layout.Build(1, start, end, PeriodIndex(start, end, start, period));
+        std::vector<std::string> shapes;
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            shapes.push_back(RowShape(layout, static_cast<int>(r) + 1));
+        EXPECT_EQ(shapes, c.rows);
+        ASSERT_EQ(layout.RowCount(), static_cast<int>(c.rows.size()) + 3);
+        const int64_t records = (end - start) / period + 1;
+        int64_t sum = 0;
+        ASSERT_TRUE(layout.CellValue(layout.SumRows().front(), 1, &sum));
+        EXPECT_EQ(sum, records * (records + 1) / 2) << "every record once";
+        CheckBlocks(layout, false);
+        if (c.sharedColumn != 0) {
+            int64_t shared = 0;
+            EXPECT_TRUE(layout.CellValue(1, c.sharedColumn, &shared));
+            EXPECT_EQ(shared, c.sharedSum);
+        }
     }
 }
 
@@ -235,13 +363,12 @@ TEST(CReportLayout, DailyReportMonthColumnsAndDays) {
     for (const DailyCase& c : kDailyCases) {
         SCOPED_TRACE(c.name);
         CReportLayout layout(5, c.settle, 2);
-        const int64_t offset = c.settle == 0 ? 86400 : 172800;
-        const int64_t first = LocalTime(2000, 1, 1, 0, 0, 0);
-        layout.Build(1, c.start, c.end, [&](int, int64_t t, double* total) {
-            EXPECT_LE(t, c.end);
-            *total = static_cast<double>((t - offset - first) / 86400);
-            return true;
-        });
+        const int64_t first = LocalTime(2000, 1, 1, c.settle, 0, 0);
+        layout.Build(1, c.start, c.end, {first, [&](int, int64_t t, int64_t* total) {
+                                             EXPECT_LE(t, c.end);
+                                             *total = (t - first) / 86400;
+                                             return true;
+                                         }});
         std::vector<std::string> months(layout.Titles().begin() + 1, layout.Titles().end());
         EXPECT_EQ(months, c.months);
         ASSERT_EQ(layout.RowCount(), 1 + 31 + 3);
@@ -266,9 +393,40 @@ TEST(CReportLayout, DailyReportMonthColumnsAndDays) {
     }
 }
 
+struct DailyClockChangeCase {
+    const char* name;
+    const char* zone;
+    int settle;
+    Wall first;  // the first record's stamp, at the settlement hour: the day before's total
+    int days;    // the records after it, one a day from the first day on
+};
+
+// Records 86400 s apart, so after a clock change their stamps read an hour off the
+// settlement hour; each day still shows its own record, once.
+const DailyClockChangeCase kDailyClockChangeCases[] = {
+    {"BerlinSpringMarchAndApril", zones::kBerlin, 0, {2024, 3, 1, 0}, 61},
+    {"BerlinAutumnSettlementHour1", zones::kBerlin, 1, {2024, 10, 1, 1}, 60},
+    {"AdelaideSpringSeptemberAndOctober", zones::kAdelaide, 0, {2024, 9, 1, 0}, 61},
+};
+
+TEST(CReportLayout, DailyReportShowsEachDaysRecordAcrossClockChanges) {
+    for (const DailyClockChangeCase& c : kDailyClockChangeCases) {
+        SCOPED_TRACE(c.name);
+        CZoneScope zone(c.zone);
+        CReportLayout layout(5, c.settle, 0);
+        const int64_t start = c.first.Seconds();
+        const int64_t end = start + int64_t{c.days} * 86400;
+        layout.Build(1, start, end, PeriodIndex(start, end, start, 86400));
+        std::vector<int64_t> expected(static_cast<size_t>(c.days));
+        std::iota(expected.begin(), expected.end(), 2);  // record 1 reads 2
+        EXPECT_EQ(CheckBlocks(layout, true), expected);
+        EXPECT_EQ(layout.CellText(1, 1), "2") << "day 1 of the first month: record 1";
+    }
+}
+
 TEST(CReportLayout, DailyRangeOverTwoYearEnds) {
     CReportLayout layout(3, 0, 0);
-    layout.Build(1, At(15, 0, 12, 2025), At(10, 0, 1, 2027), nullptr);
+    layout.Build(1, At(15, 0, 12, 2025), At(10, 0, 1, 2027), {At(15, 0, 12, 2025), nullptr});
     ASSERT_EQ(layout.ColumnCount(), 1 + 14);
     EXPECT_EQ(layout.Titles()[1], "2025-12");
     EXPECT_EQ(layout.Titles()[2], "2026-01");
@@ -280,9 +438,21 @@ TEST(CReportLayout, DailyRangeOverTwoYearEnds) {
 
 TEST(CReportLayout, UnreadableTotalsCountAsZero) {
     CReportLayout layout(0, 8, 3);
-    layout.Build(1, At(5, 9), At(5, 10), [](int, int64_t, double*) { return false; });
+    layout.Build(1, At(5, 9), At(5, 10), {At(5, 9), [](int, int64_t, int64_t*) { return false; }});
     EXPECT_EQ(layout.CellText(1, 1), "0.000");
     EXPECT_EQ(layout.CellText(2, 1), "0.000");
+}
+
+// Twelve decimals divide by 10^12; the cell prints nine of them.
+TEST(CReportLayout, MoreThanNineDecimalsKeepTheirScale) {
+    CReportLayout layout(0, 8, 12);
+    layout.Build(1, At(5, 9), At(5, 9), {At(5, 9), [](int, int64_t, int64_t* total) {
+                                             *total = -11111108;
+                                             return true;
+                                         }});
+    EXPECT_EQ(layout.Decimals(), 12);
+    EXPECT_EQ(layout.CellText(1, 1), "-0.000011111");
+    EXPECT_EQ(layout.CellText(2, 1), "-0.000011111");
 }
 
 // A file whose settlement hour is 24 and whose decimal count is 200: neither indexes past the
@@ -298,20 +468,43 @@ TEST(CReportLayout, OutOfRangeHeaderBytesOfAReportFile) {
     ASSERT_TRUE(file.Open(folder.File("r.arf")));
     CReportLayout layout = CReportLayout::ForFile(file);
     EXPECT_EQ(layout.SettleHour(), 0);
-    EXPECT_EQ(layout.Decimals(), 9);
+    EXPECT_EQ(layout.Decimals(), 200);
     EXPECT_EQ(layout.Titles()[1], "1点");
     layout.Build(file.GetChannelCount(), file.GetStartTime(), file.GetEndTime(),
-                 CReportLayout::ReaderOf(file));
+                 CReportLayout::TotalsOf(file));
     // 2026-01-05 08:00 is the first record: column 8 counted from midnight.
     EXPECT_EQ(layout.CellText(1, 0), "2026-01-05");
-    EXPECT_EQ(layout.CellText(1, 8), "0.000100000");
+    EXPECT_EQ(layout.CellText(1, 8), "0.000000000");
     EXPECT_FALSE(layout.CellValue(1, 7, nullptr));
     CheckBlocks(layout, false);
 }
 
+// Totals above 2^53 keep their last digit, in the cell and in the sum.
+TEST(CReportLayout, TotalsOfAFileAreExact) {
+    TempFolder folder;
+    mkfixture::ReportSpec spec;
+    spec.decimals = 0;
+    spec.records = 2;
+    std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+    const uint64_t total = (uint64_t{1} << 53) + 1;
+    for (int i = 0; i < 8; ++i) {  // channel 1 of both records
+        bytes[320 + i] = static_cast<uint8_t>(total >> (8 * i));
+        bytes[336 + i] = static_cast<uint8_t>(total >> (8 * i));
+    }
+    ASSERT_TRUE(mkfixture::WriteBytes(folder.File("big.arf"), bytes));
+    CQFile file;
+    ASSERT_TRUE(file.Open(folder.File("big.arf")));
+    CReportLayout layout = CReportLayout::ForFile(file);
+    layout.Build(1, file.GetStartTime(), file.GetEndTime(), CReportLayout::TotalsOf(file));
+    // 08:00 ends the settlement day before; 09:00 opens the next row.
+    EXPECT_EQ(layout.CellText(1, 24), "9007199254740993");
+    EXPECT_EQ(layout.CellText(2, 1), "9007199254740993");
+    EXPECT_EQ(layout.CellText(3, 1), "18014398509481986");
+}
+
 TEST(CReportLayout, PagesHoldWholeRows) {
     CReportLayout layout(0, 8, 0);
-    layout.Build(3, At(5, 10), At(5, 11), nullptr);
+    layout.Build(3, At(5, 10), At(5, 11), {At(5, 10), nullptr});
     ASSERT_EQ(layout.RowCount(), 12);
     EXPECT_EQ(layout.PageCount(5), 3);
     EXPECT_EQ(layout.PageCount(12), 1);

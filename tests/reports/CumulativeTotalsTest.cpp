@@ -34,11 +34,15 @@ TEST(TotalText, FollowsTheModelCode) {
         EXPECT_EQ(TotalText(c.model, c.extended, c.total), c.text) << c.name;
 }
 
+// More than nine decimals keep their scale and print nine digits, rounded.
 TEST(TotalText, ScaledTextPadsTheFractionAndLimitsDecimals) {
     EXPECT_EQ(ScaledText(5, 2), "0.05");
     EXPECT_EQ(ScaledText(-7, 3), "-0.007");
     EXPECT_EQ(ScaledText(1234567890123, 9), "1234.567890123");
-    EXPECT_EQ(ScaledText(1, 200), "0.000000001");
+    EXPECT_EQ(ScaledText(-11111108, 12), "-0.000011111");
+    EXPECT_EQ(ScaledText(999999999995, 12), "1.000000000");
+    EXPECT_EQ(ScaledText(INT64_MIN, 10), "-922337203.685477581");
+    EXPECT_EQ(ScaledText(1, 200), "0.000000000");
     EXPECT_EQ(ScaledText(42, 0), "42");
 }
 

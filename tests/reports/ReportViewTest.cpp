@@ -27,6 +27,7 @@
 #include "ModalWatcher.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
+#include "ZoneScope.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
@@ -38,6 +39,7 @@
 #include "reports/CCumuDlg.h"
 #include "reports/CCumuShowView.h"
 #include "reports/CQListView.h"
+#include "reports/CumulativeTotals.h"
 #include "reports/RegisterReportViews.h"
 
 namespace {
@@ -90,13 +92,49 @@ TEST_F(ReportFixture, ArfFileOpensThroughTheMainFrame) {
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("6点-14点"));
 }
 
-TEST_F(ReportFixture, AFileThatIsNoReportDoesNotOpen) {
-    mkfixture::NativeSpec spec;
-    const QString path = dir.filePath("native.arf");
-    ASSERT_TRUE(mkfixture::WriteNativeFile(path.toStdString(), spec));
-    CModalAnswers answers;
-    answers.Box(QMessageBox::Ok);
-    EXPECT_EQ(OpenReport(path), nullptr);
+// A native file under the report extension, and a report whose header claims 2000 to 2228 in
+// hours while it stores 48 of them: refused with the message, before any table is built.
+TEST_F(ReportFixture, AFileThatIsNoReportOrClaimsMoreThanItStoresDoesNotOpen) {
+    const QString native = dir.filePath("native.arf");
+    ASSERT_TRUE(mkfixture::WriteNativeFile(native.toStdString(), mkfixture::NativeSpec{}));
+    mkfixture::ReportSpec spec;
+    spec.start = mkfixture::LocalTime(2000, 1, 1, 0, 0, 0);
+    spec.records = 2000000;
+    const QString claims = WriteReport(spec, "claims.arf");
+    for (const QString& path : {native, claims}) {
+        SCOPED_TRACE(path.toStdString());
+        CModalAnswers answers;
+        answers.Box(QMessageBox::Ok);
+        EXPECT_EQ(OpenReport(path), nullptr);
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_EQ(answers.Texts(), QStringList{path + QStringLiteral("：无法打开")});
+    }
+}
+
+// A daily report of March and April 2024 in Berlin: its records are 86400 s apart, so from
+// 31 March on their stamps read 01:00; every day shows its own record, once.
+TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
+    CZoneScope zone(zones::kBerlin);
+    mkfixture::ReportSpec spec;
+    spec.type = 5;
+    spec.settleHour = 0;
+    spec.start = zones::LocalTime(2024, 3, 1);
+    spec.records = spec.capacity = 62;  // 1 March 00:00 to 1 May 01:00
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    view->OnStatistics();
+    QAbstractItemModel* model = view->Table()->model();
+    ASSERT_EQ(model->columnCount(), 1 + 3);
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "2024-04");
+    uint32_t record = 1;  // record 0 ends 29 February
+    for (int column = 1; column <= 2; ++column) {
+        for (int day = 1; day <= (column == 1 ? 31 : 30); ++day, ++record)
+            EXPECT_EQ(model->index(day, column).data().toString().toStdString(),
+                      ScaledText(mkfixture::ReportTotal(0, record), 2))
+                << "column " << column << " day " << day;
+    }
+    EXPECT_EQ(model->index(31, 2).data().toString(), "");
+    EXPECT_EQ(model->index(1, 3).data().toString(), "");
 }
 
 TEST_F(ReportFixture, RangeChecksKeepTheLastRange) {

@@ -33,10 +33,10 @@ TEST(ReportWorkbook, HoldsTheTableCellForCellTwiceInARow) {
     for (int type : {0, 1, 2, 3}) {
         SCOPED_TRACE(type);
         CReportLayout layout(type, 8, 2);
-        layout.Build(2, start, start + 3 * 86400, [](int ch, int64_t t, double* total) {
-            *total = static_cast<double>(ch * 1000 + t % 100000);
-            return true;
-        });
+        layout.Build(2, start, start + 3 * 86400, {start, [](int ch, int64_t t, int64_t* total) {
+                                                       *total = ch * 1000 + t % 100000;
+                                                       return true;
+                                                   }});
         const std::string path = folder.File("report.xlsx");
         for (int round = 0; round < 2; ++round) {
             CDhExcel excel;
@@ -51,8 +51,8 @@ TEST(ReportWorkbook, AFailedWriteKeepsTheOldFile) {
     const std::string path = folder.File("report.xlsx");
     WriteText(path, "old");
     CReportLayout layout(0, 8, 2);
-    layout.Build(64, mkfixture::LocalTime(2026, 1, 1, 0, 0, 0),
-                 mkfixture::LocalTime(2026, 3, 1, 0, 0, 0), nullptr);
+    const int64_t start = mkfixture::LocalTime(2026, 1, 1, 0, 0, 0);
+    layout.Build(64, start, mkfixture::LocalTime(2026, 3, 1, 0, 0, 0), {start, nullptr});
     {
         FileSizeLimit limit(4096);
         CDhExcel excel;

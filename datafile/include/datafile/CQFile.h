@@ -126,9 +126,12 @@ class CQFile {
     void AdvanceWritePosition(int n);
     bool IsExtendedModel() const;
 
-    // Cumulative report files: the total of channel ch in the period that contains t; false
-    // for any other file.
-    bool GetPeriodTotal(int ch, int64_t t, double* out);
+    // Cumulative report files: the total of channel ch in the period that contains t, exactly
+    // as stored; false for any other file.
+    bool GetPeriodTotal(int ch, int64_t t, int64_t* out);
+    // Cumulative report files: the periods the file stores, its capacity cut at the end of the
+    // file; 0 for any other file.
+    int64_t GetStoredPeriods() const;
 
     // Conversions between the channel record and its two on-disk forms; the writers only set
     // the bytes their form names.

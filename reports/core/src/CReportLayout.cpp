@@ -1,6 +1,7 @@
 #include "reports/CReportLayout.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -8,7 +9,6 @@
 #include "datafile/CQFile.h"
 #include "platform/Numeric.h"
 #include "reports/CumulativeTotals.h"
-#include "reports/ReportRange.h"
 
 namespace {
 
@@ -23,20 +23,37 @@ struct tm LocalTm(int64_t t) {
     return tm;
 }
 
-// 00:00 local time of a day; month counted from 0.
-int64_t LocalMidnight(int year, int month, int day) {
-    return LocalDateTime(year, month + 1, day, 0, 0, 0);
+// Calendar dates as days since 1970-01-01: a date is no local time, so no clock change enters.
+int64_t CivilDay(const struct tm& tm) {
+    const std::chrono::year_month_day date{std::chrono::year{tm.tm_year + 1900},
+                                           std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
+                                           std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
+    return std::chrono::sys_days{date}.time_since_epoch().count();
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 1 && leap ? 29 : kDays[month];
+std::chrono::year_month_day CivilDate(int64_t day) {
+    return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{day}}};
 }
 
 // Months counted from year 0: a range across year ends keeps counting.
+int MonthIndex(int year, int month) {
+    return year * 12 + month - 1;
+}
+
 int MonthIndex(const struct tm& tm) {
-    return (tm.tm_year + 1900) * 12 + tm.tm_mon;
+    return MonthIndex(tm.tm_year + 1900, tm.tm_mon + 1);
+}
+
+int MonthIndex(const std::chrono::year_month_day& date) {
+    return MonthIndex(static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}));
+}
+
+std::string DateText(int64_t day) {
+    const std::chrono::year_month_day date = CivilDate(day);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  unsigned{date.month()}, unsigned{date.day()});
+    return text;
 }
 
 int Wrap24(int hour) {
@@ -58,7 +75,7 @@ CReportLayout::CReportLayout(int type, int settleHour, int decimals, ReportTexts
              : type == 2 ? Kind::TwelveHour
                          : Kind::Daily),
       m_settle(Wrap24(settleHour)),
-      m_decimals(std::clamp(decimals, 0, kMaxDecimals)),
+      m_decimals(std::max(decimals, 0)),
       m_texts(std::move(texts)) {
     if (m_kind == Kind::Daily)
         m_titles = {std::string()};
@@ -71,8 +88,10 @@ CReportLayout CReportLayout::ForFile(const CQFile& file, ReportTexts texts) {
                          std::move(texts));
 }
 
-CReportLayout::TotalReader CReportLayout::ReaderOf(CQFile& file) {
-    return [&file](int ch, int64_t t, double* total) { return file.GetPeriodTotal(ch, t, total); };
+CReportLayout::Totals CReportLayout::TotalsOf(CQFile& file) {
+    return {file.GetStartTime(), [&file](int ch, int64_t t, int64_t* total) {
+                return file.GetPeriodTotal(ch, t, total);
+            }};
 }
 
 int CReportLayout::PeriodSeconds() const {
@@ -162,37 +181,26 @@ int CReportLayout::PageCount(int rowsPerPage) const {
     return std::max(1, (RowCount() + rowsPerPage - 1) / rowsPerPage);
 }
 
-void CReportLayout::Build(int channels, int64_t start, int64_t end, const TotalReader& read) {
+void CReportLayout::Build(int channels, int64_t start, int64_t end, const Totals& totals) {
     m_rowTitles.clear();
     m_sumRows.clear();
     m_cells.clear();
     if (m_kind == Kind::Daily)
         SetMonthTitles(start, end);
-    const BlockPlan plan = m_kind == Kind::Daily ? PlanDays(start, end) : PlanPeriods(start, end);
+    const BlockPlan plan = Plan(start, end, totals.origin);
     m_rowTitles.reserve(static_cast<size_t>(channels) * (plan.rows.size() + 3));
     m_cells.reserve(m_rowTitles.capacity() * static_cast<size_t>(ColumnCount() - 1));
     for (int ch = 0; ch < channels; ++ch)
-        AddBlock(ch, plan, read);
-}
-
-// The column of the period stamped at a local hour: counted from the settlement hour, the
-// settlement period itself last.
-int CReportLayout::ColumnOfHour(int hour) const {
-    const int hours = PeriodSeconds() / kHour;
-    return Wrap24(hour - m_settle - hours) / hours + 1;
-}
-
-std::string CReportLayout::RowDate(int64_t t) const {
-    return FormatLocalTime(t, "%Y-%m-%d");
+        AddBlock(ch, plan, totals.read);
 }
 
 namespace {
 
 int64_t ReadCell(const CReportLayout::TotalReader& read, int ch, int64_t t) {
-    double total = 0.0;
+    int64_t total = 0;
     if (!read || !read(ch, t, &total))
         return 0;
-    return std::max(SaturatingCast<int64_t>(total), INT64_MIN + 1);
+    return std::max(total, INT64_MIN + 1);
 }
 
 }  // namespace
@@ -205,10 +213,11 @@ void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& r
     for (const std::string& title : plan.rows)
         AddRow(title);
     std::vector<int64_t> sums(static_cast<size_t>(ColumnCount()), 0);
-    for (const PlannedCell& cell : plan.cells) {
-        const int64_t value = ReadCell(read, ch, cell.t);
-        Cell(first + cell.row, cell.column) = value;
-        const size_t into = m_kind == Kind::Daily ? static_cast<size_t>(cell.column) : 1;
+    for (const PlannedCell& planned : plan.cells) {
+        const int64_t value = ReadCell(read, ch, planned.t);
+        int64_t& cell = Cell(first + planned.row, planned.column);
+        cell = cell == kEmpty ? value : AddSaturating(cell, value);
+        const size_t into = m_kind == Kind::Daily ? static_cast<size_t>(planned.column) : 1;
         sums[into] = AddSaturating(sums[into], value);
     }
     AddRow(m_texts.sum);
@@ -223,58 +232,54 @@ void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& r
     AddRow(std::string());
 }
 
-// The periods from start to end, each under the column of its hour; a row ends with the
-// settlement period. Hourly rows are dated by their first period. A shift report that starts in
-// the settlement shift dates every row by its first period less one shift; a start before the
-// settlement hour dates its first row by the first column's slot of that row, the settlement
-// day it belongs to.
-CReportLayout::BlockPlan CReportLayout::PlanPeriods(int64_t start, int64_t end) const {
-    BlockPlan plan;
-    const int period = PeriodSeconds();
-    const int hours = period / kHour;
-    const int last = ColumnCount() - 1;
-    int64_t rowShift = 0;
-    int previous = last;
-    for (int64_t t = start; t <= end; t += period) {
-        const int hour = LocalTm(t).tm_hour;
-        const int column = ColumnOfHour(hour);
-        if (t == start || column <= previous) {
-            int64_t dated = t;
-            if (m_kind != Kind::Hourly) {
-                if (t == start && column == last && hour >= m_settle)
-                    rowShift = period;
-                dated = t == start && hour < m_settle
-                            ? t - int64_t{Wrap24(hour - m_settle - hours)} * kHour
-                            : t - rowShift;
-            }
-            plan.rows.push_back(RowDate(dated));
-        }
-        plan.cells.push_back({static_cast<int>(plan.rows.size()) - 1, column, t});
-        previous = column;
-    }
-    return plan;
+// The boundary nearest the stamp's wall-clock time (the earlier one at a tie) ends the record's
+// period. Boundaries lie at the settlement hour and every period after it; the one at the
+// settlement hour ends the row of the day before, in its last column.
+CReportLayout::Slot CReportLayout::SlotOf(int64_t t) const {
+    const struct tm tm = LocalTm(t);
+    const int64_t period = PeriodSeconds();
+    const int64_t wall = int64_t{tm.tm_hour} * kHour + tm.tm_min * 60 + tm.tm_sec;
+    const int64_t settle = int64_t{m_settle} * kHour;
+    const int64_t day = CivilDay(tm) - (wall < settle ? 1 : 0);
+    const int64_t sinceSettle = ((wall - settle) % kDay + kDay) % kDay;
+    const int column = static_cast<int>((2 * sinceSettle + period - 1) / (2 * period));
+    if (column == 0)
+        return {day - 1, static_cast<int>(kDay / period)};
+    return {day, column};
 }
 
-// Rows of the day numbers 1 to 31 and an empty row. Day u of month column i holds the total at
-// 00:00 of that day plus one day (settlement at midnight) or two; days before the range start,
-// missing days and days whose total lies after the range end stay empty.
-CReportLayout::BlockPlan CReportLayout::PlanDays(int64_t start, int64_t end) const {
+// The records whose periods hold a time of the range, each read at such a time. Settlement
+// days follow each other: a record comes a period after the one before it and a clock change
+// sets the wall clock back by one hour, so a record's place never lies before the last one.
+CReportLayout::BlockPlan CReportLayout::Plan(int64_t start, int64_t end, int64_t origin) const {
     BlockPlan plan;
-    for (int u = 1; u <= kDayRows; ++u)
-        plan.rows.push_back(std::to_string(u));
-    plan.rows.emplace_back();
+    const bool daily = m_kind == Kind::Daily;
+    if (daily) {
+        for (int u = 1; u <= kDayRows; ++u)
+            plan.rows.push_back(std::to_string(u));
+        plan.rows.emplace_back();
+    }
     const struct tm first = LocalTm(start);
-    const int64_t offset = m_settle == 0 ? kDay : 2 * kDay;
-    for (int i = 1; i < ColumnCount(); ++i) {
-        const int month = MonthIndex(first) + i - 1;
-        for (int u = 1; u <= DaysInMonth(month / 12, month % 12); ++u) {
-            if (i == 1 && u < first.tm_mday)
-                continue;
-            const int64_t t = LocalMidnight(month / 12, month % 12, u) + offset;
-            if (t > end)
-                break;
-            plan.cells.push_back({u - 1, i, t});
+    const int64_t firstDay = CivilDay(first);
+    const int firstMonth = MonthIndex(first);
+    const int64_t period = PeriodSeconds();
+    int64_t rowDay = INT64_MIN;
+    for (int64_t k = FloorDiv(start - origin, period); k <= FloorDiv(end - origin, period); ++k) {
+        const int64_t stamp = origin + k * period;
+        const Slot slot = SlotOf(stamp);
+        const int64_t t = std::max(stamp, start);
+        if (daily) {
+            const std::chrono::year_month_day date = CivilDate(slot.day);
+            const int column = MonthIndex(date) - firstMonth + 1;
+            if (slot.day >= firstDay && column < ColumnCount())
+                plan.cells.push_back({static_cast<int>(unsigned{date.day()}) - 1, column, t});
+            continue;
         }
+        if (slot.day != rowDay) {
+            rowDay = slot.day;
+            plan.rows.push_back(DateText(rowDay));
+        }
+        plan.cells.push_back({static_cast<int>(plan.rows.size()) - 1, slot.column, t});
     }
     return plan;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMaxDecimals = 9;
+constexpr size_t kMaxDecimals = 9;
 
 std::string_view ModelCode(const CQFile& file) {
     return {file.m_szModel, strnlen(file.m_szModel, sizeof file.m_szModel)};
@@ -24,19 +24,32 @@ int TotalDecimals(std::string_view model, bool extendedModel) {
 
 }  // namespace
 
+// The digits of the magnitude with the point set d places from the right; more than nine
+// decimals are rounded to nine (half away from zero).
 std::string ScaledText(int64_t value, int decimals) {
     if (decimals <= 0)
         return std::to_string(value);
-    decimals = std::min(decimals, kMaxDecimals);
-    uint64_t scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
     // The magnitude as unsigned, so the most negative value has one too.
     const uint64_t magnitude =
         value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string fraction = std::to_string(magnitude % scale);
-    fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
-    return (value < 0 ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+    std::string digits = std::to_string(magnitude);
+    const size_t places = static_cast<size_t>(decimals);
+    if (digits.size() <= places)
+        digits.insert(0, places + 1 - digits.size(), '0');
+    const size_t shown = std::min(places, kMaxDecimals);
+    const bool roundUp = shown < places && digits[digits.size() - places + shown] >= '5';
+    digits.resize(digits.size() - places + shown);
+    for (size_t i = digits.size(); roundUp && i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            break;
+        }
+        digits[i] = '0';
+        if (i == 0)
+            digits.insert(0, 1, '1');
+    }
+    digits.insert(digits.size() - shown, 1, '.');
+    return (value < 0 ? "-" : "") + digits;
 }
 
 std::string TotalText(std::string_view model, bool extendedModel, int64_t total) {

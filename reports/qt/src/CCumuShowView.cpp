@@ -158,11 +158,12 @@ CCumuShowView::CCumuShowView(QWidget* parent)
 
 CCumuShowView::~CCumuShowView() = default;
 
+// A report file's model code has 'K' as its third and eleventh character. A file whose span
+// holds more periods than it stores is damaged: its table would cost what its header claims.
 std::unique_ptr<CCumuShowView> CCumuShowView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
-    // A report file's model code has 'K' as its third and eleventh character.
     if (!file->Open(QFile::encodeName(path).toStdString()) || file->m_szModel[2] != 'K' ||
-        file->m_szModel[10] != 'K')
+        file->m_szModel[10] != 'K' || file->GetRecordCount() > file->GetStoredPeriods())
         return nullptr;
     auto view = std::make_unique<CCumuShowView>();
     view->LoadReport(std::move(file));
@@ -185,7 +186,7 @@ void CCumuShowView::LoadReport(std::unique_ptr<CQFile> file) {
     SetPickers(first, last);
     m_rangeStart = first;
     m_rangeEnd = last;
-    m_columns->Build(0, first, last, nullptr);
+    m_columns->Build(0, first, last, {first, nullptr});
     m_layout.reset();
     ShowLayout(&*m_columns);
 }
@@ -201,7 +202,7 @@ const CReportLayout& CCumuShowView::RangeLayout() {
     if (!m_layout && m_file) {
         m_layout.emplace(CReportLayout::ForFile(*m_file, TextsOfLanguage()));
         m_layout->Build(m_file->GetChannelCount(), m_rangeStart, m_rangeEnd,
-                        CReportLayout::ReaderOf(*m_file));
+                        CReportLayout::TotalsOf(*m_file));
     }
     return m_layout ? *m_layout : *m_columns;
 }

@@ -3,10 +3,15 @@
 // channel (a title row, the period rows, the sum row and an empty row) and the cell values.
 // The report view shows it, exports it and prints it; it computes everything once per range.
 //
-// Hourly, eight-hour and twelve-hour reports walk the periods from the range start to its end
-// and put each under the column of its hour counted from the settlement hour s; a row ends
-// with the settlement period. The daily report has a column per calendar month and a row per
-// day number. Sums add the cells shown.
+// A record of a report file is stamped at the end of its period. The table takes every record
+// whose period holds a time of the range, once, and puts it where the period boundary nearest
+// its stamp's wall-clock time says: a row per settlement day (from s:00 to s:00 the next day,
+// dated by the day it starts on) with a column per period counted from the settlement hour,
+// or, for the daily report, a column per calendar month and a row per day of the month (the
+// days from the range start's day on). Boundaries are wall-clock times of the local calendar,
+// so a record that a clock change moves by an hour keeps its place; two records of one place
+// (the repeated hour of an autumn change) share its cell, which holds their sum. Sums add the
+// cells shown.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,19 +31,22 @@ struct ReportTexts {
 class CReportLayout {
   public:
     enum class Kind { Hourly, EightHour, TwelveHour, Daily };
-    // The total of channel ch in the period that contains t; false when it cannot be read (the
-    // cell then counts as 0).
-    using TotalReader = std::function<bool(int ch, int64_t t, double* total)>;
-
-    static constexpr int kMaxDecimals = 9;
+    // The total of channel ch (value x 10^decimals) in the record that contains t; false when
+    // it cannot be read (the cell then counts as 0).
+    using TotalReader = std::function<bool(int ch, int64_t t, int64_t* total)>;
+    // The records of a report: record k is stamped origin + k periods.
+    struct Totals {
+        int64_t origin = 0;
+        TotalReader read;
+    };
 
     // The report type, settlement hour and decimal count as a report file stores them: any
-    // type above 2 is daily, the hour is taken modulo 24, the decimals are limited to 9.
+    // type above 2 is daily, the hour is taken modulo 24.
     CReportLayout(int type, int settleHour, int decimals, ReportTexts texts = {});
 
-    // The layout of a report file's type, settlement hour and decimals, and its total reader.
+    // The layout of a report file's type, settlement hour and decimals, and its records.
     static CReportLayout ForFile(const CQFile& file, ReportTexts texts = {});
-    static TotalReader ReaderOf(CQFile& file);
+    static Totals TotalsOf(CQFile& file);
 
     Kind GetKind() const { return m_kind; }
     int SettleHour() const { return m_settle; }
@@ -46,8 +54,8 @@ class CReportLayout {
     // The period of a report cell in seconds.
     int PeriodSeconds() const;
 
-    // Builds the table of the range [start, end] (local time) for channels 0 .. channels - 1.
-    void Build(int channels, int64_t start, int64_t end, const TotalReader& read);
+    // Builds the table of the range [start, end] for channels 0 .. channels - 1.
+    void Build(int channels, int64_t start, int64_t end, const Totals& totals);
 
     // Column titles: "日期" and the period titles, or an empty title and the months "%Y-%m".
     // Before any Build a daily report has no month columns.
@@ -57,7 +65,7 @@ class CReportLayout {
     int ColumnWidth(int column) const;
     int RowCount() const { return static_cast<int>(m_rowTitles.size()); }
     // Column 0 is the row's title (channel, date, day number, sum); the other cells are empty
-    // or a value printed with the report's decimals.
+    // or a value divided by 10^decimals, printed with the decimals (at most 9 of them).
     std::string CellText(int row, int column) const;
     // The raw value of a cell (total x 10^decimals); false for an empty cell.
     bool CellValue(int row, int column, int64_t* value) const;
@@ -74,7 +82,8 @@ class CReportLayout {
     void AddRow(std::string title);
     int64_t& Cell(int row, int column);
     // What every channel's block holds between its title row and its sum row: the row titles
-    // and the cells with the time of each; the same for every channel, so planned once.
+    // and the cells with a time inside the record of each; the same for every channel, so
+    // planned once. A cell planned twice holds the sum of its records.
     struct PlannedCell {
         int row;  // counted from the block's first row after its title
         int column;
@@ -84,11 +93,15 @@ class CReportLayout {
         std::vector<std::string> rows;
         std::vector<PlannedCell> cells;
     };
-    BlockPlan PlanPeriods(int64_t start, int64_t end) const;
-    BlockPlan PlanDays(int64_t start, int64_t end) const;
+    // The settlement day (days since 1970-01-01 of its calendar date) and the column of a
+    // record stamped at t.
+    struct Slot {
+        int64_t day;
+        int column;
+    };
+    BlockPlan Plan(int64_t start, int64_t end, int64_t origin) const;
     void AddBlock(int ch, const BlockPlan& plan, const TotalReader& read);
-    int ColumnOfHour(int hour) const;
-    std::string RowDate(int64_t t) const;
+    Slot SlotOf(int64_t t) const;
 
     Kind m_kind;
     int m_settle;

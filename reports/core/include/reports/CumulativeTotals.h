@@ -7,8 +7,8 @@
 
 class CQFile;
 
-// value / 10^decimals printed with that many decimals, in integer arithmetic (exact for every
-// 64-bit value); decimals is limited to 0 to 9.
+// value / 10^decimals printed with that many decimals, at most 9 (rounded), in integer
+// arithmetic: exact for every 64-bit value and any number of decimals.
 std::string ScaledText(int64_t value, int decimals);
 
 // The text of an accumulated total for a file of the model code: whole for models outside the

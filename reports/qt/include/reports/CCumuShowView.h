@@ -25,7 +25,8 @@ class CCumuShowView : public QWidget, public CFrameView {
     explicit CCumuShowView(QWidget* parent = nullptr);
     ~CCumuShowView() override;
 
-    // A view over the report file ("ARF") at the path; null when it does not open.
+    // A view over the report file ("ARF") at the path; null when it does not open or its span
+    // holds more periods than it stores.
     static std::unique_ptr<CCumuShowView> OpenFile(const QString& path, QString* reason = nullptr);
 
     // Binds the file (owned from then on) and fills the header fields and the columns.
