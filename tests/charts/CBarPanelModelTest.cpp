@@ -37,6 +37,8 @@ TEST(BarPanel, CellsAndGridFollowTheVisibleCountOfTheGroup) {
         {"thirteen: the second group one cell", 13, 1, 1, 1, 1},
         {"a group beyond the last is the last", 13, 5, 1, 1, 1},
         {"three in a row", 3, 0, 3, 1, 3},
+        {"four still in one row", 4, 0, 4, 1, 4},
+        {"one alone", 1, 0, 1, 1, 1},
     };
     for (const GridCase& c : cases) {
         Panel p(c.visible);
@@ -130,6 +132,22 @@ TEST(BarPanel, AlarmColoursAndMarks) {
     ch.type = 0;
     ch.high = ch.low;  // hi = lo: no marks
     EXPECT_TRUE(p.model.Value(p.model.Cells().at(0)).marks.empty());
+}
+
+TEST(BarPanel, AValueOnALimitViolatesNeitherItNorTheAlarmBand) {
+    const float limits[] = {10.0f, 20.0f, 80.0f, 95.0f};  // low-low, low, high, high-high
+    for (int on = 0; on < 4; ++on) {
+        Panel p(1, limits[on]);
+        auto& ch = p.file.channels[0];
+        ch.alarmLowLow = limits[0];
+        ch.alarmLow = limits[1];
+        ch.alarmHigh = limits[2];
+        ch.alarmHighHigh = limits[3];
+        const BarValue v = p.model.Value(p.model.Cells().at(0));
+        ASSERT_EQ(v.marks.size(), 4u) << limits[on];
+        EXPECT_FALSE(v.marks[static_cast<size_t>(on)].violated) << limits[on];
+        EXPECT_EQ(v.alarm, on == 0 || on == 3) << limits[on];
+    }
 }
 
 TEST(BarPanel, UnreadableValueDrawsNothingAndNoFileNoCells) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeSource.h"
+#include "ZoneScope.h"
 
 namespace {
 
@@ -10,9 +11,13 @@ namespace {
 constexpr ChartRect kA4{0, 0, 7016, 4961};
 constexpr double kMm = 7016.0 / 297.0;
 
+// 7000 pixels wide: a plot of 6300 columns, ten time divisions of 630.
+constexpr ChartRect kEven{0, 0, 7000, 4961};
+
 // The screen chart of the model tests (plot 399 x 200, five value steps) over 12 channels.
 struct Printed {
-    explicit Printed(int channels = 12) : file(channels, 100, 10) {
+    explicit Printed(int channels = 12, int records = 100, int64_t start = 1700000000)
+        : file(channels, records, 10, start) {
         file.display.yGrids = 5;
         file.display.yMode = 1;
         model.SetFile(&file);
@@ -45,6 +50,31 @@ TEST(TrendPrintLayout, A4LandscapeAt600DpiWithTwelveChannelsHasThreeLegendRows) 
     EXPECT_EQ(page.CurvePoints(0).size(), static_cast<size_t>(page.PlotWidth()));
 }
 
+TEST(TrendPrintLayout, GridLinesRunFromOneSpacingAboveTheTopDownToOneAboveTheBottom) {
+    struct Case {
+        const char* name;
+        int shown;
+        int spacing;
+        int last;
+    };
+    // The screen's 40-pixel spacing on a plot of 200 scaled to the page's plot height.
+    const Case cases[] = {
+        {"twelve channels: plot 4374, the bound 3500 falls between lines", 12, 874, 3496},
+        {"no channel: plot 4610, a line exactly on the bound 4610 - 922", 0, 922, 3688},
+    };
+    for (const Case& c : cases) {
+        Printed p;
+        for (size_t ch = static_cast<size_t>(c.shown); ch < p.file.channels.size(); ++ch)
+            p.file.channels[ch].state = 0;
+        const CTrendPrintLayout page(p.model, kA4, kMm);
+        ASSERT_EQ(page.GridSpacing(), c.spacing) << c.name;
+        std::vector<int> rows;
+        for (int y = -c.spacing; y <= c.last; y += c.spacing)
+            rows.push_back(y);
+        EXPECT_EQ(page.GridRows(), rows) << c.name;
+    }
+}
+
 TEST(TrendPrintLayout, LegendRows) {
     EXPECT_EQ(CTrendPrintLayout::LegendRows(12), 3);
     EXPECT_EQ(CTrendPrintLayout::LegendRows(8), 2);
@@ -61,6 +91,83 @@ TEST(TrendPrintLayout, ContinuousPageThreeAtTenSecondsAndSpansBeyond32Bits) {
               (std::pair<int64_t, int64_t>{start + 40000, start + 60000}));
     // 2000 intervals of 86400 s run past 2^31 seconds after a dozen pages.
     EXPECT_EQ(CTrendPrintLayout::ContinuousWindow(0, 86400, 20).second, 20LL * 2000 * 86400);
+}
+
+std::vector<std::string> LabelledTicks(const CTrendPrintLayout& page) {
+    std::vector<std::string> texts;
+    for (const PrintTimeTick& t : page.TimeTicks())
+        if (t.labelled)
+            texts.push_back(t.text);
+    return texts;
+}
+
+TEST(TrendPrintLayout, LastContinuousPageEndsTheCurvesAtTheFileEndAndTicksKeepTheirTimes) {
+    // 990 s of data on a page of 20000 s; 2023-11-14 22:13:20 UTC.
+    Printed p(2, 100);
+    const auto window = CTrendPrintLayout::ContinuousWindow(p.file.start, 10, 1);
+    p.model.Scale().SetWindow(window.first, window.second);
+    CTrendPrintLayout page(p.model, kEven, kMm);
+    ASSERT_EQ(page.PlotWidth(), 6300);
+    const std::vector<ChartPoint> curve = page.CurvePoints(1);
+    // Column j reads the record at trunc(20001 j / 6300) s: the last within 990 s is 314.
+    ASSERT_EQ(curve.size(), 315u);
+    EXPECT_EQ(curve.back().x, page.PlotLeft() + 314 + 2);
+    EXPECT_EQ(curve.back().y, page.Chart().top + page.ValueRow(99.0f));
+    EXPECT_EQ(LabelledTicks(page),
+              (std::vector<std::string>{"22:46:40", "23:20:00", "23:53:20", "00:26:40", "01:00:00",
+                                        "01:33:20", "02:06:40", "02:40:00", "03:13:20"}));
+}
+
+TEST(TrendPrintLayout, ContinuousPageTicksReadTheLocalClockOnItsChangeDays) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        int day[3];
+        int hour, minute;
+        std::vector<std::string> ticks;
+        const char* dated;  // the first tick with the date: the second of ten
+    };
+    // A page of 20000 s from the local start; a tick every 2000 s.
+    const Case cases[] = {
+        {"Berlin 23 hours: 02:00 is 03:00",
+         zones::kBerlin,
+         {2024, 3, 31},
+         1,
+         0,
+         {"01:33:20", "03:06:40", "03:40:00", "04:13:20", "04:46:40", "05:20:00", "05:53:20",
+          "06:26:40", "07:00:00"},
+         "2024-03-31 03:06:40"},
+        {"Berlin 25 hours: 02:00 to 03:00 twice",
+         zones::kBerlin,
+         {2024, 10, 27},
+         1,
+         0,
+         {"01:33:20", "02:06:40", "02:40:00", "02:13:20", "02:46:40", "03:20:00", "03:53:20",
+          "04:26:40", "05:00:00"},
+         "2024-10-27 02:06:40"},
+        {"Adelaide falls back at 03:00 to 02:00, half an hour off UTC",
+         zones::kAdelaide,
+         {2024, 4, 7},
+         1,
+         15,
+         {"01:48:20", "02:21:40", "02:55:00", "02:28:20", "03:01:40", "03:35:00", "04:08:20",
+          "04:41:40", "05:15:00"},
+         "2024-04-07 02:21:40"},
+    };
+    for (const Case& c : cases) {
+        CZoneScope zone(c.zone);
+        const int64_t start = zones::LocalTime(c.day[0], c.day[1], c.day[2], c.hour, c.minute);
+        Printed p(1, 2001, start);
+        const auto window = CTrendPrintLayout::ContinuousWindow(start, 10, 1);
+        p.model.Scale().SetWindow(window.first, window.second);
+        const CTrendPrintLayout page(p.model, kEven, kMm);
+        EXPECT_EQ(LabelledTicks(page), c.ticks) << c.name;
+        EXPECT_EQ(page.CurvePoints(0).size(), 6300u) << c.name;
+        p.model.SetDateLabels(1);
+        const std::vector<std::string> dated = LabelledTicks(page);
+        ASSERT_FALSE(dated.empty()) << c.name;
+        EXPECT_EQ(dated.front(), c.dated) << c.name;
+    }
 }
 
 TEST(TrendPrintLayout, NoScreenHeightNoTimeDivisionsNoSpacingDrawNoGridAndEndEveryLoop) {

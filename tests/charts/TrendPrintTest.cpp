@@ -6,6 +6,7 @@
 #include "FakeSource.h"
 #include "PdfProbe.h"
 #include "TempFolder.h"
+#include "ZoneScope.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CRange.h"
@@ -135,6 +136,71 @@ TEST_F(PrintFixture, ContinuousPagesMoveTheWindowOnlyWhilePrinting) {
               std::string::npos);
     EXPECT_NE(text.find(FormatLocalTime(file.GetStartTime() + 60000, "%Y-%m-%d %H:%M:%S")),
               std::string::npos);
+}
+
+TEST_F(PrintFixture, LastContinuousPageEndsTheCurvesAtTheFileEndAndEachTickReadsItsOwnTime) {
+    // 1990 s of data on a page of 20000 s: the data fills the first tenth of the plot.
+    chart.SetPrintRange(file.GetStartTime(), file.GetEndTime(), 1);
+    ASSERT_TRUE(Print(1, 1, true));
+    const QImage page = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+
+    CChartScale& scale = chart.Model().Scale();
+    const int64_t start = scale.WindowStart();
+    const int64_t end = scale.WindowEnd();
+    const auto window = CTrendPrintLayout::ContinuousWindow(file.GetStartTime(), 10, 1);
+    scale.SetWindow(window.first, window.second);
+    const ChartRect area{0, 0, printer.width(), printer.height()};
+    const CTrendPrintLayout layout(chart.Model(), area,
+                                   static_cast<double>(printer.width()) / printer.widthMM());
+    std::vector<std::string> ticks;
+    for (const PrintTimeTick& t : layout.TimeTicks())
+        if (t.labelled)
+            ticks.push_back(t.text);
+    scale.SetWindow(start, end);
+
+    // Channels 2 to 12 read 80 throughout, the last drawn in green: the line stops at the
+    // file's end.
+    const int y = layout.Chart().top + layout.ValueRow(80.0f);
+    const int x0 = layout.PlotLeft();
+    const int w = layout.PlotWidth();
+    const QRgb green = CGdiPainter::Colour(file.channels[11].colour).rgb();
+    EXPECT_TRUE(Near(page, OnPage(x0 + w / 20, y), green));
+    for (int tenth = 2; tenth < 10; ++tenth)
+        EXPECT_FALSE(Near(page, OnPage(x0 + tenth * w / 10, y), green)) << tenth << "/10";
+
+    ASSERT_EQ(ticks.size(), 9u);
+    const std::string text = PdfText(pdf);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_NE(text.find(ticks[i]), std::string::npos) << ticks[i];
+        if (i > 0) {
+            EXPECT_NE(ticks[i], ticks[i - 1]);
+        }
+    }
+}
+
+TEST_F(PrintFixture, ContinuousPageHeaderReadsTheLocalClockOnItsChangeDays) {
+    struct Case {
+        const char* zone;
+        int day[3];
+        const char* from;
+        const char* to;  // 20000 s later
+    };
+    const Case cases[] = {
+        {zones::kBerlin, {2024, 3, 31}, "2024-03-31 01:00:00", "2024-03-31 07:33:20"},
+        {zones::kBerlin, {2024, 10, 27}, "2024-10-27 01:00:00", "2024-10-27 05:33:20"},
+        {zones::kAdelaide, {2024, 10, 6}, "2024-10-06 01:00:00", "2024-10-06 07:33:20"},
+    };
+    for (const Case& c : cases) {
+        CZoneScope zone(c.zone);
+        file.start = zones::LocalTime(c.day[0], c.day[1], c.day[2], 1, 0, 0);
+        chart.SetFile(&file);
+        chart.SetPrintRange(file.GetStartTime(), file.GetEndTime(), 1);
+        ASSERT_TRUE(Print(1, 1, true)) << c.from;
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find(c.from), std::string::npos) << text;
+        EXPECT_NE(text.find(c.to), std::string::npos) << text;
+    }
 }
 
 TEST(PrintPainter, MergeNotLinesPrintBlackOnWhitePaper) {

@@ -82,6 +82,23 @@ TEST_F(GrfContainerTest, LastSegmentOfSizeZeroIsRewrittenWithItsRealSize) {
     EXPECT_EQ(Bytes(after.begin() + 74, after.end()), Data(100, 3)) << "data untouched";
 }
 
+TEST_F(GrfContainerTest, SampleWithItsLastSizeZeroedOpensAndComesBackAsTheWholeSample) {
+    mkfixture::SegmentedSample sample = mkfixture::DemoSample(100, 10, 1700000000, 2, true);
+    const Bytes whole = SegmentedFixture::Sample(sample).GetBytes();
+    sample.lastSizeZero = true;
+    const Bytes zeroed = SegmentedFixture::Sample(sample).GetBytes();
+    ASSERT_EQ(zeroed.size(), whole.size());
+    const std::optional<size_t> last = SegmentedFixture::FindHeader(whole, "Lable");
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(U32At(zeroed, *last + 12), 0u);
+    CGrfFile container;
+    ASSERT_TRUE(container.Open(Store(zeroed)));
+    ASSERT_NE(container.FindSegment("Lable"), nullptr);
+    EXPECT_EQ(container.FindSegment("Lable")->GetSize(), whole.size() - *last);
+    container.Close();
+    EXPECT_EQ(ReadBytes(m_path), whole);
+}
+
 TEST_F(GrfContainerTest, ChainThatStopsBeforeTheEndOfTheFileIsRefusedAndLeftAsItIs) {
     SegmentedFixture good;
     good.Add("CONFIG", "K77U35", Data(10, 1))

@@ -79,6 +79,10 @@ void CChartScale::MoveWindowEnd(int64_t t) {
 }
 
 int64_t CChartScale::PixelToTime(int x, int width) const {
+    return std::min(WindowTime(x, width), m_fullEnd);
+}
+
+int64_t CChartScale::WindowTime(int x, int width) const {
     int64_t result = m_windowStart;
     if (static_cast<double>(m_position) + static_cast<double>(m_width) >= 0.9999 && x == width - 1)
         x = width;
@@ -89,7 +93,7 @@ int64_t CChartScale::PixelToTime(int x, int width) const {
         if (result < 0)
             result = 0;
     }
-    return std::min(result, m_fullEnd);
+    return result;
 }
 
 int CChartScale::TimeToPixel(int64_t t, int width) const {

@@ -114,12 +114,17 @@ std::vector<ChartPoint> CTrendPrintLayout::CurvePoints(int ch) const {
     std::vector<ChartPoint> points;
     if (!m_file)
         return points;
+    const CChartScale& scale = m_chart0.Scale();
     const int width = PlotWidth();
     points.reserve(static_cast<size_t>(std::max(width, 0)));
     for (int j = 0; j < width; ++j) {
+        // The last page of a continuous print may reach past the file: the curve ends there.
+        const int64_t t = scale.WindowTime(j, width);
+        if (t > scale.FullEnd())
+            break;
         float value = 0.0f;
         float percent = 0.0f;
-        if (!m_file->GetValue(ch, m_chart0.Scale().PixelToTime(j, width), &value, &percent))
+        if (!m_file->GetValue(ch, t, &value, &percent))
             continue;
         const int y = ValueRow(m_chart0.GetValueMode() == 1 ? value : percent);
         points.push_back({m_x0 + j + 2, m_area.top + y});
@@ -213,7 +218,7 @@ std::vector<PrintTimeTick> CTrendPrintLayout::TimeTicks() const {
         tick.bottom = y + (tick.labelled ? 30 : 15);
         if (tick.labelled) {
             tick.textRect = {tick.x - 500, y + 4, tick.x + 500, m_chart.bottom};
-            tick.text = FormatAxisTime(m_chart0.Scale().PixelToTime(offset, PlotWidth()), withDate);
+            tick.text = FormatAxisTime(m_chart0.Scale().WindowTime(offset, PlotWidth()), withDate);
             last = h;
         }
         ticks.push_back(tick);

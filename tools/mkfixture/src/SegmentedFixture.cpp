@@ -199,9 +199,11 @@ SegmentedFixture SegmentedFixture::Sample(const SegmentedSample& s) {
         file.Add("HISDAT", "HD1000", History(s.startLocal, s.config.interval, *s.history));
     if (!s.labels.empty())
         file.Add("Lable", "TimeLable", Labels(s.labels));
-    if (s.lastSizeZero)
-        file.m_bytes =
-            WithSizeField(std::move(file.m_bytes), HeaderOffsets(file.m_bytes).back(), 0);
+    if (s.lastSizeZero) {
+        // The offset is read before the bytes are handed over.
+        const size_t last = HeaderOffsets(file.m_bytes).back();
+        file.m_bytes = WithSizeField(std::move(file.m_bytes), last, 0);
+    }
     return file;
 }
 

@@ -40,7 +40,11 @@ class CChartScale {
     void MoveWindowStart(int64_t t);
     void MoveWindowEnd(int64_t t);
 
+    // The record time of plot column x of `width` columns, no later than the file's end.
     int64_t PixelToTime(int x, int width) const;
+    // The same time without the file's end as its limit: a window set beyond the file (the
+    // last page of a continuous print) has columns after it.
+    int64_t WindowTime(int x, int width) const;
     int TimeToPixel(int64_t t, int width) const;
     // The record time of each column 0 .. width, shared by every curve.
     std::vector<int64_t> ColumnTimes(int width) const;

@@ -67,12 +67,13 @@ class CTrendPrintLayout {
     std::vector<int> GridRows() const;
     std::vector<int> GridColumns() const;
     std::vector<ReferenceMark> ReferenceLines() const;
-    // Every plot column read, one page point per column that has a value.
+    // Every plot column up to the file's end read, one page point per column that has a value.
     std::vector<ChartPoint> CurvePoints(int ch) const;
     std::vector<PrintValueTick> ValueTicks() const;
     int ValueLabelInterval() const;
     // Time labels within the window, at page x; none for a segmented file.
     std::vector<TimeLabelMark> TimeLabels() const;
+    // Each tick labelled with its own time, also past the file's end.
     std::vector<PrintTimeTick> TimeTicks() const;
     int AxisFontHeight() const { return m_u40 / 2; }
     int CaptionFontHeight() const;
