@@ -200,7 +200,7 @@ TEST(StatisticsDialog, ARangeAcrossAClockChange) {
         spec.start = zones::LocalTime(2024, c.month, c.day, 1, 0, 0);
         std::vector<RawValue> raws;
         for (uint32_t r = 0; r < 200; ++r)
-            raws.push_back({0, r, static_cast<uint16_t>(100 * r)});
+            raws.push_back({0, r, static_cast<uint16_t>(200 * r)});
         ASSERT_TRUE(WriteExactFile(folder.File("dst.plr"), spec, raws));
         auto file = OpenNative(folder.File("dst.plr"));
         ASSERT_NE(file, nullptr);
