@@ -347,7 +347,7 @@ bool CQFile::MatchesAt(const FindCriteria& criteria, int64_t t) const {
 bool CQFile::FindValue(FindCriteria* criteria) const {
     if (!criteria)
         return false;
-    const int64_t step = criteria->nDirection == 0 ? m_nInterval : -int64_t{m_nInterval};
+    const int64_t step = criteria->Step(m_nInterval);
     for (int64_t t = criteria->tCurrent; m_nInterval > 0 && t >= m_tStart && t <= m_tEnd;
          t += step) {
         if (MatchesAt(*criteria, t)) {

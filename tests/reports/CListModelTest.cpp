@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakeSource.h"
+#include "ZoneScope.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ TEST(ListModel, StepThreeAtTenSecondsGivesRowsThirtySecondsApartNumberedOneTwoTh
     EXPECT_EQ(RowTexts(page, 2, CListModel::kRowHeight)[1], "2023-11-14 22:13:50");
 }
 
-TEST(ListModel, GoToSnapsToTheStepGridAndClampsAtBothEnds) {
+// A found or chosen record is the top row and selected whatever the step; the rows go on
+// from it at the step span.
+TEST(ListModel, GoToShowsTheRecordItselfAndClampsAtBothEnds) {
     FakeSource file(1, 100, 10, kStart);  // ends at kStart + 990
     struct Case {
         const char* name;
@@ -57,20 +60,124 @@ TEST(ListModel, GoToSnapsToTheStepGridAndClampsAtBothEnds) {
         int64_t top;
     } cases[] = {
         {"before the start", kStart - 1000, kStart},
-        {"on the grid", kStart + 60, kStart + 60},
-        {"between grid rows goes back", kStart + 89, kStart + 60},
+        {"on the step grid", kStart + 60, kStart + 60},
+        {"off the step grid: the record itself", kStart + 40, kStart + 40},
+        {"between records goes back to the record", kStart + 89, kStart + 80},
         {"after the end shows the end", kStart + 5000, kStart + 990},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CListModel model = Bound(file);
         model.SetStep(3);
         model.GoToTime(c.target);
-        EXPECT_EQ(model.TopTime(), c.top) << c.name;
+        EXPECT_EQ(model.TopTime(), c.top);
+        EXPECT_EQ(model.RowTime(2), std::min(c.top + 30, kStart + 990)) << "one step on";
         int64_t a = 0;
         int64_t b = 0;
         model.GetSelection(&a, &b);
-        EXPECT_EQ(a, c.top) << c.name;
-        EXPECT_EQ(b, c.top) << c.name;
+        EXPECT_EQ(a, c.top);
+        EXPECT_EQ(b, c.top);
+    }
+}
+
+// With a step, every way of scrolling keeps to the grid of the top row: a row number names
+// the same record before and after a trip to the file's end; the thumb dragged to the end
+// shows a full last page, not one record over empty rows.
+TEST(ListModel, ScrollingKeepsToTheStepGridAndTheLastPageIsFull) {
+    FakeSource file(1, 101, 10, kStart);  // records 0 .. 100; record 100 is off the grid of 3
+    CListModel model = Bound(file, 400);  // 19 data rows
+    model.SetStep(3);
+    model.ScrollRows(1000);
+    EXPECT_EQ(model.TopTime(), kStart + 990) << "the last grid row, record 99";
+    model.ScrollRows(-2);
+    EXPECT_EQ(model.TopTime(), kStart + 930);
+    EXPECT_EQ(model.RowNumber(model.TopTime()), 32);
+    model.ScrollRows(-1000);
+    EXPECT_EQ(model.TopTime(), kStart);
+
+    const int range = model.ScrollRange();
+    model.TrackThumb(range, 400);
+    EXPECT_EQ(model.TopTime(), kStart + 990 - 18 * 30) << "19 rows down to record 99";
+    EXPECT_EQ(RowTexts(model.Screen(600, 400), 19, CListModel::kRowHeight).at(0), "34");
+    model.TrackThumb(range / 4, 400);
+    EXPECT_EQ((model.TopTime() - kStart) % 30, 0) << "the nearest grid row";
+    EXPECT_NEAR(static_cast<double>(model.TopTime() - kStart), 250.0, 15.0);
+
+    // After a find off the grid the grid runs through the match, at both ends too.
+    model.GoToTime(kStart + 40);
+    model.ScrollRows(-5);
+    EXPECT_EQ(model.TopTime(), kStart + 10) << "the first row of this grid";
+    model.ScrollRows(1000);
+    EXPECT_EQ(model.TopTime(), kStart + 1000);
+    model.TrackThumb(0, 400);
+    EXPECT_EQ(model.TopTime(), kStart + 10);
+    model.TrackThumb(range / 3, 400);
+    EXPECT_EQ((model.TopTime() - kStart) % 30, 10);
+
+    CListModel one = Bound(file, 400);
+    one.TrackThumb(range, 400);
+    EXPECT_EQ(one.TopTime(), kStart + 1000 - 18 * 10) << "step 1: a full last page as well";
+}
+
+// The time column shows local wall-clock time: across a skipped hour, a repeated hour and
+// a half-hour zone, one row a record.
+TEST(ListModel, TimeTextsOnClockChangeDays) {
+    struct Case {
+        const char* zone;
+        int month, day, hour, minute, isdst;  // the first record, 2024
+        int interval;
+        std::vector<std::string> times;
+    } cases[] = {
+        {zones::kBerlin,
+         3,
+         31,
+         1,
+         58,
+         -1,
+         60,
+         {"2024-03-31 01:58:00", "2024-03-31 01:59:00", "2024-03-31 03:00:00",
+          "2024-03-31 03:01:00"}},
+        {zones::kBerlin,
+         10,
+         27,
+         2,
+         58,
+         1,
+         60,
+         {"2024-10-27 02:58:00", "2024-10-27 02:59:00", "2024-10-27 02:00:00",
+          "2024-10-27 02:01:00"}},
+        {zones::kAdelaide,
+         4,
+         7,
+         2,
+         59,
+         1,
+         30,
+         {"2024-04-07 02:59:00", "2024-04-07 02:59:30", "2024-04-07 02:00:00",
+          "2024-04-07 02:00:30"}},
+        {zones::kAdelaide,
+         10,
+         6,
+         1,
+         59,
+         -1,
+         30,
+         {"2024-10-06 01:59:00", "2024-10-06 01:59:30", "2024-10-06 03:00:00",
+          "2024-10-06 03:00:30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month));
+        const CZoneScope zone(c.zone);
+        FakeSource file(1, 10, c.interval,
+                        zones::LocalTime(2024, c.month, c.day, c.hour, c.minute, 0, c.isdst));
+        const CListModel model = Bound(file);
+        const ListPage page = model.Screen(600, 200);
+        for (size_t k = 1; k <= c.times.size(); ++k) {
+            const std::vector<std::string> texts =
+                RowTexts(page, static_cast<int>(k), CListModel::kRowHeight);
+            ASSERT_GE(texts.size(), 2u) << k;
+            EXPECT_EQ(texts[1], c.times[k - 1]) << k;
+        }
     }
 }
 
@@ -81,16 +188,32 @@ TEST(ListModel, ThumbAndTimeMapBothWaysForALongFile) {
     EXPECT_EQ(model.ThumbPosition(), 0);
     model.GoToTime(kStart + 131072LL * 10);
     EXPECT_EQ(model.ThumbPosition(), 16384) << "half of 32767, rounded: the middle";
-    for (int position : {1, 100, 16384, 32766}) {
-        model.TrackThumb(position);
+    for (int position : {1, 100, 16384, 32700}) {
+        model.TrackThumb(position, 400);
         const int64_t record = (model.TopTime() - kStart) / 10;
         EXPECT_NEAR(static_cast<double>(record), position * 262144.0 / 32767, 0.5) << position;
         EXPECT_EQ(model.ThumbPosition(), position) << "the thumb comes back to " << position;
     }
-    model.TrackThumb(32767);
-    EXPECT_EQ(model.TopTime(), file.GetEndTime());
-    model.TrackThumb(0);
+    model.TrackThumb(32767, 400);
+    EXPECT_EQ(model.TopTime(), file.GetEndTime() - 18 * 10) << "the last full page";
+    model.TrackThumb(0, 400);
     EXPECT_EQ(model.TopTime(), kStart);
+}
+
+// The thumb stands for the top row's record, whatever the step.
+TEST(ListModel, ThumbCountsRecordsNotStepRows) {
+    FakeSource file(1, 262144, 10, kStart);
+    CListModel model = Bound(file);
+    model.SetStep(3);
+    model.GoToTime(kStart + 131072LL * 10);
+    EXPECT_EQ(model.ThumbPosition(), 16384) << "the middle record at the middle";
+    for (int position : {100, 16384, 30000}) {
+        model.TrackThumb(position, 400);
+        const int64_t record = (model.TopTime() - kStart) / 10;
+        EXPECT_EQ(record % 3, 131072 % 3) << "on the grid through the record gone to";
+        EXPECT_NEAR(static_cast<double>(record), position * 262144.0 / 32767, 1.5) << position;
+        EXPECT_EQ(model.ThumbPosition(), position) << "the thumb comes back to " << position;
+    }
 }
 
 TEST(ListModel, OneRecordScrollsNowhereWithoutDividingByNothing) {
@@ -98,7 +221,7 @@ TEST(ListModel, OneRecordScrollsNowhereWithoutDividingByNothing) {
     CListModel model = Bound(file);
     EXPECT_EQ(model.ScrollRange(), 1);
     EXPECT_EQ(model.ThumbPosition(), 0);
-    model.TrackThumb(1);
+    model.TrackThumb(1, 400);
     EXPECT_EQ(model.TopTime(), kStart);
     model.ScrollRows(10);
     EXPECT_EQ(model.TopTime(), kStart);
@@ -331,10 +454,14 @@ TEST(ListModel, AHugeStepOverAHugeIntervalNeitherWrapsNorOverflows) {
     model.SetStep(2147483647);
     EXPECT_EQ(model.StepSpan(), 2000000000LL * 2147483647);
     model.ScrollRows(100);
-    EXPECT_EQ(model.TopTime(), file.GetEndTime());
+    EXPECT_EQ(model.TopTime(), kStart) << "the only row of the grid";
+    model.GoToTime(file.GetEndTime());
     model.ScrollRows(-100);
-    EXPECT_EQ(model.TopTime(), kStart);
+    EXPECT_EQ(model.TopTime(), file.GetEndTime()) << "the only row of this grid";
     EXPECT_EQ(model.RowTime(60), file.GetEndTime());
+    model.TrackThumb(model.ScrollRange(), 400);
+    EXPECT_EQ(model.TopTime(), file.GetEndTime());
+    model.GoToTime(kStart);
     EXPECT_EQ(model.PageCount(), 1);
     const ListPage page = model.PrintContinuousPage(6000, 4100, 1000000, 0, kStart);
     EXPECT_EQ(model.TopTime(), kStart);

@@ -167,6 +167,34 @@ TEST_F(HistoryFixture, StepFilterRefusesAStepBelowOneAndListsEveryThirdRecord) {
     EXPECT_EQ(list->List().Model().RowTime(2), kStart + 30);
 }
 
+// The record bar dragged to its end shows a full last page of step rows; the rows stay on
+// the step grid on the way back.
+TEST_F(HistoryFixture, DraggingTheBarToTheEndShowsAFullLastPage) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    CQList& control = list->List();
+    control.SetStep(3);
+    control.Refresh();
+    QScrollBar* bar = control.VerticalBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    bar->setSliderDown(false);
+    const int rows = control.Layer().height() / kRow - 1;
+    ASSERT_GT(rows, 3);
+    const int64_t last = kStart + 1980;  // record 198, the last of every third from the first
+    EXPECT_EQ(control.GetTopTime(), last - (rows - 1) * 30);
+    EXPECT_EQ(control.Model().RowTime(rows), last) << "the bottom row holds the last record";
+    QTest::keyClick(&control, Qt::Key_Down);
+    EXPECT_EQ(control.GetTopTime(), last - (rows - 2) * 30);
+    for (int i = 0; i < 80; ++i)
+        QTest::keyClick(&control, Qt::Key_Down);
+    EXPECT_EQ(control.GetTopTime(), last);
+    QTest::keyClick(&control, Qt::Key_Up);
+    EXPECT_EQ(control.GetTopTime(), last - 30) << "back on the grid of the first record";
+}
+
 TEST_F(HistoryFixture, ARedCellIsDrawnWhereTheModelPlacedIt) {
     file->channels[1].alarmLow = 10;
     file->channels[1].alarmHigh = 50;

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
 
 #include "DialogTestSupport.h"
 #include "ModalWatcher.h"
@@ -54,12 +55,13 @@ TEST_F(DialogFixture, FindNextPressesContinueAndAMissSaysSo) {
     EXPECT_EQ(notFound.icon, QMessageBox::Warning);
     EXPECT_FALSE(prompt.text.isEmpty());
 
-    // F3 searches from where the dialog stopped and moves beyond each match.
+    // F3 goes on from the dialog's match, never finding it again.
     ASSERT_TRUE(view->IsCommandEnabled(kFindNext));
     view->RunCommand(kFindNext);
-    EXPECT_EQ(view->Criteria().tCurrent, start + 80);
+    EXPECT_EQ(view->Criteria().tCurrent, start + 60);
+    EXPECT_EQ(view->Chart().GetCursorTime(), start + 60);
     view->RunCommand(kFindNext);
-    EXPECT_EQ(view->Criteria().tCurrent, start + 50);
+    EXPECT_EQ(view->Criteria().tCurrent, start + 30);
 }
 
 TEST_F(DialogFixture, AMatchInTheFirstRecordIsFound) {
@@ -101,9 +103,16 @@ TEST_F(DialogFixture, TheDataListSearchesWithTheViewsRecord) {
     EXPECT_EQ(list->List().GetTopTime(), start);
     ASSERT_TRUE(list->IsCommandEnabled(kFindNext));
     ASSERT_TRUE(view->IsCommandEnabled(kFindNext));
-    list->RunCommand(kFindNext);
     view->RunCommand(kFindNext);
-    EXPECT_EQ(view->Criteria().tCurrent, start + 160) << "on from the list's match in the chart";
+    EXPECT_EQ(view->Criteria().tCurrent, start + 150) << "on from the list's match in the chart";
+    EXPECT_EQ(view->Chart().GetCursorTime(), start + 150);
+    MessageSeen notFound;
+    ExpectMessageBox(notFound);
+    list->RunCommand(kFindNext);
+    EXPECT_EQ(notFound.text, QStringLiteral("数据未找到！"));
+    EXPECT_EQ(view->Criteria().tCurrent, 0);
+    list->RunCommand(kFindNext);
+    EXPECT_EQ(view->Criteria().tCurrent, start) << "afresh from the list's top row after a miss";
 
     OnNextModal<CGotoDlg>([&](CGotoDlg* dialog) {
         dialog->Pickers()->SetTime(start + 505);
@@ -111,6 +120,51 @@ TEST_F(DialogFixture, TheDataListSearchesWithTheViewsRecord) {
     });
     list->RunCommand(kGoTo);
     EXPECT_EQ(list->List().GetTopTime(), start + 500);
+}
+
+// With a record step of 3 the list shows and selects each match, also off the step grid,
+// and scrolls on from it by the step.
+TEST_F(DialogFixture, AListWithAStepShowsAndSelectsEachMatch) {
+    ASSERT_TRUE(WriteExactFile(path, spec, {{0, 4, 1000}, {0, 11, 1000}}));
+    RegisterDataListCommands();
+    auto view = OpenView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->RunCommand(kDataList));
+    auto* list = view->Borrowed().Get(kDataList)->findChild<CQListView*>();
+    ASSERT_NE(list, nullptr);
+    CQList& control = list->List();
+    control.SetStep(3);
+    control.Refresh();
+    const auto shows = [&](int record) {
+        const int64_t t = start + record * kInterval;
+        EXPECT_EQ(control.GetTopTime(), t);
+        int64_t a = 0;
+        int64_t b = 0;
+        control.GetSelection(&a, &b);
+        EXPECT_EQ(a, t);
+        EXPECT_EQ(b, t);
+        bool red = false;
+        EXPECT_EQ(control.Model().CellText(0, control.Model().RowTime(1), &red), "5.00");
+    };
+    OnNextModal<CFindDlg>([&](CFindDlg* dialog) {
+        Type(dialog, 1094, "5");
+        Type(dialog, 1095, "0");
+        Control<QComboBox>(dialog, 1102)->setCurrentIndex(1);
+        Click(dialog, 1096);
+        dialog->reject();
+    });
+    list->RunCommand(kFind);
+    {
+        SCOPED_TRACE("from the dialog");
+        shows(4);
+    }
+    list->RunCommand(kFindNext);
+    {
+        SCOPED_TRACE("F3");
+        shows(11);
+    }
+    QTest::keyClick(&control, Qt::Key_Up);
+    EXPECT_EQ(control.GetTopTime(), start + 80) << "a step up from the match";
 }
 
 }  // namespace

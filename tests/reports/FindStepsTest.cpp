@@ -61,6 +61,8 @@ TEST_F(FindFile, EachPressFindsTheNextMatchUntilAMiss) {
         {"backwards from the end, second channel", "0", 2, 1, 1, {15, 0}},
         {"forwards from the end runs past it", "0.05", 0, 0, 1, {}},
         {"backwards from the start runs past it", "0.05", 1, 1, 0, {}},
+        {"a direction other than 0 and 1 searches forwards", "0.05", 1, -1, 0, {3, 6, 9}},
+        {"so does the dialog's direction with no choice", "0.05", 1, 2, 0, {3, 6, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,14 +89,26 @@ TEST_F(FindFile, ARestartOrAMissStartsAfresh) {
     EXPECT_EQ(FindFromDialog(*file, criteria, 0), start) << "a match in the first record";
 }
 
-TEST_F(FindFile, FindAgainMovesBeyondEachMatch) {
-    ASSERT_TRUE(ApplyFindFields({"5", "0.05", 0, 0, 1}, true, criteria));
+// Find Next (F3) and the dialog's button take turns on one record: each goes on from the
+// last match, never finds it again and never skips one; after a miss the next starts afresh.
+TEST_F(FindFile, FindAgainAndTheDialogGoOnFromTheMatch) {
+    const FindFields fields{"5", "0.05", 0, 0, 1};
+    ASSERT_TRUE(ApplyFindFields(fields, true, criteria));
     ASSERT_EQ(FindFromDialog(*file, criteria, 0), start + 3 * kInterval);
-    criteria.tCurrent += kInterval;  // the view has shown the match
-    EXPECT_EQ(FindAgain(*file, criteria), start + 6 * kInterval);
-    EXPECT_EQ(FindAgain(*file, criteria), start + 9 * kInterval);
-    EXPECT_EQ(FindAgain(*file, criteria), 0);
+    EXPECT_EQ(criteria.tCurrent, start + 3 * kInterval) << "the record holds the match";
+    EXPECT_EQ(FindAgain(*file, criteria, 0), start + 6 * kInterval);
+    ASSERT_TRUE(ApplyFindFields(fields, false, criteria));
+    EXPECT_EQ(FindFromDialog(*file, criteria, 0), start + 9 * kInterval);
+    EXPECT_EQ(FindAgain(*file, criteria, 0), 0);
     EXPECT_EQ(criteria.tCurrent, 0);
+    EXPECT_EQ(FindAgain(*file, criteria, 0), start + 3 * kInterval) << "afresh after a miss";
+
+    // Backwards from the end, every match once.
+    ASSERT_TRUE(ApplyFindFields({"5", "0.05", 1, 1, 1}, true, criteria));
+    ASSERT_EQ(FindFromDialog(*file, criteria, 0), start + 9 * kInterval);
+    EXPECT_EQ(FindAgain(*file, criteria, 0), start + 6 * kInterval);
+    EXPECT_EQ(FindAgain(*file, criteria, 0), start + 3 * kInterval);
+    EXPECT_EQ(FindAgain(*file, criteria, 0), 0);
 }
 
 TEST_F(FindFile, AnInvalidNumberSearchesNothing) {

@@ -11,6 +11,7 @@
 #include "DialogTestSupport.h"
 #include "ModalWatcher.h"
 #include "SegTestSupport.h"
+#include "ZoneScope.h"
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
 #include "charts/ValueText.h"
@@ -216,6 +217,42 @@ TEST_F(DialogFixture, GoToSnapsOrRefusesAndTakesLabelTimes) {
     dialog.List()->selectRow(1);
     dialog.accept();
     EXPECT_EQ(dialog.GetTargetTime(), start + 20);
+}
+
+// A go-to time is chosen as wall-clock fields and lands on the record of that local time
+// on days of 23 and 25 hours and in a half-hour zone. Records are one minute apart from
+// 01:00 local time.
+TEST(GoToDialog, WallClockTimesAcrossAClockChange) {
+    struct Case {
+        const char* zone;
+        int month, day;
+        int record;  // the record of 03:05 local time
+    } cases[] = {
+        {zones::kBerlin, 3, 31, 65},    // 02:00 skipped
+        {zones::kBerlin, 10, 27, 185},  // 02:00 .. 03:00 twice
+        {zones::kAdelaide, 4, 7, 185},  // 02:00 .. 03:00 twice
+        {zones::kAdelaide, 10, 6, 65},  // 02:00 skipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month));
+        const CZoneScope zone(c.zone);
+        TempFolder folder;
+        mkfixture::NativeSpec spec = ExactSpec(1, 200, 60);
+        spec.start = zones::LocalTime(2024, c.month, c.day, 1, 0, 0);
+        ASSERT_TRUE(WriteExactFile(folder.File("dst.plr"), spec, {}));
+        auto file = OpenNative(folder.File("dst.plr"));
+        ASSERT_NE(file, nullptr);
+        CGotoDlg dialog;
+        dialog.SetFile(file.get());
+        dialog.Pickers()->DatePicker()->setDate(QDate(2024, c.month, c.day));
+        dialog.Pickers()->TimePicker()->setTime(QTime(3, 5, 30));
+        CModalAnswers answers;
+        answers.Box(QMessageBox::Ok);
+        dialog.accept();
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+        EXPECT_EQ(dialog.GetTargetTime(), spec.start + c.record * 60);
+        EXPECT_EQ(dialog.GetTargetTime(), zones::LocalTime(2024, c.month, c.day, 3, 5, 0));
+    }
 }
 
 }  // namespace

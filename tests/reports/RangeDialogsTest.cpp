@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
@@ -9,12 +10,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTableWidget>
+#include <QTimeEdit>
 
 #include "CKroApp.h"
 #include "CModalAnswers.h"
 #include "DialogTestSupport.h"
 #include "ModalWatcher.h"
 #include "PdfProbe.h"
+#include "ZoneScope.h"
 #include "app/CommandIds.h"
 #include "platform/CodePage.h"
 #include "reports/CRangeDlg.h"
@@ -169,6 +172,53 @@ TEST_F(DialogFixture, StatisticsOfAShortFileAndTheCopiedText) {
         QString::fromStdString(GbkToUtf8(file->GetChannelName(0))) + "\t5.05\t0.00\t1.50\t\r\n2\t" +
         QString::fromStdString(GbkToUtf8(file->GetChannelName(1))) + "\t5.00\t0.00\t0.50\t\r\n";
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+// The range is chosen as wall-clock fields; on a day of 23 or 25 hours, and in a half-hour
+// zone, it still takes exactly the records between its two local times. Records are one
+// minute apart from 01:00 local time, channel 0 reads r in record r; each range starts
+// between two records.
+TEST(StatisticsDialog, ARangeAcrossAClockChange) {
+    struct Case {
+        const char* zone;
+        int month, day;
+        int endHour;  // the end is at endHour:05 local time
+        const char* peak;
+        const char* valley;
+        const char* mean;
+    } cases[] = {
+        {zones::kBerlin, 3, 31, 3, "65.00", "56.00", "60.50"},     // 02:00 skipped
+        {zones::kBerlin, 10, 27, 3, "185.00", "56.00", "120.50"},  // 02:00 .. 03:00 twice
+        {zones::kAdelaide, 4, 7, 3, "185.00", "56.00", "120.50"},  // 02:00 .. 03:00 twice
+        {zones::kAdelaide, 10, 6, 4, "125.00", "56.00", "90.50"},  // 02:00 skipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month));
+        const CZoneScope zone(c.zone);
+        TempFolder folder;
+        mkfixture::NativeSpec spec = ExactSpec(1, 200, 60);
+        spec.start = zones::LocalTime(2024, c.month, c.day, 1, 0, 0);
+        std::vector<RawValue> raws;
+        for (uint32_t r = 0; r < 200; ++r)
+            raws.push_back({0, r, static_cast<uint16_t>(200 * r)});
+        ASSERT_TRUE(WriteExactFile(folder.File("dst.plr"), spec, raws));
+        auto file = OpenNative(folder.File("dst.plr"));
+        ASSERT_NE(file, nullptr);
+        CStatDlg dialog;
+        dialog.SetFile(file.get());
+        const QDate day(2024, c.month, c.day);
+        dialog.StartPickers()->DatePicker()->setDate(day);
+        dialog.StartPickers()->TimePicker()->setTime(QTime(1, 55, 30));
+        dialog.EndPickers()->DatePicker()->setDate(day);
+        dialog.EndPickers()->TimePicker()->setTime(QTime(c.endHour, 5, 0));
+        CModalAnswers answers;
+        answers.Box(QMessageBox::Ok);
+        dialog.OnStatistics();
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('|').toStdString();
+        EXPECT_EQ(dialog.List()->item(0, 2)->text(), QString(c.peak));
+        EXPECT_EQ(dialog.List()->item(0, 3)->text(), QString(c.valley));
+        EXPECT_EQ(dialog.List()->item(0, 4)->text(), QString(c.mean));
+    }
 }
 
 }  // namespace

@@ -67,6 +67,37 @@ TEST_F(StatisticsFile, TenRecordsAndTheirTexts) {
               "2\tb\t0.00\t0.00\t0.00\t\r\n");
 }
 
+// The records of a range are those from the first at or after its start to the last at or
+// before its end; a time between two records never stands for the record before it.
+TEST_F(StatisticsFile, RangeEdgesBetweenRecords) {
+    struct Case {
+        const char* name;
+        int64_t from, to;  // seconds after the file start
+        int first, last;   // records taken; last < first: none
+    } cases[] = {
+        {"start between records takes the next", 15, 75, 2, 7},
+        {"end between records takes the one before", 20, 78, 2, 7},
+        {"both on records", 20, 70, 2, 7},
+        {"one second after a record", 1, 10, 1, 1},
+        {"both between the same two records: none", 21, 29, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t t0 = file->GetStartTime();
+        const auto s = ComputeStatistics(*file, t0 + c.from, t0 + c.to);
+        const int count = c.last - c.first + 1;
+        EXPECT_EQ(s[0].count, count);
+        if (count <= 0)
+            continue;
+        double sum = 0.0;
+        for (int r = c.first; r <= c.last; ++r)
+            sum += Value(0, static_cast<uint32_t>(r));
+        EXPECT_EQ(s[0].valley, Value(0, static_cast<uint32_t>(c.first)));
+        EXPECT_EQ(s[0].peak, Value(0, static_cast<uint32_t>(c.last)));
+        EXPECT_DOUBLE_EQ(s[0].Mean(), sum / count);
+    }
+}
+
 // Values beyond the old starting points of +-200000 and records that cannot be read.
 TEST(Statistics, ExtremeAndUnreadableValues) {
     const std::map<int64_t, float> channel0 = {{0, 350000.0f}, {1, 250000.0f}, {3, 300000.0f}};

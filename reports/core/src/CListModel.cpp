@@ -70,9 +70,10 @@ void CListModel::SetFile(const CChartSource* file, int visibleHeight) {
     m_firstChannel = std::min(m_firstChannel, m_channels - 1);
     if (!m_realtime)
         m_top = m_start;
+    m_top = OnRecord(m_top);
     if (m_follow)
-        m_top = m_end - static_cast<int64_t>(visibleHeight / kRowHeight - 4) * m_interval;
-    m_top = Clamp(m_top);
+        m_top =
+            WithinRows(StepsOn(LastRow(), -static_cast<int64_t>(visibleHeight / kRowHeight - 4)));
 }
 
 void CListModel::ComputeWidths() {
@@ -96,6 +97,23 @@ int64_t CListModel::Clamp(int64_t t) const {
     return std::max(m_start, std::min(t, m_end));
 }
 
+int64_t CListModel::OnRecord(int64_t t) const {
+    return m_start + (Clamp(t) - m_start) / m_interval * m_interval;
+}
+
+int64_t CListModel::FirstRow() const {
+    return m_start + std::max<int64_t>(0, m_top - m_start) % StepSpan();
+}
+
+int64_t CListModel::LastRow() const {
+    const int64_t first = FirstRow();
+    return m_end > first ? first + (m_end - first) / StepSpan() * StepSpan() : first;
+}
+
+int64_t CListModel::WithinRows(int64_t t) const {
+    return std::clamp(t, FirstRow(), LastRow());
+}
+
 int64_t CListModel::RecordCount() const {
     return m_file ? (m_end - m_start) / m_interval + 1 : 0;
 }
@@ -115,16 +133,15 @@ int64_t CListModel::RowNumber(int64_t t) const {
 }
 
 int64_t CListModel::RowTime(int k) const {
-    return Clamp(StepsOn(m_top, k - 1));
+    return WithinRows(StepsOn(m_top, k - 1));
 }
 
 void CListModel::ScrollRows(int64_t n) {
-    m_top = Clamp(StepsOn(m_top, n));
+    m_top = WithinRows(StepsOn(m_top, n));
 }
 
 void CListModel::GoToTime(int64_t t) {
-    const int64_t span = StepSpan();
-    m_top = Clamp(m_start + (t - m_start) / span * span);
+    m_top = OnRecord(t);
     m_selStart = m_selEnd = m_top;
 }
 
@@ -143,15 +160,21 @@ int CListModel::ThumbPosition() const {
                     SaturatingCast<int>(std::round(records / static_cast<double>(count) * range)));
 }
 
-void CListModel::TrackThumb(int position) {
+void CListModel::TrackThumb(int position, int height) {
     const int range = ScrollRange();
-    if (range <= 0) {
-        m_top = m_start;
-        return;
-    }
     const double records =
-        std::round(static_cast<double>(position) / range * static_cast<double>(RecordCount()));
-    m_top = Clamp(m_start + SaturatingCast<int64_t>(records) * m_interval);
+        range > 0
+            ? std::round(static_cast<double>(position) / range * static_cast<double>(RecordCount()))
+            : 0.0;
+    const int64_t t = OnRecord(SaturatingCast<int64_t>(static_cast<double>(m_start) +
+                                                       records * static_cast<double>(m_interval)));
+    // The nearest row of the grid in use, and no further down than the last full page.
+    const int64_t first = FirstRow();
+    const int64_t span = StepSpan();
+    const int64_t row = t > first ? first + (t - first + span / 2) / span * span : first;
+    const int64_t lastPage =
+        WithinRows(StepsOn(LastRow(), -(std::max(1, height / kRowHeight - 1) - 1)));
+    m_top = std::min(WithinRows(row), lastPage);
 }
 
 bool CListModel::NeedsVerticalBar(int height) const {

@@ -6,10 +6,6 @@
 
 namespace {
 
-int64_t Step(const CQFile& file, const FindCriteria& criteria) {
-    return criteria.nDirection == 1 ? -int64_t{file.GetInterval()} : int64_t{file.GetInterval()};
-}
-
 int64_t FreshStart(const CQFile& file, int startMode, int64_t position) {
     if (startMode == 0)
         return file.GetStartTime();
@@ -36,19 +32,15 @@ bool ApplyFindFields(const FindFields& fields, bool restart, FindCriteria& crite
 }
 
 int64_t FindFromDialog(const CQFile& file, FindCriteria& criteria, int64_t position) {
-    if (criteria.tCurrent != 0)
-        criteria.tCurrent += Step(file, criteria);
-    else
-        criteria.tCurrent = FreshStart(file, criteria.nStartMode, position);
     criteria.nActive = 1;
-    file.FindValue(&criteria);
-    return criteria.tCurrent;
+    return FindAgain(file, criteria, position);
 }
 
-int64_t FindAgain(const CQFile& file, FindCriteria& criteria) {
-    if (!file.FindValue(&criteria))
-        return 0;
-    const int64_t found = criteria.tCurrent;
-    criteria.tCurrent += Step(file, criteria);
-    return found;
+int64_t FindAgain(const CQFile& file, FindCriteria& criteria, int64_t position) {
+    if (criteria.tCurrent != 0)
+        criteria.tCurrent += criteria.Step(file.GetInterval());
+    else
+        criteria.tCurrent = FreshStart(file, criteria.nStartMode, position);
+    file.FindValue(&criteria);
+    return criteria.tCurrent;
 }

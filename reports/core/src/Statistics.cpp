@@ -1,11 +1,19 @@
 #include "reports/Statistics.h"
 
 #include "charts/ValueText.h"
+#include "platform/Numeric.h"
 
 std::vector<ChannelStatistics> ComputeStatistics(const CQFile& file, int64_t start, int64_t end,
                                                  const std::function<void(int)>& progress) {
+    // A time between two records reads the record before it: the first record of the range
+    // is the first at or after its start.
+    const int interval = file.GetInterval();
+    const int64_t first =
+        interval > 0 ? file.GetStartTime() +
+                           CeilDiv(start - file.GetStartTime(), interval) * int64_t{interval}
+                     : start;
     return AccumulateStatistics(
-        file.GetChannelCount(), start, end, file.GetInterval(),
+        file.GetChannelCount(), first, end, interval,
         [&file](int ch, int64_t t, float* v) { return file.GetValue(ch, t, v, nullptr); },
         progress);
 }

@@ -134,7 +134,7 @@ void CQList::OnVerticalAction(int action) {
             m_model.ScrollRows(kPageRows);
             break;
         case QAbstractSlider::SliderMove:
-            m_model.TrackThumb(m_vBar->sliderPosition());
+            m_model.TrackThumb(m_vBar->sliderPosition(), m_drawing.Height());
             break;
         default:
             break;

@@ -97,7 +97,8 @@ void OnFind(CHCView& view) {
 }
 
 void OnFindNext(CHCView& view) {
-    ShowFound(&view, view.Chart(), FindAgain(*FileOf(view), view.Criteria()));
+    ShowFound(&view, view.Chart(),
+              FindAgain(*FileOf(view), view.Criteria(), view.Chart().GetCursorTime()));
 }
 
 // The chart takes the file's saved display, or the save failure is shown.
@@ -204,7 +205,8 @@ void OnListFind(CQListView& list) {
 
 void OnListFindNext(CQListView& list) {
     CHCView& owner = *list.HistoryOwner();
-    ShowFound(&list, list.List(), FindAgain(*FileOf(owner), owner.Criteria()));
+    ShowFound(&list, list.List(),
+              FindAgain(*FileOf(owner), owner.Criteria(), list.List().GetTopTime()));
 }
 
 void OnListGoTo(CQListView& list) {

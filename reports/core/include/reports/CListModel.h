@@ -59,16 +59,22 @@ class CListModel {
     // The time of data row k (1 the first below the header), within the file.
     int64_t RowTime(int k) const;
 
-    // Rows down (n > 0) or up (n < 0) by the step span, within the file.
+    // The rows are the top row and the records after it at the step span: the step grid.
+    // Scrolling keeps to the grid, so a row number always names the same record; going to a
+    // time lays the grid through the record shown.
+
+    // Rows down (n > 0) or up (n < 0) by the step span, within the grid's rows in the file.
     void ScrollRows(int64_t n);
-    // The top row becomes the step-grid row of t, within the file, and is selected.
+    // The top row becomes the record at t (the one before a time between records), within
+    // the file, and is selected; the step grid runs through it.
     void GoToTime(int64_t t);
 
-    // The vertical scroll bar: range 0..ScrollRange(), the thumb for the top row, and the
-    // top row for a thumb dragged to position (on the record grid).
+    // The vertical scroll bar: range 0..ScrollRange(), the thumb for the top row (by records),
+    // and the top row for a thumb dragged to position: the nearest grid row, at most the top
+    // of the last full page of a list of height pixels.
     int ScrollRange() const;
     int ThumbPosition() const;
-    void TrackThumb(int position);
+    void TrackThumb(int position, int height);
     // The vertical bar is needed when the records do not all fit a list of that height.
     bool NeedsVerticalBar(int height) const;
 
@@ -137,6 +143,13 @@ class CListModel {
     CellFormat FormatOf(int channel) const;
     std::string CellText(int channel, const CellFormat& format, int64_t t, bool* red) const;
     int64_t Clamp(int64_t t) const;
+    // t within the file, moved back onto the record grid.
+    int64_t OnRecord(int64_t t) const;
+    // The first and the last row in the file of the step grid through the top row, and t
+    // (a grid time) held between them.
+    int64_t FirstRow() const;
+    int64_t LastRow() const;
+    int64_t WithinRows(int64_t t) const;
     // t moved on by that many step spans.
     int64_t StepsOn(int64_t t, int64_t steps) const;
     void ComputeWidths();

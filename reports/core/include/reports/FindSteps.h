@@ -20,12 +20,12 @@ struct FindFields {
 // criteria untouched, when the value or the tolerance is not a finite number.
 bool ApplyFindFields(const FindFields& fields, bool restart, FindCriteria& criteria);
 
-// One press of the dialog's Find Next: a fresh search (current time 0) starts at the record of
-// the start mode, which is examined itself (position is the window's position: the trend
-// chart's label cursor or the list's top row; 0 means the file start); a continued search
-// steps one record interval on first. Sets the active flag. The found time, or 0.
-int64_t FindFromDialog(const CQFile& file, FindCriteria& criteria, int64_t position);
+// One Find Next, from the dialog or the command: a fresh search (current time 0) starts at
+// the record of the start mode, which is examined itself (position is the window's position:
+// the trend chart's label cursor or the list's top row; 0 means the file start); a continued
+// search goes on one record interval beyond the last match. The current time becomes the
+// match, or 0 after a miss, so the next Find Next starts afresh. The found time, or 0.
+int64_t FindAgain(const CQFile& file, FindCriteria& criteria, int64_t position);
 
-// Find Next without the dialog: searches from the current time as it stands; a match moves
-// the current time one record interval on in the direction. The found time, or 0.
-int64_t FindAgain(const CQFile& file, FindCriteria& criteria);
+// A press of the dialog's Find Next: FindAgain, and the active flag is set.
+int64_t FindFromDialog(const CQFile& file, FindCriteria& criteria, int64_t position);

@@ -58,7 +58,8 @@ std::vector<ChannelStatistics> AccumulateStatistics(int channels, int64_t start,
     return result;
 }
 
-// The statistics of the data file's channels over start .. end.
+// The statistics of the data file's channels over the records from the first at or after
+// start to the last at or before end.
 std::vector<ChannelStatistics> ComputeStatistics(const CQFile& file, int64_t start, int64_t end,
                                                  const std::function<void(int)>& progress = {});
 
