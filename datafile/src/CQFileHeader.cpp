@@ -289,7 +289,9 @@ bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
         else
             RecordToInfo(record, m_Chnl[i]);
     }
-    if (!ReadTimes() || !HasSaneLayout())
+    // The values area holds at most its capacity of records: a span beyond that claims
+    // records the file does not store, and every view would walk them.
+    if (!ReadTimes() || static_cast<uint32_t>(m_nRecords) > m_nCapacity || !HasSaneLayout())
         return Reject();
     return true;
 }
