@@ -235,9 +235,9 @@ std::vector<ChartPoint> CProcessModel::FCurve(const ProcessGeometry& g) const {
         return points;
     const float low = m_params.low;
     const float high = m_params.high;
+    const double span = static_cast<double>(high) - low;
     for (int x = 0; x <= g.wp; ++x) {
         const float f = std::min(Run().FAt(PixelToTime(x, g.wp)), high);
-        const double span = static_cast<double>(high) - low;
         points.push_back(
             {g.x0 + x, low == high ? g.y0 : RowAt(g, (f - static_cast<double>(low)) / span)});
     }
