@@ -1,4 +1,5 @@
 // The two header layouts, the cumulative report header and the channel record forms.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -290,8 +291,10 @@ bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
             RecordToInfo(record, m_Chnl[i]);
     }
     // The values area holds at most its capacity of records: a span beyond that claims
-    // records the file does not store, and every view would walk them.
-    if (!ReadTimes() || static_cast<uint32_t>(m_nRecords) > m_nCapacity || !HasSaneLayout())
+    // records the file does not store, and every view would walk them. A saved acquisition
+    // without records has capacity 0 and still spans one record time.
+    if (!ReadTimes() || static_cast<uint32_t>(m_nRecords) > std::max(m_nCapacity, 1u) ||
+        !HasSaneLayout())
         return Reject();
     return true;
 }
