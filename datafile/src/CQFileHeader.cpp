@@ -1,4 +1,5 @@
 // The two header layouts, the cumulative report header and the channel record forms.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -289,7 +290,11 @@ bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
         else
             RecordToInfo(record, m_Chnl[i]);
     }
-    if (!ReadTimes() || !HasSaneLayout())
+    // The values area holds at most its capacity of records: a span beyond that claims
+    // records the file does not store, and every view would walk them. A saved acquisition
+    // without records has capacity 0 and still spans one record time.
+    if (!ReadTimes() || static_cast<uint32_t>(m_nRecords) > std::max(m_nCapacity, 1u) ||
+        !HasSaneLayout())
         return Reject();
     return true;
 }

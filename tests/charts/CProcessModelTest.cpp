@@ -1,6 +1,8 @@
 // The process chart's arithmetic: geometry, columns and times, curves, cursor and read-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeSource.h"
 #include "charts/CProcessModel.h"
 
@@ -115,6 +117,51 @@ TEST_F(ProcessFixture, PressesInsideThePlotMoveTheCursorAndTheBoxStaysInside) {
     r = model.Readout(*model.CursorColumn(g), g);
     EXPECT_EQ(r.box.right, g.x0 + g.wp);
     EXPECT_FLOAT_EQ(r.f, 91.0f);
+}
+
+// One record a second, more than two to a column: a press puts the cursor on its own column,
+// whatever fraction of a column the record times leave.
+TEST(CProcessModelCursor, APressPutsTheCursorOnThePressedColumn) {
+    FakeSource file(1, 2501, 1, kStart);
+    CProcessModel model;
+    model.SetTimeRange(kStart, file.GetEndTime());
+    model.SetFile(&file);
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});  // Wp 600
+    int elsewhere = 0;
+    for (int x = 0; x < g.wp; ++x) {
+        ASSERT_TRUE(model.PressAt(g.x0 + x, g.y0 - 10, g));
+        elsewhere += model.CursorColumn(g) == g.x0 + x ? 0 : 1;
+    }
+    EXPECT_EQ(elsewhere, 0) << "columns whose cursor stands elsewhere";
+}
+
+// F ranges near the float limits: the scaling overflows no single-precision product, and
+// every row stays within the trend curves' reach beyond the plot.
+TEST_F(ProcessFixture, FRangesNearTheFloatLimitsKeepTheirRows) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    struct {
+        const char* name;
+        float low;
+        float high;
+        int top;  // the highest and lowest row of the curve
+        int bottom;
+    } const cases[] = {
+        {"low near the float minimum: F at the top", -2.55e38f, 100.0f, g.y0 - g.hp,
+         g.y0 - g.hp + 1},
+        {"a range over all floats: F in the middle", -3.4e38f, 3.4e38f, g.y0 - g.hp / 2 - 1,
+         g.y0 - g.hp / 2 + 1},
+        {"low far above F: half a plot below it", 1e38f, 3e38f, g.y0 + g.hp / 2 - 1,
+         g.y0 + g.hp / 2 + 1},
+    };
+    for (const auto& c : cases) {
+        model.SetFRange(c.low, c.high);
+        const std::vector<ChartPoint> f = model.FCurve(g);
+        ASSERT_EQ(f.size(), 601u) << c.name;
+        const auto [lowest, highest] = std::minmax_element(
+            f.begin(), f.end(), [](ChartPoint a, ChartPoint b) { return a.y < b.y; });
+        EXPECT_GE(lowest->y, c.top) << c.name;
+        EXPECT_LE(highest->y, c.bottom) << c.name;
+    }
 }
 
 TEST_F(ProcessFixture, UnreadableRecordsLeaveGapsAndTheSumGoesOn) {

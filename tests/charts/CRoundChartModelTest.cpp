@@ -7,31 +7,14 @@
 #include <ctime>
 
 #include "FakeSource.h"
+#include "ZoneScope.h"
 #include "charts/CChannelGroups.h"
 
 namespace {
 
 // Local times of a zone with daylight saving: 2024-03-31 has 23 hours there.
 class BerlinTime : public testing::Test {
-  protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_saved = tz ? tz : "";
-        m_had = tz != nullptr;
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (m_had)
-            setenv("TZ", m_saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::string m_saved;
-    bool m_had = false;
+    CZoneScope m_zone{zones::kBerlin};
 };
 
 constexpr int64_t kDstDayUtc = 1711843200;           // 2024-03-31 00:00 UTC
@@ -54,11 +37,17 @@ struct Round {
     CRoundChartModel model;
 };
 
-TEST_F(BerlinTime, MidnightAndRevolutionStartOnTheDaylightSavingDay) {
-    EXPECT_EQ(CRoundChartModel::LocalMidnight(kTenThirty), kDstMidnight);
+TEST_F(BerlinTime, RevolutionsStartAtTheirStartHourOfTheLocalDay) {
     Round r(10, 60, kTenThirty - 540, 0, 4);
     EXPECT_EQ(r.model.HourBase(kTenThirty), 8);
-    EXPECT_EQ(r.model.RevolutionStart(kTenThirty), kDstDayUtc + 6 * 3600);  // 08:00 CEST
+    const CRoundChartModel::Turn turn = r.model.TurnHolding(kTenThirty);
+    ASSERT_TRUE(turn.valid);
+    EXPECT_EQ(turn.start, kDstDayUtc + 6 * 3600);  // 08:00 CEST
+    EXPECT_EQ(turn.next - turn.start, 8 * 3600);
+    // The first turn of the day holds the clock change: 01:59 is followed by 03:00.
+    const CRoundChartModel::Turn first = r.model.TurnHolding(kDstMidnight + 3600);
+    EXPECT_EQ(first.start, kDstMidnight);
+    EXPECT_EQ(first.next - first.start, 7 * 3600);
 }
 
 TEST_F(BerlinTime, ThreeDayWindowDrawsThreeTwentyFourHourTurnsOnOneDisc) {
@@ -67,10 +56,7 @@ TEST_F(BerlinTime, ThreeDayWindowDrawsThreeTwentyFourHourTurnsOnOneDisc) {
     const int64_t start = r.file.GetStartTime();
     const int64_t end = r.file.GetEndTime();
     const std::vector<ChartPoint> curve = r.model.HistoryCurve(0, start, end);
-    // The day of 23 hours ends the turns an hour early: the samples of its last hour fall
-    // into the third turn's first.
-    EXPECT_GT(curve.size(), 3u * 144 - 12);
-    EXPECT_LE(curve.size(), 3u * 144);
+    EXPECT_EQ(curve.size(), 3u * 144);
     for (const ChartPoint& p : curve)
         EXPECT_LE(Distance(p, r.model.Disc()), 200.5);
     const std::vector<RoundText> hours = r.model.HourNumbers(200 + r.model.RingWidth(), 0);
@@ -131,10 +117,11 @@ TEST_F(BerlinTime, WindowsTakeTheSamplesWithinTheirEnds) {
     EXPECT_EQ(r.model.HistoryCurve(0, start + 125, start + 600).size(), 7u);
     EXPECT_TRUE(r.model.HistoryCurve(0, start + 61, start + 119).empty()) << "between samples";
 
-    // A live file started at 09:00:30, newest record 10:30:30: the turn from 08:00 reads the
-    // samples from 09:01 on.
+    // A live file started at 09:00:30, newest record 10:30:30: the turn from 08:00 draws every
+    // record, each at its own clock time.
     Round live(91, 60, kDstDayUtc + 7 * 3600 + 30, 0, 4);
-    EXPECT_EQ(live.model.RealtimeCurve(0).size(), 90u);
+    const std::vector<ChartPoint> first = live.model.RealtimeCurve(0);
+    EXPECT_EQ(first.size(), 91u);
 }
 
 TEST_F(BerlinTime, RealtimeTurnFromTheHourBaseToTheNewestRecord) {
@@ -151,6 +138,82 @@ TEST_F(BerlinTime, RealtimeTurnFromTheHourBaseToTheNewestRecord) {
     EXPECT_EQ(percents[1].text, "33.33");
     EXPECT_EQ(percents[2].text, "66.67");
     EXPECT_EQ(percents[3].text, "100.00");
+}
+
+// Where a sample of a constant 50 % (radius 120 on the test disc) stands when its angle is
+// its local clock time within a revolution of `hours`.
+ChartPoint AtClock(int64_t t, int hours) {
+    const time_t tt = static_cast<time_t>(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    const int clock = (tm.tm_hour % hours) * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    const double a =
+        CRoundChartModel::kQuarterTurn - clock * (CRoundChartModel::kTurn / (hours * 3600.0));
+    return {static_cast<int>(300 + 120 * std::cos(a)), static_cast<int>(300 - 120 * std::sin(a))};
+}
+
+// Every record of the file, in order, at its own clock time.
+void ExpectEveryRecordAtItsClockTime(const std::vector<ChartPoint>& curve, const FakeSource& file,
+                                     int hours, const char* name) {
+    ASSERT_EQ(curve.size(), static_cast<size_t>(file.records)) << name;
+    int off = 0;
+    for (int m = 0; m < file.records; ++m) {
+        const ChartPoint want = AtClock(file.GetStartTime() + int64_t{m} * file.interval, hours);
+        off += std::hypot(curve[m].x - want.x, curve[m].y - want.y) > 1.5 ? 1 : 0;
+    }
+    EXPECT_EQ(off, 0) << name << ": records away from their clock time";
+}
+
+// Both round charts on the clock-change days: every revolution starts at its start hour of
+// its own calendar day and runs to the next one's, 23 or 25 hours of one-minute records on a
+// day, and every record stands at its local clock time, so 12:00 lies under the "12" of the
+// rim. The repeated hour of the autumn change is drawn over the first one.
+TEST(RoundChartClockChanges, EveryRecordAtItsLocalClockTime) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        int month;
+        int day;
+        int revolution;  // 0 eight hours, 2 twenty-four
+        int dayHours;
+    } const cases[] = {
+        {"Berlin autumn, a day a turn", zones::kBerlin, 10, 27, 2, 25},
+        {"Berlin autumn, eight-hour turns", zones::kBerlin, 10, 27, 0, 25},
+        {"Berlin spring, a day a turn", zones::kBerlin, 3, 31, 2, 23},
+        {"Berlin spring, eight-hour turns", zones::kBerlin, 3, 31, 0, 23},
+        {"Adelaide falls back, a day a turn", zones::kAdelaide, 4, 7, 2, 25},
+        {"Adelaide falls back, eight-hour turns", zones::kAdelaide, 4, 7, 0, 25},
+        {"Adelaide jumps, a day a turn", zones::kAdelaide, 10, 6, 2, 23},
+        {"Adelaide jumps, eight-hour turns", zones::kAdelaide, 10, 6, 0, 23},
+    };
+    for (const Case& c : cases) {
+        CZoneScope zone(c.zone);
+        const int hours = CRoundChartModel::Hours(c.revolution);
+        const int64_t midnight = zones::LocalTime(2024, c.month, c.day);
+        ASSERT_EQ(zones::LocalTime(2024, c.month, c.day + 1) - midnight, c.dayHours * 3600);
+        const int64_t noon = zones::LocalTime(2024, c.month, c.day, 12);
+
+        // History: the whole day, one minute a record.
+        Round day(c.dayHours * 60, 60, midnight, c.revolution, 4);
+        day.file.valueOf = [](int, int) { return 50.0f; };
+        const CRoundChartModel::Turn first = day.model.TurnHolding(midnight);
+        EXPECT_EQ(first.start, midnight) << c.name;
+        EXPECT_EQ(first.next - first.start, (hours + c.dayHours - 24) * 3600) << c.name;
+        const std::vector<ChartPoint> curve =
+            day.model.HistoryCurve(0, day.file.GetStartTime(), day.file.GetEndTime());
+        ExpectEveryRecordAtItsClockTime(curve, day.file, hours, c.name);
+        if (curve.size() == static_cast<size_t>(day.file.records)) {
+            const ChartPoint atNoon = curve[static_cast<size_t>((noon - midnight) / 60)];
+            EXPECT_LE(std::abs(atNoon.x - 300), 1) << c.name << ": 12:00 straight below";
+            EXPECT_LE(std::abs(atNoon.y - 420), 1) << c.name;
+        }
+
+        // Real time: the newest record at 06:00, in the turn that holds the change.
+        const int64_t six = zones::LocalTime(2024, c.month, c.day, 6);
+        Round live(static_cast<int>((six - midnight) / 60) + 1, 60, midnight, c.revolution, 4);
+        live.file.valueOf = [](int, int) { return 50.0f; };
+        ExpectEveryRecordAtItsClockTime(live.model.RealtimeCurve(0), live.file, hours, c.name);
+    }
 }
 
 TEST(RoundChartGuards, NoRingsNoIntervalNoRadiusDivideByNothing) {

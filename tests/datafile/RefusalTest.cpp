@@ -58,6 +58,10 @@ TEST(Refusal, ImpossibleHeadersAreRefusedAndLeftUntouched) {
         {"'K' values beyond the file", "RZK4JN7", [](Bytes& b) { b[kKTime + 23] = 1; }},
         {"bytes per value 0", "RZP4HN", [](Bytes& b) { b[98] = 0; }},
         {"'K' bytes per value 3", "RZK4JN7", [](Bytes& b) { b[kKTime + 24] = 3; }},
+        {"span of ten years over a capacity of ten", "RZP4HN", [](Bytes& b) { b[54] += 10; }},
+        {"'K' span of ten years over a capacity of ten", "RZK4JN7",
+         [](Bytes& b) { b[kKTime + 6] += 10; }},
+        {"span one record beyond the capacity", "RZP4HN", [](Bytes& b) { b[58] += 3; }},
         {"empty file", "RZP4HN", [](Bytes& b) { b.clear(); }},
     };
     TempFolder dir;

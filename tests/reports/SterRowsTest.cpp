@@ -1,7 +1,10 @@
 // The sterilisation rows and the export job over a fake writer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "FakeSource.h"
+#include "ZoneScope.h"
 #include "reports/SterRows.h"
 
 namespace {
@@ -59,6 +62,57 @@ TEST(SterRows, UnreadableRecordsKeepTheirNumberAndEmptyCells) {
     EXPECT_EQ(MakeSterRow(3, run.Records()[2]),
               (SterRow{"3", "2023-11-14 22:15:20", "121.00", "2.00"}));
     EXPECT_EQ(SterRecordCount(file, kStart, file.GetEndTime()), 4);
+}
+
+// The list's times are local clock times: the repeated hour of a change back shows its times
+// twice, a jump leaves an hour out, and numbers and F run on record by record.
+TEST(SterRows, TimesOnTheClockChangeDays) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        int month;
+        int day;
+        std::vector<std::string> clock;  // "%H:%M" of the records from 01:00, half an hour apart
+    } const cases[] = {
+        {"Berlin autumn",
+         zones::kBerlin,
+         10,
+         27,
+         {"01:00", "01:30", "02:00", "02:30", "02:00", "02:30", "03:00"}},
+        {"Berlin spring",
+         zones::kBerlin,
+         3,
+         31,
+         {"01:00", "01:30", "03:00", "03:30", "04:00", "04:30", "05:00"}},
+        {"Adelaide falls back",
+         zones::kAdelaide,
+         4,
+         7,
+         {"01:00", "01:30", "02:00", "02:30", "02:00", "02:30", "03:00"}},
+        {"Adelaide jumps",
+         zones::kAdelaide,
+         10,
+         6,
+         {"01:00", "01:30", "03:00", "03:30", "04:00", "04:30", "05:00"}},
+    };
+    for (const Case& c : cases) {
+        CZoneScope zone(c.zone);
+        const int64_t start = zones::LocalTime(2024, c.month, c.day, 1);
+        FakeSource file(1, 7, 1800, start);
+        file.valueOf = [](int, int) { return 121.0f; };
+        const SterParams params = Job(file).params;
+        const CSterRun run(file, params, start, file.GetEndTime());
+        ASSERT_EQ(run.Records().size(), c.clock.size()) << c.name;
+        char date[16];
+        std::snprintf(date, sizeof date, "2024-%02d-%02d", c.month, c.day);
+        for (size_t k = 0; k < c.clock.size(); ++k) {
+            // Half an hour at Td adds 30 a record.
+            const SterRow want{std::to_string(k + 1), std::string(date) + " " + c.clock[k] + ":00",
+                               "121.00", std::to_string(30 * (k + 1)) + ".00"};
+            EXPECT_EQ(MakeSterRow(static_cast<long>(k + 1), run.Records()[k]), want)
+                << c.name << ", record " << k;
+        }
+    }
 }
 
 TEST(SterExport, WritesTheReadableRowsWithGapsInTheNumbering) {

@@ -108,6 +108,25 @@ TEST_F(QFileGrfTest, HeaderAndChannelsComeFromTheDocument) {
 }
 
 // 0.53f x 100 is 52.99999 in single precision: the setting must still read 0.53.
+// A history header that claims ten years over three stored records: the span ends with the
+// last record held, so no view walks the records that are not there.
+TEST_F(QFileGrfTest, SpanEndsWithTheLastRecordHeld) {
+    Bytes bytes = SegmentedFixture::Sample(Sample()).GetBytes();
+    const size_t history = SegmentedFixture::FindHeader(bytes, "HISDAT").value() + 32;
+    const uint32_t tenYears = 10u * 365 * 86400;
+    WriteU32(&bytes[history + 4], kStart + tenYears);
+    WriteU32(&bytes[history + 12], tenYears / 5 + 1);
+    WriteBytes(m_path, bytes);
+    const auto file = OpenBound();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetStartTime(), kStart);
+    EXPECT_EQ(file->GetEndTime(), kStart + 10);
+    EXPECT_EQ(file->GetRecordCount(), 3);
+    float value = 0.0f;
+    EXPECT_TRUE(file->GetValue(0, kStart + 10, &value, nullptr));
+    EXPECT_FLOAT_EQ(value, 56.7f);
+}
+
 TEST_F(QFileGrfTest, SettingsWithTwoDecimalsKeepTheirLastDigit) {
     SegmentedSample sample = Sample();
     (*sample.meter)[0] = MeterChannel{.rangeLow = -0.53f,

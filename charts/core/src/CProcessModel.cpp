@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/CChartScale.h"
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
 
@@ -28,6 +29,14 @@ ProcessAxes::Arrow MakeArrow(int x1, int y1, int x2, int y2, const ProcessGeomet
 
 std::string Decimal(float v) {
     return FormatDouble("%.2f", v);
+}
+
+// The row `fraction` of the plot height above the time axis. The product is taken in double
+// precision, so no range of floats overflows it, and the row stays within the reach beyond the
+// plot that the trend curves keep.
+int RowAt(const ProcessGeometry& g, double fraction) {
+    const int above = SaturatingCast<int>(fraction * g.hp);
+    return g.y0 - std::clamp(above, -CChartScale::kRowReach, g.hp + CChartScale::kRowReach);
 }
 
 }  // namespace
@@ -124,7 +133,9 @@ int CProcessModel::TimeToPixel(int64_t t, int wp) const {
     if (m_end <= m_start || wp <= 0)
         return 0;
     t = std::clamp(t, m_start, m_end);
-    const double scaled = static_cast<double>((t - m_start) * wp / (m_end - m_start));
+    // The quotient keeps its fraction for the rounding: a click lands on its own column.
+    const double scaled =
+        static_cast<double>(t - m_start) * wp / static_cast<double>(m_end - m_start);
     const int x = SaturatingCast<int>(static_cast<float>(scaled) + 0.5);
     return std::clamp(x, 0, wp - 1);
 }
@@ -213,7 +224,7 @@ std::vector<ChartPoint> CProcessModel::TemperatureCurve(const ProcessGeometry& g
         if (k < 0 || !records[static_cast<size_t>(k)].readable)
             continue;
         const float p = records[static_cast<size_t>(k)].percent;
-        points.push_back({g.x0 + x, g.y0 - SaturatingCast<int>(g.hp * p / 100.0f)});
+        points.push_back({g.x0 + x, RowAt(g, p / 100.0)});
     }
     return points;
 }
@@ -224,11 +235,11 @@ std::vector<ChartPoint> CProcessModel::FCurve(const ProcessGeometry& g) const {
         return points;
     const float low = m_params.low;
     const float high = m_params.high;
+    const double span = static_cast<double>(high) - low;
     for (int x = 0; x <= g.wp; ++x) {
         const float f = std::min(Run().FAt(PixelToTime(x, g.wp)), high);
-        const int y =
-            low == high ? g.y0 : g.y0 - SaturatingCast<int>((f - low) * g.hp / (high - low));
-        points.push_back({g.x0 + x, y});
+        points.push_back(
+            {g.x0 + x, low == high ? g.y0 : RowAt(g, (f - static_cast<double>(low)) / span)});
     }
     return points;
 }

@@ -38,18 +38,6 @@ RoundDisc CRoundChartModel::FitPage(int w, int g) {
     return {w / 2, g / 2, ((12 * m) / 13) / 2};
 }
 
-int64_t CRoundChartModel::LocalMidnight(int64_t t) {
-    const time_t tt = static_cast<time_t>(t);
-    struct tm tm {};
-    if (!localtime_r(&tt, &tm))
-        return t;
-    tm.tm_hour = 0;
-    tm.tm_min = 0;
-    tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&tm));
-}
-
 int CRoundChartModel::Rings() const {
     return m_file ? m_file->GetRingCount() : 0;
 }
@@ -141,23 +129,28 @@ int64_t CRoundChartModel::SamplesPerTurn() const {
     return static_cast<int64_t>(HoursPerTurn()) * 3600 / interval;
 }
 
-double CRoundChartModel::SampleAngle(int64_t j, int64_t samples) {
-    double a = kQuarterTurn - static_cast<double>(j) * (kTurn / static_cast<double>(samples));
+double CRoundChartModel::SampleAngle(int64_t clock, int64_t turnSeconds) {
+    double a =
+        kQuarterTurn - static_cast<double>(clock) * (kTurn / static_cast<double>(turnSeconds));
     if (a < 0)
         a += kTurn;
     return a;
 }
 
-const CRoundChartModel::AngleTable& CRoundChartModel::Angles(int64_t samples) const {
-    if (m_angles.samples != samples) {
+// The angles of the records that fall on the interval's grid from the start hour.
+const CRoundChartModel::AngleTable& CRoundChartModel::Angles(int64_t samples,
+                                                             int64_t turnSeconds) const {
+    if (m_angles.samples != samples || m_angles.turnSeconds != turnSeconds) {
         m_angles.cosines.resize(static_cast<size_t>(samples));
         m_angles.sines.resize(static_cast<size_t>(samples));
+        const int64_t interval = turnSeconds / samples;
         for (int64_t j = 0; j < samples; ++j) {
-            const double a = SampleAngle(j, samples);
+            const double a = SampleAngle(j * interval, turnSeconds);
             m_angles.cosines[j] = std::cos(a);
             m_angles.sines[j] = std::sin(a);
         }
         m_angles.samples = samples;
+        m_angles.turnSeconds = turnSeconds;
     }
     return m_angles;
 }
@@ -168,50 +161,113 @@ ChartPoint CRoundChartModel::SamplePoint(float percent, double cosA, double sinA
     return {Trunc(m_disc.cx + r * cosA), Trunc(m_disc.cy - r * sinA)};
 }
 
-// The samples first .. last - 1 of a revolution from `base` read at once and joined on.
-void CRoundChartModel::AppendSamples(int ch, int64_t base, int64_t first, int64_t last,
-                                     int64_t samples, std::vector<ChartPoint>& points) const {
-    if (last <= first)
+namespace {
+
+// Seconds east of UTC of the local clock at t.
+long ClockOffset(int64_t t) {
+    const time_t tt = static_cast<time_t>(t);
+    struct tm tm {};
+    return localtime_r(&tt, &tm) ? tm.tm_gmtoff : 0;
+}
+
+}  // namespace
+
+CRoundChartModel::Turn CRoundChartModel::TurnHolding(int64_t t) const {
+    Turn turn;
+    const time_t tt = static_cast<time_t>(t);
+    struct tm tm {};
+    if (!localtime_r(&tt, &tm))
+        return turn;
+    const int hours = HoursPerTurn();
+    tm.tm_hour = hours * (tm.tm_hour / hours);
+    tm.tm_min = 0;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    struct tm next = tm;
+    struct tm wall = tm;
+    turn.start = static_cast<int64_t>(mktime(&tm));
+    next.tm_hour += hours;  // the next start hour, or midnight of the next day
+    turn.next = static_cast<int64_t>(mktime(&next));
+    turn.wallStart = static_cast<int64_t>(timegm(&wall));
+    turn.valid = turn.start != -1 && turn.next != -1 && turn.start <= t && t < turn.next;
+    return turn;
+}
+
+// The records first, first + I, ... of a revolution, `count` of them, read at once and joined
+// on. A record's angle is its local clock time: after a clock change within the revolution the
+// samples keep to the hour numbers, and the repeated hour of the autumn change is drawn over
+// the first one.
+void CRoundChartModel::AppendSamples(int ch, const Turn& turn, int64_t first, int64_t count,
+                                     std::vector<ChartPoint>& points) const {
+    if (count <= 0)
         return;
-    const auto count = static_cast<size_t>(last - first);
-    std::vector<float> percents(count);
-    std::vector<uint8_t> readable(count);
-    const int interval = m_file->GetInterval();
-    m_file->GetPercents(ch, base + first * interval, count, percents.data(), readable.data());
+    const auto n = static_cast<size_t>(count);
+    std::vector<float> percents(n);
+    std::vector<uint8_t> readable(n);
+    const int64_t interval = m_file->GetInterval();
+    m_file->GetPercents(ch, first, n, percents.data(), readable.data());
+    const int64_t turnSeconds = static_cast<int64_t>(HoursPerTurn()) * 3600;
+    const AngleTable* angles =
+        turnSeconds % interval == 0 ? &Angles(turnSeconds / interval, turnSeconds) : nullptr;
     const double q = RingWidth();
-    const int n = Rings();
-    const AngleTable& angles = Angles(samples);
-    for (size_t i = 0; i < count; ++i) {
-        if (!readable[i])
-            continue;
-        const int64_t j = first + static_cast<int64_t>(i);
-        if (j < samples) {
-            points.push_back(SamplePoint(percents[i], angles.cosines[j], angles.sines[j], q, n));
-        } else {
-            const double a = SampleAngle(j, samples);
-            points.push_back(SamplePoint(percents[i], std::cos(a), std::sin(a), q, n));
+    const int rings = Rings();
+    size_t i = 0;
+    while (i < n) {
+        // The records i .. end - 1 share the clock offset of record i.
+        const long offset = ClockOffset(first + static_cast<int64_t>(i) * interval);
+        size_t end = n;
+        if (ClockOffset(first + static_cast<int64_t>(n - 1) * interval) != offset) {
+            size_t lo = i + 1;
+            size_t hi = n - 1;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (ClockOffset(first + static_cast<int64_t>(mid) * interval) == offset)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            end = lo;
+        }
+        for (; i < end; ++i) {
+            if (!readable[i])
+                continue;
+            const int64_t t = first + static_cast<int64_t>(i) * interval;
+            const int64_t clock =
+                std::clamp<int64_t>(t + offset - turn.wallStart, 0, turnSeconds - 1);
+            if (angles && clock % interval == 0) {
+                const auto j = static_cast<size_t>(clock / interval);
+                points.push_back(
+                    SamplePoint(percents[i], angles->cosines[j], angles->sines[j], q, rings));
+            } else {
+                const double a = SampleAngle(clock, turnSeconds);
+                points.push_back(SamplePoint(percents[i], std::cos(a), std::sin(a), q, rings));
+            }
         }
     }
 }
 
 std::vector<ChartPoint> CRoundChartModel::HistoryCurve(int ch, int64_t start, int64_t end) const {
     std::vector<ChartPoint> points;
-    const int64_t samples = SamplesPerTurn();
     // No interval, or one longer than a revolution, leaves no sample to a turn.
-    if (!m_file || samples <= 0 || m_disc.radius <= 0 || end < start)
+    if (!m_file || SamplesPerTurn() <= 0 || m_disc.radius <= 0 || end < start)
         return points;
-    const int interval = m_file->GetInterval();
-    const int64_t d0 = LocalMidnight(start);
-    const int64_t d1 = LocalMidnight(end) + 86400;
-    const int64_t turns = (d1 - d0) / interval / samples;
-    const int64_t turn = static_cast<int64_t>(HoursPerTurn()) * 3600;
-    points.reserve(static_cast<size_t>(std::min((end - start) / interval + 1, turns * samples)));
-    for (int64_t k = 0; k < turns; ++k) {
-        const int64_t base = d0 + k * turn;
-        // The samples j whose times base + j x interval lie within start .. end.
-        const int64_t first = std::max<int64_t>(0, CeilDiv(start - base, interval));
-        const int64_t last = std::min(samples, FloorDiv(end - base, interval) + 1);
-        AppendSamples(ch, base, first, last, samples, points);
+    const int64_t interval = m_file->GetInterval();
+    const int64_t origin = m_file->GetStartTime();
+    // The records m whose times origin + m x interval lie within start .. end.
+    int64_t m = std::max<int64_t>(0, CeilDiv(start - origin, interval));
+    const int64_t last = FloorDiv(end - origin, interval);
+    if (last < m)
+        return points;
+    points.reserve(static_cast<size_t>(last - m + 1));
+    // Each revolution starts at its start hour of its own local calendar day and holds the
+    // records up to the next one's start: 23 or 25 hours of them on a clock-change day.
+    while (m <= last) {
+        const Turn turn = TurnHolding(origin + m * interval);
+        if (!turn.valid)
+            break;
+        const int64_t through = std::min(last, FloorDiv(turn.next - 1 - origin, interval));
+        AppendSamples(ch, turn, origin + m * interval, through - m + 1, points);
+        m = through + 1;
     }
     return points;
 }
@@ -225,28 +281,19 @@ int CRoundChartModel::HourBase(int64_t t) const {
     return h * (tm.tm_hour / h);
 }
 
-int64_t CRoundChartModel::RevolutionStart(int64_t t) const {
-    const time_t tt = static_cast<time_t>(t);
-    struct tm tm {};
-    if (!localtime_r(&tt, &tm))
-        return t;
-    tm.tm_hour = HourBase(t);
-    tm.tm_min = 0;
-    tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&tm));
-}
-
 std::vector<ChartPoint> CRoundChartModel::RealtimeCurve(int ch) const {
     std::vector<ChartPoint> points;
-    const int64_t samples = SamplesPerTurn();
-    if (!m_file || samples <= 0 || m_disc.radius <= 0)
+    if (!m_file || SamplesPerTurn() <= 0 || m_disc.radius <= 0)
         return points;
-    const int interval = m_file->GetInterval();
+    const int64_t interval = m_file->GetInterval();
+    const int64_t origin = m_file->GetStartTime();
     const int64_t end = m_file->GetEndTime();
-    const int64_t t0 = RevolutionStart(end);
-    const int64_t first = std::max<int64_t>(0, CeilDiv(m_file->GetStartTime() - t0, interval));
-    AppendSamples(ch, t0, first, FloorDiv(end - t0, interval) + 1, samples, points);
+    const Turn turn = TurnHolding(end);
+    if (!turn.valid || end < origin)
+        return points;
+    const int64_t first = std::max<int64_t>(0, CeilDiv(turn.start - origin, interval));
+    const int64_t last = FloorDiv(end - origin, interval);
+    AppendSamples(ch, turn, origin + first * interval, last - first + 1, points);
     return points;
 }
 

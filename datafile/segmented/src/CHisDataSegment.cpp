@@ -1,5 +1,7 @@
 #include "datafile/CHisDataSegment.h"
 
+#include <algorithm>
+
 #include "datafile/CGrfSegment.h"
 #include "platform/LittleEndian.h"
 #include "platform/TimeZone.h"
@@ -32,6 +34,15 @@ bool CHisDataSegment::ReadHeader() {
     LocalToUtc(&m_start);
     LocalToUtc(&m_end);
     m_recordCount = ReadU32(header + 12);
+    // The span ends with the last record the segment holds, however far the header claims:
+    // nothing beyond it can be read, and every view would walk the claimed records.
+    if (m_interval > 0) {
+        const uint64_t held = (m_segment->GetDataSize() - kHeaderSize) / kRecordSize;
+        const uint64_t span = held > 0 ? (held - 1) * m_interval : 0;
+        if (static_cast<uint64_t>(m_end - m_start) > span)
+            m_end = m_start + static_cast<int64_t>(span);
+        m_recordCount = static_cast<uint32_t>(std::min<uint64_t>(m_recordCount, held));
+    }
     return true;
 }
 

@@ -2,9 +2,10 @@
 // The round charts: a channel's values drawn the way a circular chart recorder draws on its
 // paper disc. Time runs clockwise from the top, one revolution per 8, 12 or 24 hours; the value
 // is the distance from the centre, from the hub (radius q, 0 %) to the outer circle (radius R,
-// 100 %), across n rings of width q = R / (n + 1). The history round chart draws every whole
-// revolution of a window over one disc; the real-time one the current revolution. Screen and
-// page share the geometry; the charts draw what this computes.
+// 100 %), across n rings of width q = R / (n + 1). A sample stands at its local clock time, so
+// the hour numbers on the rim hold on clock-change days too. The history round chart draws
+// every revolution of a window over one disc; the real-time one the current revolution. Screen
+// and page share the geometry; the charts draw what this computes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,8 +54,6 @@ class CRoundChartModel {
     static RoundDisc FitRealtime(int w, int h, int d, int e);
     // The disc on a page of W x G printer pixels.
     static RoundDisc FitPage(int w, int g);
-    // Local midnight of the date of t.
-    static int64_t LocalMidnight(int64_t t);
 
     void SetFile(const CChartSource* file) { m_file = file; }
     const CChartSource* GetFile() const { return m_file; }
@@ -80,34 +79,46 @@ class CRoundChartModel {
     // The real-time chart's percents i x 100 / n.
     std::vector<RoundText> PercentLabels() const;
 
-    // History: every whole revolution from the local midnight of start's date, the samples
-    // within start .. end that can be read, joined in order.
+    // A revolution: it starts at its start hour (a multiple of H) of its own local calendar
+    // day and lasts until the next one starts, H hours, or one more or less when the clock
+    // changes within it.
+    struct Turn {
+        bool valid = false;  // false where the local-time conversion fails
+        int64_t start = 0;
+        int64_t next = 0;
+        int64_t wallStart = 0;  // the local clock at the start hour, in seconds as if UTC
+    };
+    Turn TurnHolding(int64_t t) const;
+
+    // History: the records within start .. end that can be read, each in the revolution that
+    // holds it, all revolutions joined in order on one disc.
     std::vector<ChartPoint> HistoryCurve(int ch, int64_t start, int64_t end) const;
-    // Real time: the revolution holding the file's end time, from its hour base to the newest
-    // record included.
+    // Real time: the records of the revolution holding the file's end time, the newest
+    // included.
     std::vector<ChartPoint> RealtimeCurve(int ch) const;
     // The first hour of the revolution that holds t (local time).
     int HourBase(int64_t t) const;
     // The panel's lines for the channels of a page, in order; hidden channels and unreadable
     // values take no line.
     std::vector<RoundPanelLine> PanelLines(const std::vector<int>& channels) const;
-    int64_t RevolutionStart(int64_t t) const;
 
   private:
     // The cosine and sine of every sample angle of a revolution: each turn and each redraw
     // passes the same angles.
     struct AngleTable {
         int64_t samples = 0;
+        int64_t turnSeconds = 0;
         std::vector<double> cosines;
         std::vector<double> sines;
     };
-    const AngleTable& Angles(int64_t samples) const;
-    // The angle of sample j of a revolution of `samples` samples, from the top clockwise.
-    static double SampleAngle(int64_t j, int64_t samples);
+    const AngleTable& Angles(int64_t samples, int64_t turnSeconds) const;
+    // The angle of the clock time `clock` seconds after the start hour of a revolution of
+    // `turnSeconds`, from the top clockwise.
+    static double SampleAngle(int64_t clock, int64_t turnSeconds);
     // The sample point of a percent at the angle whose cosine and sine are given, with the
     // ring width q and the ring count n.
     ChartPoint SamplePoint(float percent, double cosA, double sinA, double q, int n) const;
-    void AppendSamples(int ch, int64_t base, int64_t first, int64_t last, int64_t samples,
+    void AppendSamples(int ch, const Turn& turn, int64_t first, int64_t count,
                        std::vector<ChartPoint>& points) const;
     int64_t SamplesPerTurn() const;
 

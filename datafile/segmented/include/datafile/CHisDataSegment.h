@@ -13,8 +13,9 @@ class CHisDataSegment {
     CHisDataSegment(uint16_t interval, int channelCount);
 
     // create false: reads the header (times converted to UTC); fails when the segment holds
-    // no header or its start lies after its end. create true: appends an empty header to the
-    // open segment.
+    // no header or its start lies after its end. With an interval, the end is brought back to
+    // the last record the segment holds. create true: appends an empty header to the open
+    // segment.
     bool Attach(CGrfSegment* segment, bool create);
     // The 2 raw bytes of channel ch at time t; false outside start .. end, with interval 0,
     // for a channel the records do not hold, or when the record is not in the segment.
