@@ -2,6 +2,7 @@
 
 #include "ByteReads.h"
 #include "TempFolder.h"
+#include "ZoneScope.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 
@@ -25,6 +26,25 @@ TEST(Report, DailyReportPeriodsAndRecordCount) {
     EXPECT_EQ(file.m_nSettleHour, 8);
     EXPECT_EQ(file.m_nReportDecimals, 2);
     EXPECT_EQ(file.m_nRingCount, 10);
+}
+
+// A fixture report starting in the repeated hour: the start its spec names is the start the
+// file reads back, whatever was converted before.
+TEST(Report, StartInTheRepeatedHourReadsBackAsNamed) {
+    CZoneScope zone(zones::kBerlin);
+    TempFolder dir;
+    for (const int before : {1, 7}) {
+        SCOPED_TRACE("after a conversion in month " + std::to_string(before));
+        zones::LocalTime(2024, before, 15, 12);  // mktime's next first guess
+        ReportSpec spec;
+        spec.start = mkfixture::LocalTime(2024, 10, 27, 2, 30, 0);
+        EXPECT_EQ(spec.start, 1729989000);  // the summer-time 02:30
+        const std::string path = dir.File("repeated.arf");
+        ASSERT_TRUE(mkfixture::WriteReportFile(path, spec));
+        CQFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_EQ(file.GetStartTime(), spec.start);
+    }
 }
 
 TEST(Report, PeriodTotalsAcrossTheSpan) {

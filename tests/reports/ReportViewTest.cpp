@@ -137,6 +137,31 @@ TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
     EXPECT_EQ(model->index(1, 3).data().toString(), "");
 }
 
+// Hourly reports that start or end on 02:30 of the clock-change night in autumn: the pickers
+// show the file's range and, untouched, give it back, whatever was converted before.
+TEST_F(ReportFixture, WholeFileOnTheAutumnClockChangeNight) {
+    CZoneScope zone(zones::kBerlin);
+    const int64_t kRepeated = 1729989000;  // 2024-10-27 02:30, the summer-time one
+    for (const int64_t start : {kRepeated, kRepeated - 2 * 3600}) {
+        mkfixture::ReportSpec spec;
+        spec.start = start;
+        spec.records = 3;
+        CCumuShowView* view = OpenReport(WriteReport(spec, QString("r%1.arf").arg(start)));
+        ASSERT_NE(view, nullptr);
+        for (const int before : {1, 7}) {
+            SCOPED_TRACE(std::to_string(start) + " after a conversion in month " +
+                         std::to_string(before));
+            CModalAnswers answers;
+            answers.Box(QMessageBox::Ok);            // a wrong range shows its message
+            zones::LocalTime(2024, before, 15, 12);  // mktime's next first guess
+            view->OnStatistics();
+            EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+            EXPECT_EQ(view->RangeStart(), start);
+            EXPECT_EQ(view->RangeEnd(), start + 2 * 3600);
+        }
+    }
+}
+
 TEST_F(ReportFixture, RangeChecksKeepTheLastRange) {
     mkfixture::ReportSpec spec;
     CCumuShowView* view = OpenReport(WriteReport(spec));

@@ -28,6 +28,31 @@ TEST(DialogTimes, DateOfOnePickerWithTimeOfTheOther) {
     EXPECT_EQ(f.hour, 7);
 }
 
+// A reading of the repeated hour joins to its earlier time and a skipped one to the time the
+// jump's length on, whatever was converted before.
+TEST(DialogTimes, JoinOnTheClockChangeNights) {
+    const struct {
+        const char* zone;
+        LocalFields fields;
+        int64_t t;
+    } rows[] = {
+        {zones::kBerlin, {2024, 10, 27, 2, 30, 0}, 1729989000},  // the summer-time 02:30
+        {zones::kBerlin, {2024, 3, 31, 2, 30, 0}, 1711848600},   // skipped: 03:30
+        {zones::kAdelaide, {2024, 4, 7, 2, 30, 0}, 1712419200},  // the summer-time 02:30
+    };
+    for (const auto& r : rows) {
+        CZoneScope zone(r.zone);
+        for (const int before : {1, 7}) {
+            SCOPED_TRACE(std::string(r.zone) + " after a conversion in month " +
+                         std::to_string(before));
+            zones::LocalTime(2024, before, 15, 12);  // mktime's next first guess
+            EXPECT_EQ(JoinLocalTime(r.fields), r.t);
+            zones::LocalTime(2024, before, 15, 12);
+            EXPECT_EQ(CombineDateTime(r.t, r.t), r.t);
+        }
+    }
+}
+
 TEST(DialogTimes, RangeChecksInTheirOrder) {
     struct Case {
         const char* name;

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/Numeric.h"
+#include "platform/TimeZone.h"
 
 namespace {
 
 int64_t LocalMidnight(int year, int month, int day) {
-    struct tm tm {};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&tm));
+    int64_t t = -1;
+    LocalFieldsToTime(year, month, day, 0, 0, 0, &t);
+    return t;
 }
 
 int Trunc(double v) {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/TimeZone.h"
 #include "reports/ReportTextIds.h"
 
 LocalFields SplitLocalTime(int64_t t) {
@@ -12,15 +13,9 @@ LocalFields SplitLocalTime(int64_t t) {
 }
 
 int64_t JoinLocalTime(const LocalFields& f) {
-    std::tm tm{};
-    tm.tm_year = f.year - 1900;
-    tm.tm_mon = f.month - 1;
-    tm.tm_mday = f.day;
-    tm.tm_hour = f.hour;
-    tm.tm_min = f.minute;
-    tm.tm_sec = f.second;
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(std::mktime(&tm));
+    int64_t t = -1;
+    LocalFieldsToTime(f.year, f.month, f.day, f.hour, f.minute, f.second, &t);
+    return t;
 }
 
 int64_t CombineDateTime(int64_t date, int64_t timeOfDay) {

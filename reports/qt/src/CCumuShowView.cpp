@@ -25,6 +25,7 @@
 #include "datafile/CQFile.h"
 #include "lang/LangText.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeZone.h"
 #include "platform/qt/StoredText.h"
 #include "reports/CDhExcel.h"
 #include "reports/ReportRange.h"
@@ -73,10 +74,15 @@ QDateTime ToQDateTime(int64_t t) {
     return QDateTime::fromSecsSinceEpoch(t);
 }
 
-int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time) {
+// The local time of a date picker's day at a time picker's time of day; shown while they still
+// show it.
+int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown) {
     const QDate d = date->date();
     const QTime tod = time->time();
-    return LocalDateTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second());
+    int64_t t = 0;
+    PickedLocalTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second(), shown,
+                    &t);
+    return t;
 }
 
 QString RangeMessage(ReportRangeError error) {
@@ -192,6 +198,8 @@ void CCumuShowView::LoadReport(std::unique_ptr<CQFile> file) {
 }
 
 void CCumuShowView::SetPickers(int64_t start, int64_t end) {
+    m_shownStart = start;
+    m_shownEnd = end;
     m_startDate->setDate(ToQDateTime(start).date());
     m_startTime->setTime(ToQDateTime(start).time());
     m_endDate->setDate(ToQDateTime(end).date());
@@ -210,8 +218,8 @@ const CReportLayout& CCumuShowView::RangeLayout() {
 void CCumuShowView::OnStatistics() {
     if (!m_file)
         return;
-    const int64_t start = PickedTime(m_startDate, m_startTime);
-    const int64_t end = PickedTime(m_endDate, m_endTime);
+    const int64_t start = PickedTime(m_startDate, m_startTime, m_shownStart);
+    const int64_t end = PickedTime(m_endDate, m_endTime, m_shownEnd);
     const ReportRangeError error =
         CheckReportRange(start, end, m_file->GetStartTime(), m_file->GetEndTime());
     if (error != ReportRangeError::None) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "datafile/TimeRecord.h"
 #include "platform/AtomicFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/TimeZone.h"
 
 namespace mkfixture {
 namespace {
@@ -132,15 +132,9 @@ void PutValues(std::vector<uint8_t>& b, const NativeSpec& s) {
 }  // namespace
 
 int64_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    int64_t t = -1;
+    LocalFieldsToTime(year, month, day, hour, minute, second, &t);
+    return t;
 }
 
 int64_t StartOf(const NativeSpec& spec) {

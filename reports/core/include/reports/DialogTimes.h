@@ -13,7 +13,8 @@ struct LocalFields {
 };
 
 LocalFields SplitLocalTime(int64_t t);
-// The local time of the fields (mktime, daylight saving from the time-zone database).
+// The local time of the fields, as LocalFieldsToTime reads them (a repeated reading is its
+// earlier time); -1 when they cannot be converted.
 int64_t JoinLocalTime(const LocalFields& fields);
 // The date of the date picker's time with the time of day of the time picker's time.
 int64_t CombineDateTime(int64_t date, int64_t timeOfDay);

@@ -11,7 +11,3 @@ enum class ReportRangeError {
 
 // The checks in order; the first that fails is the answer.
 ReportRangeError CheckReportRange(int64_t start, int64_t end, int64_t fileStart, int64_t fileEnd);
-
-// The local time of a date and a time of day (month from 1), daylight saving as the system's
-// time-zone database says.
-int64_t LocalDateTime(int year, int month, int day, int hour, int minute, int second);

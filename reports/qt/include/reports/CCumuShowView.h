@@ -72,6 +72,8 @@ class CCumuShowView : public QWidget, public CFrameView {
     QTimeEdit* m_startTime;
     QDateEdit* m_endDate;
     QTimeEdit* m_endTime;
+    int64_t m_shownStart = 0;  // the times the pickers were last given
+    int64_t m_shownEnd = 0;
     QPushButton* m_statistics;
     QPushButton* m_export;
     QWidget* m_fields;

@@ -60,7 +60,8 @@ struct ReportSpec {
     int64_t start = 0;  // 0: 2026-01-05 08:00:00 local time
 };
 
-// Local time to seconds since 1970.
+// Local time to seconds since 1970; in the repeated hour its earlier time, as the reader
+// takes a record of it.
 int64_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 int64_t StartOf(const NativeSpec& spec);
 int64_t StartOf(const ReportSpec& spec);
