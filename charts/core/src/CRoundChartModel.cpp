@@ -7,6 +7,7 @@
 
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
+#include "platform/TimeZone.h"
 
 namespace {
 
@@ -182,14 +183,14 @@ CRoundChartModel::Turn CRoundChartModel::TurnHolding(int64_t t) const {
     tm.tm_hour = hours * (tm.tm_hour / hours);
     tm.tm_min = 0;
     tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    struct tm next = tm;
     struct tm wall = tm;
-    turn.start = static_cast<int64_t>(mktime(&tm));
-    next.tm_hour += hours;  // the next start hour, or midnight of the next day
-    turn.next = static_cast<int64_t>(mktime(&next));
     turn.wallStart = static_cast<int64_t>(timegm(&wall));
-    turn.valid = turn.start != -1 && turn.next != -1 && turn.start <= t && t < turn.next;
+    const int year = tm.tm_year + 1900;
+    const int month = tm.tm_mon + 1;
+    // The next start hour, or midnight of the next day.
+    turn.valid = LocalFieldsToTime(year, month, tm.tm_mday, tm.tm_hour, 0, 0, &turn.start) &&
+                 LocalFieldsToTime(year, month, tm.tm_mday, tm.tm_hour + hours, 0, 0, &turn.next) &&
+                 turn.start <= t && t < turn.next;
     return turn;
 }
 
