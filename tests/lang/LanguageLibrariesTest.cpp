@@ -48,7 +48,7 @@ TEST(LanguageLibraries, LoadByLanguageIndexFromTheProgramFolder) {
         ASSERT_TRUE(LoadLanguageLibrary(language));
         EXPECT_EQ(LoadResString(61228), titles[language]);
         EXPECT_EQ(LoadResString(61275), "PLR");
-        EXPECT_EQ(LoadResAccelerators(128).size(), 12u);
+        EXPECT_EQ(LoadResAccelerators(128).size(), 13u);
         EXPECT_FALSE(LoadResDialogText(100, 0).empty());
     }
     EXPECT_FALSE(LoadLanguageLibrary(3));

@@ -112,9 +112,10 @@ TEST_F(HistoryFixture, CopyIsGreyBeforeAnyClickAndCopiesTheSelectedRecords) {
     CQListView* list = OpenList();
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->IsCommandEnabled(kCopy));
-    const std::vector<std::pair<uint32_t, bool>> before{{kCopy, false},        {kSelectAll, true},
-                                                        {kExcelExport, false}, {kDataFilter, true},
-                                                        {kCumulative, false},  {kFileInfo, false}};
+    // The fake file is no data file object: the dialogs over one are greyed, the export is not.
+    const std::vector<std::pair<uint32_t, bool>> before{{kCopy, false},       {kSelectAll, true},
+                                                        {kExcelExport, true}, {kDataFilter, true},
+                                                        {kCumulative, false}, {kFileInfo, false}};
     EXPECT_EQ(MenuItems(list), before);
     QTest::mouseClick(&list->List(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
     QTest::mouseClick(&list->List(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(2));
@@ -125,9 +126,9 @@ TEST_F(HistoryFixture, CopyIsGreyBeforeAnyClickAndCopiesTheSelectedRecords) {
               QStringLiteral("时间\tCh1(C)\tCh2(C)\tCh3(C)\t\r\n"
                              " 2023-11-14 22:13:20\t0.0\t0.0\t0.0\r\n"
                              " 2023-11-14 22:13:30\t1.0\t1.0\t1.0\r\n"));
-    for (uint32_t later : {kFileInfo, kExcelExport, kCumulative, kStatistics, kGoTo, kFind,
-                           kFindNext, kStartScroll, kStopScroll})
-        EXPECT_FALSE(list->IsCommandEnabled(later)) << later;
+    for (uint32_t grey :
+         {kFileInfo, kCumulative, kStatistics, kGoTo, kFind, kFindNext, kStartScroll, kStopScroll})
+        EXPECT_FALSE(list->IsCommandEnabled(grey)) << grey;
     CommandState state;
     EXPECT_TRUE(list->OnUpdateCommand(kFileInfo, state));
     EXPECT_FALSE(state.enabled) << "shown grey, not left to another view";
@@ -150,15 +151,22 @@ TEST_F(HistoryFixture, TheCommandTwiceActivatesOneFrameAndClosingTheTrendViewClo
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
+// A step of 0, or a text that is no whole number, is refused with what the step may be,
+// under the program's caption.
 TEST_F(HistoryFixture, StepFilterRefusesAStepBelowOneAndListsEveryThirdRecord) {
     CQListView* list = OpenList();
     ASSERT_NE(list, nullptr);
     OnNextModal<CDataFilterDlg>([](CDataFilterDlg* d) {
         EXPECT_EQ(d->StepField()->text(), "1");
-        d->StepField()->setText("0");
-        OnNextModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
-        d->accept();
-        EXPECT_TRUE(d->isVisible()) << "a step of 0 keeps the dialog open";
+        for (const char* refused : {"0", "-2", "2.5"}) {
+            d->StepField()->setText(refused);
+            MessageSeen seen;
+            ExpectMessageBox(seen);
+            d->accept();
+            EXPECT_TRUE(d->isVisible()) << refused << " keeps the dialog open";
+            EXPECT_EQ(seen.text, QStringLiteral("记录间隔须为1或更大的整数！")) << refused;
+            EXPECT_EQ(seen.caption, QStringLiteral("提示...")) << refused;
+        }
         d->StepField()->setText("3");
         d->accept();
     });
@@ -359,8 +367,10 @@ TEST(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
         panes << l->text();
     EXPECT_TRUE(panes.contains(QStringLiteral("设备名称：Sample recorder")))
         << panes.join("|").toStdString();
-    const uint32_t working[] = {kSelectAll, kPrint, kPrintPreview, kContinuousPrint};
-    const uint32_t grey[] = {kCopy, kFind, kFindNext, kGoTo, kStatistics, kFileInfo, kSave};
+    const uint32_t working[] = {kSelectAll,  kPrint,       kPrintPreview, kContinuousPrint,
+                                kFind,       kGoTo,        kStatistics,   kFileInfo,
+                                kCumulative, kExcelExport, kDataFilter};
+    const uint32_t grey[] = {kCopy, kFindNext, kSave};
     for (uint32_t id : working)
         frame.Command(id);
     for (uint32_t id : grey)

@@ -74,20 +74,29 @@ TEST_F(SterDlgFixture, OkStoresTheValuesInOrderWithTwoDecimals) {
     EXPECT_FLOAT_EQ(dialog.Params().td, 121.0f);
 }
 
-// No channel to take, or a Z that gives no finite lethality: a message, and the dialog stays.
-TEST_F(SterDlgFixture, OkIsRefusedWithoutAChannelOrWithZAtZero) {
+// No channel to take, a field that is no number, or a Z that gives no finite lethality: a
+// message under the program's caption says what is wrong, and the dialog stays.
+TEST_F(SterDlgFixture, OkIsRefusedWithoutAChannelANumberOrWithZAtZero) {
     WriteText(Ini(), "[SterParam]\nTChnl=0\nfZ=0\n");
     const std::vector<uint8_t> before = ReadBytes(Ini());
     struct {
         int channels;
+        const char* field;  // typed into before OK, when set
+        QString text;
         QString refused;
-    } const cases[] = {{0, "温度通道(T):"}, {4, "调整常数(Z):"}};
+    } const cases[] = {
+        {0, nullptr, "", QStringLiteral("请选择温度通道！")},
+        {4, nullptr, "", QStringLiteral("调整常数(Z)须大于0！")},
+        {4, "1142", "12x", QStringLiteral("设计温度(Td)须为一个数字！")},
+    };
     for (const auto& c : cases) {
         CSterDlg dialog;
         dialog.SetChannelCount(c.channels);
         MessageSeen seen;
         bool stillOpen = false;
         OnNextModal<CSterDlg>([&](CSterDlg* d) {
+            if (c.field)
+                Set(d, c.field, c.text);
             ExpectMessageBox(seen);
             Click(d, "1");
             stillOpen = d->isVisible();
@@ -96,6 +105,7 @@ TEST_F(SterDlgFixture, OkIsRefusedWithoutAChannelOrWithZAtZero) {
         EXPECT_EQ(dialog.exec(), QDialog::Rejected);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(seen.text, c.refused);
+        EXPECT_EQ(seen.caption, QStringLiteral("提示..."));
         EXPECT_EQ(ReadBytes(Ini()), before) << "Cancel leaves the file as it was";
     }
 }

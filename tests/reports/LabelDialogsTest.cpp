@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
 
+#include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "DialogTestSupport.h"
 #include "ModalWatcher.h"
@@ -14,15 +16,19 @@
 #include "ZoneScope.h"
 #include "app/CommandIds.h"
 #include "charts/CQFileSource.h"
+#include "charts/RegisterHistoryView.h"
 #include "charts/ValueText.h"
 #include "datafile/CHistoryDoc.h"
+#include "platform/ProgramSettings.h"
 #include "reports/CAddLabDlg.h"
 #include "reports/CEditListCtrl.h"
 #include "reports/CGotoDlg.h"
 #include "reports/CItemEdit.h"
 #include "reports/CLabelBook.h"
 #include "reports/CManLabelDlg.h"
+#include "reports/CQListView.h"
 #include "reports/CTimePickers.h"
+#include "reports/RegisterDataList.h"
 
 namespace {
 
@@ -217,6 +223,47 @@ TEST_F(DialogFixture, GoToSnapsOrRefusesAndTakesLabelTimes) {
     dialog.List()->selectRow(1);
     dialog.accept();
     EXPECT_EQ(dialog.GetTargetTime(), start + 20);
+}
+
+// Ctrl+G, the key the menu shows beside 转到, opens the dialog in the trend view and in its
+// data list; the list scrolls to the chosen time.
+TEST_F(DialogFixture, CtrlGOpensGoToInTheTrendViewAndItsList) {
+    RegisterDataListCommands();
+    SetProgramFolder(folder.Path());
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    RegisterDataList(frame);
+    frame.resize(1000, 700);
+    frame.show();
+    frame.OpenFile(QString::fromStdString(path));
+    auto* area = frame.findChild<QMdiArea*>();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto* view = qobject_cast<CHCView*>(area->activeSubWindow()->widget());
+    ASSERT_NE(view, nullptr);
+    const auto pressCtrlG = [&frame](QWidget* target) {
+        frame.UpdateCommands();
+        frame.activateWindow();  // a closed dialog leaves the offscreen desktop no active window
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        target->setFocus();
+        bool opened = false;
+        OnNextModal<CGotoDlg>([&opened](CGotoDlg* dialog) {
+            opened = true;
+            dialog->Pickers()->SetTime(dialog->Pickers()->GetTime() + 505);
+            dialog->accept();
+        });
+        QTest::keyClick(target, Qt::Key_G, Qt::ControlModifier);
+        return opened || QTest::qWaitFor([&opened] { return opened; }, 1000);
+    };
+    EXPECT_TRUE(pressCtrlG(&view->Chart())) << "the trend view";
+    EXPECT_EQ(view->Chart().GetCursorTime(), start + 500);
+
+    ASSERT_TRUE(view->RunCommand(kDataList));
+    auto* list = qobject_cast<CQListView*>(area->activeSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(pressCtrlG(&list->List())) << "the data list";
+    EXPECT_EQ(list->List().GetTopTime(), start + 500);
+    area->setActiveSubWindow(area->subWindowList().first());
 }
 
 // A go-to time is chosen as wall-clock fields and lands on the record of that local time

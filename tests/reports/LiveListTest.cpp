@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <optional>
 
@@ -14,10 +15,14 @@
 #include "CModalAnswers.h"
 #include "CSimLine.h"
 #include "LiveViewSetup.h"
+#include "ModalWatcher.h"
 #include "acquisition/CRCView.h"
 #include "app/CommandIds.h"
 #include "recsim/DriverProfiles.h"
+#include "reports/CCumuDlg.h"
+#include "reports/CFileCfgDlg.h"
 #include "reports/CQListView.h"
+#include "reports/CStatDlg.h"
 #include "reports/RegisterDataList.h"
 #include "settings/ComSettings.h"
 
@@ -39,6 +44,20 @@ std::vector<std::pair<uint32_t, bool>> MenuItems(CQListView* list) {
     return items;
 }
 
+// The live list's commands over the acquisition file: statistics, the totals and the file
+// information while acquiring and after a stop alike; the history commands greyed.
+void ExpectLiveCommands(CQListView* list, const char* when) {
+    const std::pair<uint32_t, bool> commands[] = {
+        {kStatistics, true}, {kCumulative, true}, {kFileInfo, true},
+        {kPrint, true},      {kGoTo, false},      {kFind, false},
+        {kFindNext, false},  {kSelectAll, false}, {kExcelExport, false}};
+    for (const auto& [id, enabled] : commands) {
+        CommandState state;
+        EXPECT_TRUE(list->OnUpdateCommand(id, state)) << id << " " << when;
+        EXPECT_EQ(state.enabled, enabled) << id << " " << when;
+    }
+}
+
 TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     RegisterDataListCommands();
     std::optional<CSimLine> line(std::in_place, Recorder(4), true);
@@ -57,6 +76,7 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     EXPECT_EQ(list->List().Model().ChannelCount(), 4);
     EXPECT_EQ(MenuItems(list), (std::vector<std::pair<uint32_t, bool>>{
                                    {kStopScroll, true}, {kStartScroll, false}, {kCopy, false}}));
+    ExpectLiveCommands(list, "while acquiring");
     const int64_t end = view->File().GetEndTime();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->File().GetEndTime() > end; }, 5000));
     EXPECT_EQ(list->List().Model().EndTime(), view->File().GetEndTime()) << "bound again";
@@ -74,6 +94,25 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     CModalAnswers answers;
     answers.Box(QMessageBox::Yes);
     view->RunCommand(kStop);
+    ExpectLiveCommands(list, "after the stop");
+    ASSERT_TRUE(list->RunCommand(kCumulative));
+    auto* totals = view->findChild<CCumuDlg*>();
+    ASSERT_NE(totals, nullptr) << "the real-time view's totals dialog";
+    EXPECT_EQ(totals->List()->rowCount(), 4);
+    bool statistics = false;
+    OnNextModal<CStatDlg>([&statistics](CStatDlg* dialog) {
+        statistics = dialog->List()->rowCount() == 4;
+        dialog->reject();
+    });
+    ASSERT_TRUE(list->RunCommand(kStatistics));
+    EXPECT_TRUE(statistics);
+    bool fileInfo = false;
+    OnNextModal<CFileCfgDlg>([&fileInfo](CFileCfgDlg* dialog) {
+        fileInfo = true;
+        dialog->reject();
+    });
+    ASSERT_TRUE(list->RunCommand(kFileInfo));
+    EXPECT_TRUE(fileInfo);
     line.reset();
     line.emplace(Recorder(64), true);
     ASSERT_TRUE(line->IsReady());

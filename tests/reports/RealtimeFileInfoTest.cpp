@@ -76,7 +76,14 @@ TEST(RealtimeFileInfo, RecolouringWhileAcquiringKeepsTotalsAndRecords) {
     answers.Box(QMessageBox::Yes);
     view->RunCommand(kStop);
     answers.Box(QMessageBox::No);  // not saved
-    EXPECT_FALSE(round->IsCommandEnabled(kFileInfo)) << "only while acquiring";
+    EXPECT_TRUE(round->IsCommandEnabled(kFileInfo)) << "also after the stop";
+    bool shown = false;
+    OnNextModal<CFileCfgDlg>([&shown](CFileCfgDlg* dialog) {
+        shown = true;
+        dialog->reject();
+    });
+    EXPECT_TRUE(round->RunCommand(kFileInfo));
+    EXPECT_TRUE(shown);
     frame->close();
 }
 

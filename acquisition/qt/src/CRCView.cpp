@@ -52,8 +52,8 @@ constexpr uint32_t kLiveFrame = 155;  // the bar and round charts' frame resourc
 constexpr int kBarHeight = 20;
 constexpr int kRealtimePopup = 2;  // "HC" comes first, then "RC"
 
-// The windows and dialogs that open from this view come with later versions: the live data
-// list, the totals dialog and the file information dialog.
+// The windows and dialogs another library adds at start-up (the live data list, the totals
+// dialog and the file information dialog): disabled until it has.
 constexpr int kLaterCommands[] = {kRealtimeDataList, kRealtimeTotals, kFileInfo};
 
 constexpr int kRealtimeCommands[] = {kStart,    kStop,       kSave,       kSelectAll,

@@ -324,7 +324,7 @@ int CListModel::PageCount() const {
     if (m_file == nullptr)
         return 0;
     const int64_t rows = (m_end - m_top) / StepSpan() + 1;
-    return static_cast<int>((rows + kPageRows - 1) / kPageRows);
+    return static_cast<int>((rows + kPrintPageRows - 1) / kPrintPageRows);
 }
 
 ListText CListModel::HeaderText(int column) const {
@@ -462,7 +462,7 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
     const int fontHeight = static_cast<int>(L * 0.6);
     const int inset = static_cast<int>(L * 0.2);
     AddHeader(items, printed, width, L, inset, fontHeight);
-    AddRows(items, printed, width, L, kPageRows, inset, fontHeight, true);
+    AddRows(items, printed, width, L, kPrintPageRows, inset, fontHeight, true);
     items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
     const int footer = 42 * L;
     ListText device;
@@ -489,7 +489,7 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
 ListPage CListModel::PrintContinuousPage(int width, int height, int page, int fitMode,
                                          int64_t printTime) {
     const int64_t top = m_top;
-    m_top = StepsOn(m_top, static_cast<int64_t>(page - 1) * kPageRows);
+    m_top = StepsOn(m_top, static_cast<int64_t>(page - 1) * kPrintPageRows);
     ListPage items = PrintPage(width, height, page, fitMode, printTime);
     m_top = top;
     return items;

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "lang/LangText.h"
-#include "platform/ProgramSettings.h"
+#include "reports/DialogSupport.h"
+#include "reports/ReportTextIds.h"
 #include "settings/DataExchange.h"
-#include "settings/DialogLook.h"
 
 namespace {
 // The labels before and after the field.
@@ -41,12 +41,14 @@ CDataFilterDlg::CDataFilterDlg(QWidget* parent) : QDialog(parent), m_field(new Q
     layout->addLayout(buttons);
 }
 
-// A step below 1 lists nothing sensible: it is refused like a text that is no number.
+// A step below 1 lists nothing sensible: it is refused like a text that is no whole number,
+// with what the step may be.
 void CDataFilterDlg::accept() {
     const std::optional<int> step = ParseDdxInt(m_field->text().toStdString());
     if (!step || *step < 1) {
-        PromptForInteger(m_field, GetInterfaceLanguage() == 1 ? DialogLanguage::English
-                                                              : DialogLanguage::Chinese);
+        ShowReportMessage(this, reportid::kStepBelowOne, QMessageBox::Warning);
+        m_field->setFocus();
+        m_field->selectAll();
         return;
     }
     m_step = *step;

@@ -59,11 +59,6 @@ QButtonGroup* Radios(QWidget* parent, QGridLayout* layout, int row, int firstId)
     return group;
 }
 
-void Check(QButtonGroup* group, int index) {
-    if (QAbstractButton* button = group->button(index))
-        button->setChecked(true);
-}
-
 Qt::CheckState ShownState(int state) {
     return state == kChannelOff ? Qt::PartiallyChecked : (state != 0 ? Qt::Checked : Qt::Unchecked);
 }
@@ -232,8 +227,8 @@ void CFileCfgDlg::ShowDisplay() {
     m_gridShown->setChecked(d.gridShown != 0);
     m_backColour->SetColor(d.backColour);
     m_gridColour->SetColor(d.gridColour);
-    Check(m_xMode, d.xMode);
-    Check(m_yMode, d.yMode);
+    CheckButton(m_xMode, d.xMode);
+    CheckButton(m_yMode, d.yMode);
     m_yLow->setText(FloatFieldText(d.yLow));
     m_yHigh->setText(FloatFieldText(d.yHigh));
     m_xGrids->setText(QString::number(d.xGrids));

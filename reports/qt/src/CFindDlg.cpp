@@ -44,11 +44,6 @@ QButtonGroup* RadioGroup(QWidget* parent, QGroupBox* box, int firstId, int count
     return group;
 }
 
-void Check(QButtonGroup* group, int index) {
-    if (QAbstractButton* button = group->button(index))
-        button->setChecked(true);
-}
-
 }  // namespace
 
 CFindDlg::CFindDlg(QWidget* parent)
@@ -97,8 +92,8 @@ void CFindDlg::SetCriteria(CQFile* file, FindCriteria* criteria) {
     m_channel->setCurrentIndex(criteria->nChannel);
     m_value->setText(FloatFieldText(criteria->fValue));
     m_tolerance->setText(FloatFieldText(criteria->fTolerance));
-    Check(m_direction, criteria->nDirection);
-    Check(m_startMode, criteria->nStartMode);
+    CheckButton(m_direction, criteria->nDirection);
+    CheckButton(m_startMode, criteria->nStartMode);
 }
 
 void CFindDlg::OnFindNext() {

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kBarSize = 16;  // the scroll bars' thickness
-constexpr int kLineRows = 10;
-constexpr int kPageRows = 100;
+constexpr int kBarSize = 16;          // the scroll bars' thickness
+constexpr int kScrollLineRows = 10;   // rows a line step of the record bar moves
+constexpr int kScrollPageRows = 100;  // rows a page step of the record bar moves
 constexpr int kWheelRows = 5;
 
 std::string QtToUtf8(const QString& text) {
@@ -122,16 +122,16 @@ void CQList::resizeEvent(QResizeEvent* event) {
 void CQList::OnVerticalAction(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
-            m_model.ScrollRows(-kLineRows);
+            m_model.ScrollRows(-kScrollLineRows);
             break;
         case QAbstractSlider::SliderSingleStepAdd:
-            m_model.ScrollRows(kLineRows);
+            m_model.ScrollRows(kScrollLineRows);
             break;
         case QAbstractSlider::SliderPageStepSub:
-            m_model.ScrollRows(-kPageRows);
+            m_model.ScrollRows(-kScrollPageRows);
             break;
         case QAbstractSlider::SliderPageStepAdd:
-            m_model.ScrollRows(kPageRows);
+            m_model.ScrollRows(kScrollPageRows);
             break;
         case QAbstractSlider::SliderMove:
             m_model.TrackThumb(m_vBar->sliderPosition(), m_drawing.Height());

@@ -14,8 +14,16 @@
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
 #include "charts/ContextMenuEntries.h"
+#include "platform/ProgramSettings.h"
 #include "reports/CDataFilterDlg.h"
+#include "reports/CFindDlg.h"
+#include "reports/CGotoDlg.h"
+#include "reports/CQExcel.h"
 #include "reports/CSelectWayDlg.h"
+#include "reports/CStatDlg.h"
+#include "reports/DialogSupport.h"
+#include "reports/FindSteps.h"
+#include "reports/OwnerDialogs.h"
 
 namespace {
 
@@ -27,26 +35,29 @@ constexpr int kHistoryPopup = 4;
 
 struct ListCommand {
     uint32_t id;
-    void (CQListView::*run)();  // null: a dialog of a later version, disabled
+    void (CQListView::*run)();
     bool (CQListView::*enabled)() const;
 };
 
-// Every command of the view: its handler and when it is enabled.
+// Every command of the view: what it runs and when it is enabled. Both lists show statistics,
+// totals and file information of their file (a live list those of the acquisition, also after
+// a stop); find, go-to, select all and Excel export are the history list's; following the
+// newest records is the live list's.
 constexpr ListCommand kCommands[] = {
-    {kFileInfo, nullptr, nullptr},
+    {kFileInfo, &CQListView::OnFileInfo, &CQListView::HasDataFile},
     {kStartScroll, &CQListView::OnStartScroll, &CQListView::CanStartScroll},
     {kStopScroll, &CQListView::OnStopScroll, &CQListView::CanStopScroll},
     {kCopy, &CQListView::OnEditCopy, &CQListView::CanCopy},
     {kSelectAll, &CQListView::OnSelectAll, &CQListView::HasHistoryOwner},
-    {kExcelExport, nullptr, nullptr},
+    {kExcelExport, &CQListView::OnExcelExport, &CQListView::HasHistoryOwner},
     {kPrint, &CQListView::OnListPrint, &CQListView::Always},
     {kPrintPreview, &CQListView::OnListPrintPreview, &CQListView::Always},
     {kContinuousPrint, &CQListView::OnContinuousPrint, &CQListView::Always},
-    {kCumulative, nullptr, nullptr},
-    {kStatistics, nullptr, nullptr},
-    {kGoTo, nullptr, nullptr},
-    {kFind, nullptr, nullptr},
-    {kFindNext, nullptr, nullptr},
+    {kCumulative, &CQListView::OnCumulativeReport, &CQListView::HasDataFile},
+    {kStatistics, &CQListView::OnStatistics, &CQListView::HasDataFile},
+    {kGoTo, &CQListView::OnGoto, &CQListView::HasHistoryFile},
+    {kFind, &CQListView::OnFind, &CQListView::HasHistoryFile},
+    {kFindNext, &CQListView::OnFindNext, &CQListView::IsSearching},
     {kDataFilter, &CQListView::OnDataFilter, &CQListView::Always},
     {kStdPrint, &CQListView::OnStdPrint, &CQListView::Always},
     {kStdPrintPreview, &CQListView::OnStdPrintPreview, &CQListView::Always},
@@ -107,34 +118,35 @@ void CQListView::OnActivateView() {
 }
 
 bool CQListView::IsCommandEnabled(uint32_t id) const {
-    if (const auto* hook = ListCommandHooks::Find(id))
-        return hook->enabled(*this);
     const ListCommand* c = FindCommand(id);
-    return c != nullptr && c->run != nullptr && (this->*c->enabled)();
+    return c != nullptr && (this->*c->enabled)();
 }
 
 bool CQListView::RunCommand(uint32_t id) {
     if (!IsCommandEnabled(id))
         return false;
-    if (const auto* hook = ListCommandHooks::Find(id))
-        hook->run(*this);
-    else
-        (this->*FindCommand(id)->run)();
+    (this->*FindCommand(id)->run)();
     return true;
 }
 
 bool CQListView::OnCommand(uint32_t id) {
-    if (FindCommand(id) == nullptr && ListCommandHooks::Find(id) == nullptr)
+    if (FindCommand(id) == nullptr)
         return false;
     RunCommand(id);
     return true;
 }
 
 bool CQListView::OnUpdateCommand(uint32_t id, CommandState& state) {
-    if (FindCommand(id) == nullptr && ListCommandHooks::Find(id) == nullptr)
+    if (FindCommand(id) == nullptr)
         return false;
     state.enabled = IsCommandEnabled(id);
     return true;
+}
+
+CQFile* CQListView::DataFile() const {
+    if (m_historyOwner)
+        return HistoryFile(*m_historyOwner);
+    return m_realtimeOwner ? &m_realtimeOwner->File() : nullptr;
 }
 
 bool CQListView::CanStartScroll() const {
@@ -153,6 +165,26 @@ bool CQListView::HasHistoryOwner() const {
     return !m_historyOwner.isNull();
 }
 
+bool CQListView::HasDataFile() const {
+    return DataFile() != nullptr;
+}
+
+bool CQListView::HasHistoryFile() const {
+    return m_historyOwner && HasDataFile();
+}
+
+bool CQListView::IsSearching() const {
+    return HasHistoryFile() && m_historyOwner->Criteria().nActive == 1;
+}
+
+// The history owner's file information, or the acquisition's; a saved edit is listed.
+void CQListView::OnFileInfo() {
+    const bool saved = m_historyOwner ? EditHistoryFileInfo(*m_historyOwner, this)
+                                      : EditRealtimeFileInfo(*m_realtimeOwner, this);
+    if (saved)
+        m_list.Refresh();
+}
+
 void CQListView::OnStartScroll() {
     m_list.SetFollow(1);
 }
@@ -167,6 +199,62 @@ void CQListView::OnEditCopy() {
 
 void CQListView::OnSelectAll() {
     m_list.SelectAll();
+}
+
+// The selection when it lies within the file and spans more than one record, else the whole
+// file; a selection made upwards is handed on as it is.
+void CQListView::OnExcelExport() {
+    int64_t start = 0;
+    int64_t end = 0;
+    m_list.GetSelection(&start, &end);
+    if (start < m_file->GetStartTime() || end > m_file->GetEndTime() || start == end) {
+        start = m_file->GetStartTime();
+        end = m_file->GetEndTime();
+    }
+    CQExcel excel;
+    excel.SetFile(m_file);
+    excel.SetRange(start, end);
+    excel.ShowQWnd(GetInterfaceLanguage());
+}
+
+// The owner's totals dialog: the history view's, or the real-time view's that follows the
+// acquisition.
+void CQListView::OnCumulativeReport() {
+    if (m_historyOwner)
+        ShowHistoryTotals(*m_historyOwner);
+    else
+        ShowRealtimeTotals(*m_realtimeOwner);
+}
+
+void CQListView::OnStatistics() {
+    CStatDlg dialog(this);
+    dialog.SetFile(DataFile());
+    dialog.exec();
+}
+
+void CQListView::OnGoto() {
+    CGotoDlg dialog(this);
+    dialog.SetFile(DataFile());
+    if (dialog.exec() == QDialog::Accepted)
+        m_list.GoToTime(dialog.GetTargetTime());
+}
+
+// The search record is the history owner's, so a search goes on from either window; each
+// press of the dialog's Find Next searches from the list's top row.
+void CQListView::OnFind() {
+    CQFile* file = DataFile();
+    FindCriteria& criteria = m_historyOwner->Criteria();
+    CFindDlg dialog(this);
+    dialog.SetCriteria(file, &criteria);
+    dialog.SetNotifyWindow([this, file, &criteria] {
+        ShowFound(this, m_list, FindFromDialog(*file, criteria, m_list.GetTopTime()));
+    });
+    dialog.exec();
+}
+
+void CQListView::OnFindNext() {
+    ShowFound(this, m_list,
+              FindAgain(*DataFile(), m_historyOwner->Criteria(), m_list.GetTopTime()));
 }
 
 void CQListView::OnDataFilter() {

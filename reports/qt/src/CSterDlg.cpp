@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CommandIds.h"
 #include "lang/LangText.h"
 #include "platform/Numeric.h"
 #include "platform/ProgramSettings.h"
+#include "reports/ReportTextIds.h"
 #include "reports/SterConfig.h"
 
 namespace {
@@ -93,9 +93,17 @@ int CSterDlg::exec() {
     return QDialog::exec();
 }
 
-void CSterDlg::Refuse(QWidget* field, uint32_t id) {
-    QMessageBox box(QMessageBox::Warning, ResString(res::kNoticeCaption),
-                    ResDialogText(kDialog, id), QMessageBox::Ok, this);
+// The field's label without its closing colon, to name it in a message.
+QString CSterDlg::FieldName(uint32_t id) {
+    QString label = ResDialogText(kDialog, id).trimmed();
+    while (label.endsWith(':') || label.endsWith(QChar(0xFF1A)))
+        label.chop(1);
+    return label.trimmed();
+}
+
+void CSterDlg::Refuse(QWidget* field, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, ResString(reportid::kCaption), text, QMessageBox::Ok,
+                    this);
     box.exec();
     field->setFocus();
 }
@@ -104,7 +112,7 @@ bool CSterDlg::ReadField(QLineEdit* field, uint32_t id, float& value) {
     double v = 0.0;
     if (!ParseDoubleStrict(field->text().trimmed().toStdString(), v) ||
         !std::isfinite(static_cast<float>(v))) {
-        Refuse(field, id);
+        Refuse(field, ResString(reportid::kNotANumber).replace("%s", FieldName(id)));
         return false;
     }
     value = static_cast<float>(v);
@@ -115,7 +123,7 @@ void CSterDlg::accept() {
     SterParams p;
     p.channel = m_channel->currentIndex();
     if (p.channel < 0) {
-        Refuse(m_channel, kChannelList);
+        Refuse(m_channel, ResString(reportid::kChooseChannel));
         return;
     }
     if (!ReadField(m_td, kTd, p.td) || !ReadField(m_z, kZ, p.z) ||
@@ -123,7 +131,7 @@ void CSterDlg::accept() {
         !ReadField(m_high, kLow, p.high))
         return;
     if (!(p.z > 0.0f)) {
-        Refuse(m_z, kZ);
+        Refuse(m_z, ResString(reportid::kNotAboveZero).replace("%s", FieldName(kZ)));
         return;
     }
     m_params = p;

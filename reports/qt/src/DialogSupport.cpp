@@ -1,5 +1,7 @@
 #include "reports/DialogSupport.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
 
 #include "charts/ValueText.h"
@@ -24,9 +26,14 @@ void ShowReportMessage(QWidget* owner, uint32_t textId, QMessageBox::Icon icon,
 }
 
 bool AskReportQuestion(QWidget* owner, uint32_t textId) {
-    QMessageBox box(QMessageBox::Question, ResString(61236), ResString(textId),
+    QMessageBox box(QMessageBox::Question, ResString(reportid::kCaption), ResString(textId),
                     QMessageBox::Yes | QMessageBox::No, owner);
     return box.exec() == QMessageBox::Yes;
+}
+
+void CheckButton(QButtonGroup* group, int index) {
+    if (QAbstractButton* button = group->button(index))
+        button->setChecked(true);
 }
 
 std::optional<int> ReadIntField(QLineEdit* field) {

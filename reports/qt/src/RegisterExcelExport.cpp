@@ -4,16 +4,8 @@
 #include "charts/CHCView.h"
 #include "platform/ProgramSettings.h"
 #include "reports/CQExcel.h"
-#include "reports/CQListView.h"
 
 namespace {
-
-void Export(const CChartSource& file, int64_t start, int64_t end) {
-    CQExcel excel;
-    excel.SetFile(&file);
-    excel.SetRange(start, end);
-    excel.ShowQWnd(GetInterfaceLanguage());
-}
 
 void ExportHistoryView(CHCView& view) {
     const CChartSource* file = view.GetFile();
@@ -26,21 +18,10 @@ void ExportHistoryView(CHCView& view) {
         first = file->GetStartTime();
         second = file->GetEndTime();
     }
-    Export(*file, first, second);
-}
-
-void ExportListView(CQListView& view) {
-    const CChartSource* file = view.File();
-    if (!file)
-        return;
-    int64_t start = 0;
-    int64_t end = 0;
-    view.List().GetSelection(&start, &end);
-    if (start < file->GetStartTime() || end > file->GetEndTime() || start == end) {
-        start = file->GetStartTime();
-        end = file->GetEndTime();
-    }
-    Export(*file, start, end);
+    CQExcel excel;
+    excel.SetFile(file);
+    excel.SetRange(first, second);
+    excel.ShowQWnd(GetInterfaceLanguage());
 }
 
 }  // namespace
@@ -49,7 +30,4 @@ void RegisterExcelExport() {
     HistoryCommandHooks::Set(cmd::kExcelExport,
                              {[](CHCView& v) { ExportHistoryView(v); },
                               [](const CHCView& v) { return v.GetFile() != nullptr; }});
-    ListCommandHooks::Set(cmd::kExcelExport,
-                          {[](CQListView& v) { ExportListView(v); },
-                           [](const CQListView& v) { return v.HasHistoryOwner(); }});
 }

@@ -21,7 +21,7 @@ class CListModel {
     static constexpr int kSentinelWidth = 20000;
     static constexpr int kMinChannelWidth = 60;
     static constexpr int kMinDragWidth = 5;
-    static constexpr int kPageRows = 40;
+    static constexpr int kPrintPageRows = 40;      // step rows on a printed page
     static constexpr int kMaxScrollRange = 32767;  // the scroll bar's range is a 16-bit value
     static constexpr int kFitWidth = 700;  // fit mode 1: this many screen pixels span the page
 
@@ -116,7 +116,7 @@ class CListModel {
     };
     std::string CopyText(const Texts& texts) const;
 
-    // Pages of kPageRows step rows from the top row to the file end.
+    // Pages of kPrintPageRows step rows from the top row to the file end.
     int PageCount() const;
     // The screen picture of a drawing area of width x height.
     ListPage Screen(int width, int height) const;

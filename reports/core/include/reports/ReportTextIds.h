@@ -30,4 +30,9 @@ constexpr uint32_t kLabelAddFailed = 61490;       // the label could not be adde
 constexpr uint32_t kLabelChangeFailed = 61491;    // a label could not be renamed or deleted
 constexpr uint32_t kLabelSegmentBlocked = 61492;  // the label segment is not the last one
 constexpr uint32_t kValueOutOfRange = 61493;      // pen width, grid counts or Y range unusable
+// Refusals of the record step and sterilisation dialogs: what the field must hold.
+constexpr uint32_t kStepBelowOne = 61494;   // "记录间隔须为1或更大的整数！"
+constexpr uint32_t kChooseChannel = 61495;  // "请选择温度通道！"
+constexpr uint32_t kNotANumber = 61496;     // "%s须为一个数字！" with the field's name
+constexpr uint32_t kNotAboveZero = 61497;   // "%s须大于0！" with the field's name
 }  // namespace reportid

@@ -4,17 +4,16 @@
 // never frees it). It carries the list's commands, the context menus, printing and preview,
 // and follows the real-time view's new records.
 //
-// Commands: one table in the source maps each id to its handler and its enabling; commands
-// of other libraries are added with ListCommandHooks, which the view asks first.
+// Commands: one table in the source maps each id to its handler and its enabling.
 #include <QPointer>
 #include <QWidget>
 
 #include "CFrameView.h"
 #include "acquisition/CRCView.h"
-#include "charts/CCommandHooks.h"
 #include "charts/CHCView.h"
 #include "reports/CQList.h"
 
+class CQFile;
 class QMenu;
 class QPrinter;
 
@@ -32,6 +31,9 @@ class CQListView : public QWidget, public CFrameView {
     CHCView* HistoryOwner() const { return m_historyOwner; }
     CRCView* RealtimeOwner() const { return m_realtimeOwner; }
     const CChartSource* File() const { return m_file; }
+    // The owner's data file object: the trend view's (null for a file of another kind) or the
+    // acquisition's.
+    CQFile* DataFile() const;
     CQList& List() { return m_list; }
 
     bool OnCommand(uint32_t id) override;
@@ -55,13 +57,20 @@ class CQListView : public QWidget, public CFrameView {
     bool PrintTo(QPrinter& printer);
 
     // Handlers of the table, public for the table alone.
+    void OnFileInfo();
     void OnStartScroll();
     void OnStopScroll();
     void OnEditCopy();
     void OnSelectAll();
+    void OnExcelExport();
     void OnListPrint();
     void OnListPrintPreview();
     void OnContinuousPrint();
+    void OnCumulativeReport();
+    void OnStatistics();
+    void OnGoto();
+    void OnFind();
+    void OnFindNext();
     void OnDataFilter();
     void OnStdPrint();
     void OnStdPrintPreview();
@@ -70,6 +79,10 @@ class CQListView : public QWidget, public CFrameView {
     bool CanStopScroll() const;
     bool CanCopy() const;
     bool HasHistoryOwner() const;
+    bool HasDataFile() const;
+    bool HasHistoryFile() const;
+    // A history list whose owner's search has found something to go on from.
+    bool IsSearching() const;
 
   signals:
     // The owner's status pane texts, shown while the list is the active window.
@@ -90,6 +103,3 @@ class CQListView : public QWidget, public CFrameView {
     int m_portrait = 0;
     QMenu* m_contextMenu = nullptr;
 };
-
-// Commands of dialogs and exports that other libraries add to the data list view.
-using ListCommandHooks = CCommandHooks<CQListView>;

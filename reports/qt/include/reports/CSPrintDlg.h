@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "datafile/CQFile.h"
+#include "reports/ReportTextIds.h"
 
 class CTimePickers;
 class QLabel;
@@ -31,8 +32,8 @@ class CSPrintDlg : public QDialog {
     // shows 61274 in the status line and the page count -1.
     void UpdatePages();
     // "打印预览" (OK) and "打印" (1051).
-    void OnPreview() { Confirm(1, 61218); }
-    void OnPrintButton() { Confirm(0, 61236); }
+    void OnPreview() { Confirm(1, reportid::kCaptionAlt); }
+    void OnPrintButton() { Confirm(0, reportid::kCaption); }
 
   private:
     void Confirm(int preview, uint32_t captionId);

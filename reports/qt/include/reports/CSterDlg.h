@@ -1,8 +1,8 @@
 #pragma once
 // The sterilisation parameters: temperature channel, Td, Z, Ttrip and the display range of
 // the F axis, kept in [SterParam] of "Config.ini". OK without a channel, with a field that is
-// not a number, or with Z at or below 0 (no finite lethality) is refused with the field's
-// label, and the dialog stays open.
+// not a number, or with Z at or below 0 (no finite lethality) is refused with a message that
+// names the field and what it must hold, and the dialog stays open.
 #include <QDialog>
 
 #include "charts/SterParams.h"
@@ -27,7 +27,8 @@ class CSterDlg : public QDialog {
 
   private:
     bool ReadField(QLineEdit* field, uint32_t id, float& value);
-    void Refuse(QWidget* field, uint32_t id);
+    static QString FieldName(uint32_t id);
+    void Refuse(QWidget* field, const QString& text);
 
     int m_channels = 0;
     SterParams m_params;
