@@ -10,6 +10,18 @@ bool SameReading(const std::tm& a, const std::tm& b) {
            a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
 }
 
+// Calendar fields as mktime takes them (month 1 to 12 here, 0 to 11 there).
+std::tm Fields(int year, int month, int day, int hour, int minute, int second) {
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    return fields;
+}
+
 }  // namespace
 
 int32_t GetUtcOffsetSeconds(int64_t t) {
@@ -38,13 +50,7 @@ void LocalToUtc(int64_t* t) {
 }
 
 bool LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second, int64_t* t) {
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
+    std::tm fields = Fields(year, month, day, hour, minute, second);
     fields.tm_isdst = -1;
     const std::time_t first = std::mktime(&fields);
     if (first == static_cast<std::time_t>(-1))
@@ -64,13 +70,7 @@ bool PickedLocalTime(int year, int month, int day, int hour, int minute, int sec
                      int64_t* t) {
     const std::time_t when = static_cast<std::time_t>(shown);
     std::tm reading{};
-    std::tm picked{};
-    picked.tm_year = year - 1900;
-    picked.tm_mon = month - 1;
-    picked.tm_mday = day;
-    picked.tm_hour = hour;
-    picked.tm_min = minute;
-    picked.tm_sec = second;
+    const std::tm picked = Fields(year, month, day, hour, minute, second);
     if (localtime_r(&when, &reading) != nullptr && SameReading(reading, picked)) {
         *t = shown;
         return true;
