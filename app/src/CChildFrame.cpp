@@ -49,6 +49,8 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (CFrameView* view = View())
+        view->OnFrameClosing();
     QMdiSubWindow::closeEvent(event);
 }
 
