@@ -57,6 +57,14 @@ constexpr int kListedWindows = 9;
 // How often the toolbar follows the state of the active view.
 constexpr int kCommandUpdateMs = 250;
 
+// Panes 1 to 5 without a value: the texts they start with.
+QStringList PaneCaptions() {
+    QStringList captions;
+    for (uint32_t pane = 1; pane <= 5; ++pane)
+        captions << ResString(res::kFirstPaneText + pane - 1);
+    return captions;
+}
+
 QString ProgramFolder() {
     return QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()));
 }
@@ -80,6 +88,8 @@ CMainFrame::~CMainFrame() {
     // The MDI area outlives this object's members while the base class tears it down.
     if (m_mdi != nullptr)
         m_mdi->disconnect(this);
+    for (const auto& kept : m_viewPanes)
+        disconnect(kept.first, nullptr, this, nullptr);
 }
 
 bool CMainFrame::Create() {
@@ -91,6 +101,7 @@ bool CMainFrame::Create() {
     ApplyAccelerators();
     m_mdi = new CBkWnd(ResString(res::kMainMenu), this);
     setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowCurrentPanes);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
@@ -339,9 +350,31 @@ void CMainFrame::FitPane(int pane) {
 }
 
 void CMainFrame::SetViewStatusText(const QWidget* view, int pane, const QString& text) {
-    const QMdiSubWindow* current = m_mdi ? m_mdi->currentSubWindow() : nullptr;
-    if (current != nullptr && current->widget() == view)
+    if (view == nullptr || pane < 1 || pane >= static_cast<int>(m_panes.size()))
+        return;
+    auto [kept, added] = m_viewPanes.try_emplace(view, PaneCaptions());
+    if (added)  // watching its end changes nothing of the view
+        connect(const_cast<QWidget*>(view), &QObject::destroyed, this,
+                [this, view] { m_viewPanes.erase(view); });
+    kept->second[pane - 1] = text;
+    if (CurrentStatusSource() == view)
         SetStatusText(pane, text);
+}
+
+const QWidget* CMainFrame::CurrentStatusSource() const {
+    QMdiSubWindow* current = m_mdi ? m_mdi->currentSubWindow() : nullptr;
+    if (auto* child = qobject_cast<CChildFrame*>(current))
+        return child->StatusSource();
+    return current ? current->widget() : nullptr;
+}
+
+// The current frame rather than the active one: a dialog over the main window leaves the
+// panes as they are.
+void CMainFrame::ShowCurrentPanes() {
+    auto kept = m_viewPanes.find(CurrentStatusSource());
+    const QStringList texts = kept != m_viewPanes.end() ? kept->second : PaneCaptions();
+    for (int pane = 1; pane < static_cast<int>(m_panes.size()); ++pane)
+        SetStatusText(pane, texts.value(pane - 1));
 }
 
 void CMainFrame::OnReopenRequest() {
