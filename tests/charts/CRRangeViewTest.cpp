@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "FakeSource.h"
 #include "charts/CGdiPainter.h"
 
@@ -49,6 +51,35 @@ TEST(RealtimeRoundChart, CurvePointsInTheChannelColourAndAnAlarmLineInRed) {
         for (int x = panel.left + 10 + 2 * l; x < panel.right - 10; ++x)
             red += (image.pixel(x, y) & 0x00FFFFFF) == 0xFF0000u ? 1 : 0;
     EXPECT_GT(red, 10);
+}
+
+// Each panel text fits its line at the default window sizes, long names and units included:
+// the panel's font gets smaller rather than cutting the unit off.
+TEST(RealtimeRoundChart, PanelTextsFitTheirLines) {
+    FakeSource file(4, 300, 60);
+    file.device = "BOILER-HOUSE-0003";
+    for (int ch = 0; ch < 4; ++ch) {
+        file.channels[ch].name = "FLOW-INLET-N";
+        file.channels[ch].unit = "m3/h";
+    }
+    file.valueOf = [](int, int) { return 733.25f; };
+    CRRangeView view;
+    view.show();
+    view.SetFile(&file);
+    for (QSize size : {QSize(1600, 900), QSize(1000, 700), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        view.Chart().Relayout();
+        const QFontMetrics metrics(view.Chart().PanelFont());
+        const auto texts = view.Chart().PanelTexts();
+        ASSERT_EQ(texts.size(), 2u + 2u * 4u);
+        EXPECT_TRUE(texts.back().text.endsWith("m3/h"));
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.text.toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(t.text), t.rect.Width());
+            EXPECT_LE(t.rect.right, view.Chart().PanelArea().right);
+        }
+    }
 }
 
 }  // namespace
