@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -135,6 +137,40 @@ TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
     }
     EXPECT_EQ(model->index(31, 2).data().toString(), "");
     EXPECT_EQ(model->index(1, 3).data().toString(), "");
+}
+
+// Every cell and title of the table fits its column in the table's font: a month's sum is
+// wider than the daily report's 60 pixels.
+TEST_F(ReportFixture, EveryTextFitsItsColumn) {
+    for (uint8_t type : {uint8_t{5}, uint8_t{0}}) {
+        SCOPED_TRACE(type);
+        mkfixture::ReportSpec spec;
+        spec.type = type;
+        spec.settleHour = 0;
+        spec.start = mkfixture::LocalTime(2026, 1, 1, 0, 0, 0);
+        spec.records = spec.capacity = type == 5 ? 62 : 72;
+        CCumuShowView* view = OpenReport(WriteReport(spec, QString("fit%1.arf").arg(type)));
+        ASSERT_NE(view, nullptr);
+        view->OnStatistics();
+        QTableView* table = view->Table();
+        QAbstractItemModel* model = table->model();
+        const int margin =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        const QFontMetrics metrics(table->font());
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_LE(table->horizontalHeader()->fontMetrics().horizontalAdvance(title),
+                      table->columnWidth(column))
+                << title.toStdString();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (table->columnSpan(row, column) > 1 || table->columnSpan(row, 1) > 1)
+                    continue;  // a sum reaching over its row's empty cells
+                const QString text = model->index(row, column).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(text) + margin, table->columnWidth(column))
+                    << text.toStdString() << " in column " << column;
+            }
+        }
+    }
 }
 
 TEST_F(ReportFixture, RangeChecksKeepTheLastRange) {
