@@ -1,6 +1,7 @@
 // The cumulative report view and the totals dialog, offscreen, with the Simplified Chinese texts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
+#include "CTitleKeeper.h"
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
@@ -361,6 +363,21 @@ struct TotalsFixture : ReportFixture {
     QString path;
     std::unique_ptr<CHCView> view;
 };
+
+// The dialog is wide enough for its title with the device's name whole, and the window
+// icon and the title-bar buttons beside it.
+TEST_F(TotalsFixture, TheTitleWithTheDeviceFitsTheTitleBar) {
+    CTitleKeeper keeper(QApplication::instance());
+    spec.device = "BOILER-HOUSE-0003";
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path.toStdString(), spec));
+    view = CHCView::OpenFile(path);
+    ASSERT_TRUE(view->RunCommand(cmd::kCumulative));
+    CCumuDlg* dialog = view->findChild<CCumuDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("累积流量报表    Dev:[BOILER-HOUSE-0003]"));
+    EXPECT_GE(dialog->width(), CTitleKeeper::TitleWidth(*dialog));
+}
 
 TEST_F(TotalsFixture, EachCommandShowsAFreshDialog) {
     ASSERT_TRUE(view->IsCommandEnabled(cmd::kCumulative));
