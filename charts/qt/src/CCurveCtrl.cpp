@@ -14,6 +14,7 @@
 #include "charts/TextFit.h"
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
+#include "platform/TimeFormats.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -686,9 +687,8 @@ void CCurveCtrl::PrintHeader(CGdiPainter& p, const CTrendPrintLayout& page) {
     const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
     const int align = Qt::AlignLeft | Qt::AlignVCenter;
     const CChartScale& scale = m_model.Scale();
-    const char* kTime = "%Y-%m-%d %H:%M:%S";
     const auto timeText = [&](int64_t t) {
-        return QString::fromStdString(FormatLocalTime(t, kTime));
+        return QString::fromStdString(FormatLocalTime(t, timefmt::kDateTime));
     };
     const QString cells[] = {ResString(59143) + (file ? Stored(file->GetDeviceName()) : QString()),
                              ResString(61233) + ":" + timeText(scale.WindowStart()),

@@ -8,6 +8,7 @@
 #include "charts/CGdiPainter.h"
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ enum Text : uint32_t {
 };
 
 const char* const kFace = "Times New Roman";
-const char* const kTimeFormat = "%Y-%m-%d %H:%M:%S";
 constexpr int kScaleFont = 14;
 constexpr int kCaptionFont = 16;
 constexpr int kCaptionRows = 4;
@@ -34,7 +34,7 @@ QString Filled(uint32_t id, long long n) {
     return QString::fromStdString(FillNumbers(ResString(id).toStdString(), {n}));
 }
 
-QString Time(int64_t t, const char* format = kTimeFormat) {
+QString Time(int64_t t, const char* format = timefmt::kDateTime) {
     return QString::fromStdString(FormatLocalTime(t, format));
 }
 

@@ -29,6 +29,7 @@
 #include "datafile/CQFile.h"
 #include "lang/LangText.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeFormats.h"
 #include "platform/qt/StoredText.h"
 #include "reports/CDhExcel.h"
 #include "reports/ReportRange.h"
@@ -123,11 +124,11 @@ CCumuShowView::CCumuShowView(QWidget* parent)
       m_table(new QTableView(this)) {
     for (QDateEdit* date : {m_startDate, m_endDate}) {
         date->setCalendarPopup(true);
-        date->setDisplayFormat("yyyy-MM-dd");
+        date->setDisplayFormat(timefmt::kPickerDate);
         date->setMinimumWidth(120);
     }
     for (QTimeEdit* time : {m_startTime, m_endTime}) {
-        time->setDisplayFormat("HH:mm:ss");
+        time->setDisplayFormat(timefmt::kPickerTime);
         time->setMinimumWidth(100);
     }
     auto* fields = new QGridLayout(m_fields);
@@ -181,8 +182,9 @@ void CCumuShowView::LoadReport(std::unique_ptr<CQFile> file) {
         return;
     const int64_t first = m_file->GetStartTime();
     const int64_t last = m_file->GetEndTime();
-    m_range->setText(QString::fromStdString(FormatLocalTime(first, "%Y-%m-%d %H-%M-%S") + "\n" +
-                                            FormatLocalTime(last, "%Y-%m-%d %H-%M-%S")));
+    m_range->setText(QString::fromStdString(FormatLocalTime(first, timefmt::kDateTimeDashed) +
+                                            "\n" +
+                                            FormatLocalTime(last, timefmt::kDateTimeDashed)));
     m_device->setText(StoredToQString(m_file->GetDeviceName()));
     m_columns.emplace(CReportLayout::ForFile(*m_file, TextsOfLanguage()));
     m_settle->setText(QString::fromStdString(
@@ -381,8 +383,8 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
             ResDialogText(kForm, kSettleLabel) + ' ' + m_settle->text() + "    " +
             ResDialogText(kForm, kTypeLabel) + ' ' + m_type->text(),
         ResDialogText(kForm, kRangeLabel) + ' ' +
-            QString::fromStdString(FormatLocalTime(m_rangeStart, "%Y-%m-%d %H:%M:%S") + " - " +
-                                   FormatLocalTime(m_rangeEnd, "%Y-%m-%d %H:%M:%S")),
+            QString::fromStdString(FormatLocalTime(m_rangeStart, timefmt::kDateTime) + " - " +
+                                   FormatLocalTime(m_rangeEnd, timefmt::kDateTime)),
     };
     const int pages = layout.PageCount(rowsPerPage);
     std::vector<int> lefts{0};

@@ -5,6 +5,7 @@
 
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
+#include "platform/TimeFormats.h"
 #include "platform/qt/StoredText.h"
 #include "reports/ReportTextIds.h"
 
@@ -33,6 +34,6 @@ void SetLabelColumns(QTableWidget* list) {
 
 QStringList LabelRowTexts(int k, const BookLabel& label) {
     return {QString::number(k + 1),
-            QString::fromStdString(FormatLocalTime(label.time, "%Y-%m-%d %H:%M:%S")),
+            QString::fromStdString(FormatLocalTime(label.time, timefmt::kDateTime)),
             StoredToQString(label.text)};
 }
