@@ -199,24 +199,28 @@ void CMainFrame::BuildToolBar() {
 }
 
 // The panes keep at least their widths and grow to fit their texts; a window narrower than
-// all of them cuts off the last ones.
+// all of them cuts off the last ones. The row of panes always has its full width (its panes
+// never squeeze over each other), and the strip that holds it shows what the window has room
+// for.
 void CMainFrame::BuildStatusBar() {
     m_idleMessage = ResString(res::kIdleMessage);
     auto* strip = new QWidget(this);
     strip->setMinimumWidth(1);
-    auto* layout = new QHBoxLayout(strip);
+    auto* row = new QWidget(strip);
+    auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     for (int pane = 0; pane < 6; ++pane) {
         QString text = pane == 0 ? m_idleMessage : ResString(res::kFirstPaneText + pane - 1);
-        auto* label = new QLabel(text, strip);
+        auto* label = new QLabel(text, row);
         if (pane != 0)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         layout->addWidget(label);
         m_panes.push_back(label);
         FitPane(pane);
     }
-    layout->addStretch();
+    layout->activate();
+    strip->setMinimumHeight(row->sizeHint().height());
     statusBar()->addWidget(strip, 1);
 }
 

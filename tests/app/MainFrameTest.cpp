@@ -148,6 +148,16 @@ TEST_F(MainFrame, StatusPanesGrowToFitTheirTextsInTheFontInUse) {
     EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(period));
     m_frame->SetStatusText(3, QStringLiteral("记录时段："));
     EXPECT_EQ(pane->width(), 320) << "a short text keeps the pane's own width";
+
+    // In a window narrower than the panes the last ones are cut off; none is squeezed over
+    // its neighbour.
+    m_frame->SetStatusText(3, period);
+    m_frame->resize(1000, 800);
+    QApplication::processEvents();
+    const QList<QLabel*> panes = m_frame->statusBar()->findChildren<QLabel*>();
+    for (int i = 1; i < panes.size(); ++i)
+        EXPECT_LE(panes[i - 1]->geometry().right(), panes[i]->geometry().left()) << i;
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(period));
 }
 
 // The panes show the data of the frame in front: a view's latest texts, the acquisition's
