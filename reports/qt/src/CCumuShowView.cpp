@@ -66,7 +66,8 @@ enum : uint32_t {
 };
 
 constexpr int kMargin = 10;
-constexpr int kGridLine = 1;  // the grid line between two columns
+// Beside a cell's margins: the grid line and the pixel fractions the text layout rounds up.
+constexpr int kCellSlack = 4;
 constexpr int kPrintFontPoints = 7;
 
 ReportTexts TextsOfLanguage() {
@@ -312,7 +313,7 @@ int CCumuShowView::ColumnNeed(const CReportLayout& layout, int column, bool span
     for (int row : rows)
         need = std::max(
             need, cells.horizontalAdvance(QString::fromStdString(layout.CellText(row, column))) +
-                      cellMargin + kGridLine);
+                      cellMargin + kCellSlack);
     return need;
 }
 
