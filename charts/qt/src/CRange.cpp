@@ -24,6 +24,7 @@ enum Text : uint32_t {
 const char* const kFace = "Times New Roman";
 constexpr int kScaleFont = 14;
 constexpr int kCaptionFont = 16;
+constexpr int kRingLabelClearance = 4;  // pixels between two turned ring values
 constexpr int kCaptionRows = 4;
 constexpr int kCaptionStep = 20;    // pixels from one caption row to the next
 constexpr int kCaptionIndent = 10;  // of the window's end under its start
@@ -99,7 +100,7 @@ std::vector<RoundText> CRange::ShownRingLabels() const {
     std::vector<RoundText> labels =
         m_model.RingLabels(file->GetRangeLow(m_channel), file->GetRangeHigh(m_channel), 0.0);
     const double apart = m_model.RingWidth() * std::sin(CRoundChartModel::kTurn / 8);
-    const int lineHeight = QFontMetrics(ScaleFont()).height();
+    const int lineHeight = QFontMetrics(ScaleFont()).height() + kRingLabelClearance;
     const int every = apart > 0.0 ? static_cast<int>(std::ceil(lineHeight / apart)) : 1;
     std::vector<RoundText> shown;
     const int last = static_cast<int>(labels.size()) - 1;
