@@ -15,6 +15,7 @@
 #include "charts/CQFileSource.h"
 #include "charts/ValueText.h"
 #include "mkfixture/Fixture.h"
+#include "platform/TimeFormats.h"
 #include "reports/CCancelEvent.h"
 #include "reports/CDhExcel.h"
 #include "reports/CExcelExportJob.h"
@@ -75,7 +76,7 @@ class DirectCells {
         for (int ch = 0; ch < kChannels; ++ch)
             m_scale.push_back(std::pow(10.0, m_file.GetValueFormat(ch)[2] - '0'));
         for (uint32_t r = 0; r < kRows; ++r) {
-            m_times.push_back(FormatLocalTime(start + r, "%Y-%m-%d %H:%M:%S"));
+            m_times.push_back(FormatLocalTime(start + r, timefmt::kDateTime));
             for (int ch = 0; beforehand && ch < kChannels; ++ch)
                 m_values.push_back(Read(r, ch));
         }

@@ -24,6 +24,10 @@ QSize CChildFrame::sizeHint() const {
     return (area->size() * 3 / 4).expandedTo(minimumSize());
 }
 
+const QWidget* CChildFrame::StatusSource() const {
+    return m_statusSource ? m_statusSource.data() : widget();
+}
+
 bool CChildFrame::CanClose() {
     CFrameView* view = View();
     return !m_closeGuard || view == nullptr || view->QuerySaveOnClose();
@@ -49,6 +53,8 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (CFrameView* view = View())
+        view->OnFrameClosing();
     QMdiSubWindow::closeEvent(event);
 }
 

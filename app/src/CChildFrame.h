@@ -2,6 +2,7 @@
 // The MDI child frame that hosts every view. With its close guard set it asks the view before
 // it closes (the real-time frame with unsaved data).
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <string>
 
 #include "CFrameView.h"
@@ -17,6 +18,11 @@ class CChildFrame : public QMdiSubWindow {
     // The canonical path of the file the view shows; empty for a view of no file.
     void SetFilePath(const std::string& path) { m_filePath = path; }
     const std::string& FilePath() const { return m_filePath; }
+
+    // The view whose texts the status bar shows while this frame is active: its own view,
+    // unless it shows another view's data (a live chart shows its acquisition's).
+    void SetStatusSource(QWidget* view) { m_statusSource = view; }
+    const QWidget* StatusSource() const;
 
     // True may close, false stays open.
     bool CanClose();
@@ -34,4 +40,5 @@ class CChildFrame : public QMdiSubWindow {
 
     bool m_closeGuard;
     std::string m_filePath;
+    QPointer<QWidget> m_statusSource;
 };

@@ -18,4 +18,8 @@ class CFrameView {
     virtual bool OnUpdateCommand(uint32_t id, CommandState& state) = 0;
     // Asked by a child frame with its close guard set: true may close, false stays open.
     virtual bool QuerySaveOnClose() { return true; }
+    // The frame is about to close: the windows that borrow this view's data close first, so
+    // that the window area hands the activation (and the maximised state) to a frame that
+    // stays, not to one that is about to go with this view.
+    virtual void OnFrameClosing() {}
 };

@@ -57,6 +57,14 @@ constexpr int kListedWindows = 9;
 // How often the toolbar follows the state of the active view.
 constexpr int kCommandUpdateMs = 250;
 
+// Panes 1 to 5 without a value: the texts they start with.
+QStringList PaneCaptions() {
+    QStringList captions;
+    for (uint32_t pane = 1; pane <= 5; ++pane)
+        captions << ResString(res::kFirstPaneText + pane - 1);
+    return captions;
+}
+
 QString ProgramFolder() {
     return QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()));
 }
@@ -80,6 +88,8 @@ CMainFrame::~CMainFrame() {
     // The MDI area outlives this object's members while the base class tears it down.
     if (m_mdi != nullptr)
         m_mdi->disconnect(this);
+    for (const auto& kept : m_viewPanes)
+        disconnect(kept.first, nullptr, this, nullptr);
 }
 
 bool CMainFrame::Create() {
@@ -91,6 +101,7 @@ bool CMainFrame::Create() {
     ApplyAccelerators();
     m_mdi = new CBkWnd(ResString(res::kMainMenu), this);
     setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::ShowCurrentPanes);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommands);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommands);
@@ -188,24 +199,28 @@ void CMainFrame::BuildToolBar() {
 }
 
 // The panes keep at least their widths and grow to fit their texts; a window narrower than
-// all of them cuts off the last ones.
+// all of them cuts off the last ones. The row of panes always has its full width (its panes
+// never squeeze over each other), and the strip that holds it shows what the window has room
+// for.
 void CMainFrame::BuildStatusBar() {
     m_idleMessage = ResString(res::kIdleMessage);
     auto* strip = new QWidget(this);
     strip->setMinimumWidth(1);
-    auto* layout = new QHBoxLayout(strip);
+    auto* row = new QWidget(strip);
+    auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     for (int pane = 0; pane < 6; ++pane) {
         QString text = pane == 0 ? m_idleMessage : ResString(res::kFirstPaneText + pane - 1);
-        auto* label = new QLabel(text, strip);
+        auto* label = new QLabel(text, row);
         if (pane != 0)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         layout->addWidget(label);
         m_panes.push_back(label);
         FitPane(pane);
     }
-    layout->addStretch();
+    layout->activate();
+    strip->setMinimumHeight(row->sizeHint().height());
     statusBar()->addWidget(strip, 1);
 }
 
@@ -339,9 +354,31 @@ void CMainFrame::FitPane(int pane) {
 }
 
 void CMainFrame::SetViewStatusText(const QWidget* view, int pane, const QString& text) {
-    const QMdiSubWindow* current = m_mdi ? m_mdi->currentSubWindow() : nullptr;
-    if (current != nullptr && current->widget() == view)
+    if (view == nullptr || pane < 1 || pane >= static_cast<int>(m_panes.size()))
+        return;
+    auto [kept, added] = m_viewPanes.try_emplace(view, PaneCaptions());
+    if (added)  // watching its end changes nothing of the view
+        connect(const_cast<QWidget*>(view), &QObject::destroyed, this,
+                [this, view] { m_viewPanes.erase(view); });
+    kept->second[pane - 1] = text;
+    if (CurrentStatusSource() == view)
         SetStatusText(pane, text);
+}
+
+const QWidget* CMainFrame::CurrentStatusSource() const {
+    QMdiSubWindow* current = m_mdi ? m_mdi->currentSubWindow() : nullptr;
+    if (auto* child = qobject_cast<CChildFrame*>(current))
+        return child->StatusSource();
+    return current ? current->widget() : nullptr;
+}
+
+// The current frame rather than the active one: a dialog over the main window leaves the
+// panes as they are.
+void CMainFrame::ShowCurrentPanes() {
+    auto kept = m_viewPanes.find(CurrentStatusSource());
+    const QStringList texts = kept != m_viewPanes.end() ? kept->second : PaneCaptions();
+    for (int pane = 1; pane < static_cast<int>(m_panes.size()); ++pane)
+        SetStatusText(pane, texts.value(pane - 1));
 }
 
 void CMainFrame::OnReopenRequest() {

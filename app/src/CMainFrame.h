@@ -39,8 +39,10 @@ class CMainFrame : public QMainWindow {
     void SetFileLoader(FileKind kind, FileLoader loader);
     // Sets a status-bar pane's text (0 the prompt pane, 1 to 5 the information panes).
     void SetStatusText(int pane, const QString& text);
-    // A view's pane text, shown only while the view's frame is the current child frame: a
-    // view behind another never writes over the panes of the one in front.
+    // A view's pane text, kept for the view and shown while the current child frame shows
+    // that view's data (its own view, or a live chart of that view's acquisition): a view
+    // behind another never writes over the panes of the one in front, and a frame that comes
+    // to the front shows its view's latest texts, or the bare captions when its view has none.
     void SetViewStatusText(const QWidget* view, int pane, const QString& text);
     // A command of another area that the frame runs whatever view is active.
     void SetFrameCommand(uint32_t id, std::function<void()> run);
@@ -69,6 +71,9 @@ class CMainFrame : public QMainWindow {
     void BuildToolBar();
     void BuildStatusBar();
     void FitPane(int pane);
+    // Panes 1 to 5 as the current child frame's data has them.
+    void ShowCurrentPanes();
+    const QWidget* CurrentStatusSource() const;
     void ApplyAccelerators();
     void OnCommand(uint32_t id);
     CommandState QueryCommand(uint32_t id);
@@ -92,5 +97,6 @@ class CMainFrame : public QMainWindow {
     std::map<uint32_t, QAction*> m_actions;
     std::map<uint32_t, FrameCommand> m_frameCommands;
     std::map<FileKind, FileLoader> m_loaders;
+    std::map<const QWidget*, QStringList> m_viewPanes;  // texts of panes 1 to 5 per view
     QString m_idleMessage;
 };

@@ -2,14 +2,17 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace {
 
-// The window icon and the minimise, maximise and close buttons, in text lines.
-constexpr int kTitleBarLines = 6;
+// The window icon, up to four title-bar buttons and the frame's padding around the centred
+// title, in text lines: window managers draw larger buttons than the toolkit's own.
+constexpr int kTitleBarLines = 10;
 
 // A dialog sizes itself from its layout as it is shown (a message box fixes its size then):
 // an empty item of the title's width in the layout makes it wide enough.
@@ -38,11 +41,17 @@ CTitleKeeper::CTitleKeeper(QObject* application) : QObject(application) {
     application->installEventFilter(this);
 }
 
+// The title in the bold face of the window's font or of the desktop's title font, whichever
+// is wider.
 int CTitleKeeper::TitleWidth(const QWidget& window) {
-    QFont font = window.font();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(window.windowTitle()) + kTitleBarLines * metrics.height();
+    int width = 0;
+    for (QFont font : {window.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        width = std::max(width, metrics.horizontalAdvance(window.windowTitle()) +
+                                    kTitleBarLines * metrics.height());
+    }
+    return width;
 }
 
 bool CTitleKeeper::eventFilter(QObject* watched, QEvent* event) {

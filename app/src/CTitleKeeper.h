@@ -12,7 +12,7 @@ class CTitleKeeper : public QObject {
     explicit CTitleKeeper(QObject* application);
 
     // The width a window needs for its title: the text in the bold face of title bars and
-    // room for the window icon and the title-bar buttons.
+    // room for the window icon, the title-bar buttons and the frame's padding.
     static int TitleWidth(const QWidget& window);
 
   protected:

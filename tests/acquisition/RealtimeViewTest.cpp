@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "CMainFrame.h"
@@ -309,6 +312,50 @@ TEST(RealtimeFrameToolbar, HoldsTheFrameCommandsBarAndRoundChartsIncluded) {
     EXPECT_EQ(main.Command(32993)->statusTip(), Text(32993).split('\n').first());
     EXPECT_LT(bar->geometry().bottom(), frame->widget()->geometry().top());
     frame->close();
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the real-time frame leaves the history frame behind it as it was: maximised, its
+// file named in the main window's title.
+TEST(RealtimeFrameClose, LeavesTheHistoryFrameMaximisedAndNamedInTheTitle) {
+    TempProgramFolder folder;
+    CMainFrame main;
+    ASSERT_TRUE(main.Create());
+    const std::string path = folder.File("line.plr");
+    std::ofstream(path) << "data";
+    main.SetFileLoader(FileKind::Native,
+                       [](const QString& p, QString*) { return std::make_unique<QLabel>(p); });
+    main.resize(1000, 700);
+    main.show();
+    main.OpenFile(QString::fromStdString(path));
+    auto* area = main.findChild<QMdiArea*>();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* history = area->subWindowList().front();
+    const QString title = main.windowTitle();
+    ASSERT_TRUE(title.contains(QString::fromStdString(path))) << title.toStdString();
+
+    CRealtimeOpener opener(area, nullptr);
+    ASSERT_NE(opener.Open(), nullptr);
+    // Live windows over the acquisition's file, as its bar and round chart commands open them.
+    auto* view = qobject_cast<CRCView*>(opener.Frame()->widget());
+    for (uint32_t command : {32993u, 32992u}) {
+        auto* live = new CChildFrame(new QLabel("live"));
+        area->addSubWindow(live);
+        live->showMaximized();
+        view->Borrowed().Set(command, live);
+    }
+    area->setActiveSubWindow(opener.Frame());
+    opener.Frame()->close();  // nothing unsaved: no question
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener.Frame() == nullptr; }, 2000));
+    QApplication::processEvents();
+
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->activeSubWindow(), history);
+    EXPECT_TRUE(history->isMaximized());
+    EXPECT_EQ(main.windowTitle().toStdString(), title.toStdString());
 }
 
 }  // namespace

@@ -148,6 +148,61 @@ TEST_F(MainFrame, StatusPanesGrowToFitTheirTextsInTheFontInUse) {
     EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(period));
     m_frame->SetStatusText(3, QStringLiteral("记录时段："));
     EXPECT_EQ(pane->width(), 320) << "a short text keeps the pane's own width";
+
+    // In a window narrower than the panes the last ones are cut off; none is squeezed over
+    // its neighbour.
+    m_frame->SetStatusText(3, period);
+    m_frame->resize(1000, 800);
+    QApplication::processEvents();
+    const QList<QLabel*> panes = m_frame->statusBar()->findChildren<QLabel*>();
+    for (int i = 1; i < panes.size(); ++i)
+        EXPECT_LE(panes[i - 1]->geometry().right(), panes[i]->geometry().left()) << i;
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(period));
+}
+
+// The panes show the data of the frame in front: a view's latest texts, the acquisition's
+// while one of its live charts is in front, and the bare captions for a view that has none
+// (a cumulative report) or when no frame is left.
+TEST_F(MainFrame, StatusPanesFollowTheFrameInFront) {
+    auto panes = [this] {
+        QStringList texts;
+        for (QLabel* pane : m_frame->statusBar()->findChildren<QLabel*>())
+            texts << pane->text();
+        return texts.mid(1);
+    };
+    const QStringList captions{"设备名称：", "通道数目：", "记录时段：", "记录间隔：", "总时间:"};
+    QStringList fileTexts;
+    for (const QString& caption : captions)
+        fileTexts << caption + "file";
+    auto* area = m_frame->findChild<QMdiArea*>();
+
+    m_frame->OpenFile(QString::fromStdString(ReadOnlyFile("a.plr")));
+    QMdiSubWindow* history = Frames().back();
+    for (int pane = 1; pane <= 5; ++pane)
+        m_frame->SetViewStatusText(history->widget(), pane, fileTexts[pane - 1]);
+    EXPECT_EQ(panes(), fileTexts);
+
+    AddChild(new FakeView, false);  // a view that writes no panes
+    EXPECT_EQ(panes(), captions);
+    m_frame->SetViewStatusText(history->widget(), 3, "记录时段：later");
+    EXPECT_EQ(panes(), captions) << "a view behind another writes nothing";
+
+    auto* live = new CChildFrame(new FakeView);
+    live->SetStatusSource(history->widget());
+    area->addSubWindow(live);
+    live->show();
+    area->setActiveSubWindow(live);
+    fileTexts[2] = "记录时段：later";
+    EXPECT_EQ(panes(), fileTexts) << "a live chart shows its acquisition";
+    m_frame->SetViewStatusText(history->widget(), 3, "记录时段：newest");
+    fileTexts[2] = "记录时段：newest";
+    EXPECT_EQ(panes(), fileTexts) << "and follows each record";
+
+    area->setActiveSubWindow(history);
+    EXPECT_EQ(panes(), fileTexts);
+    area->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_EQ(panes(), captions);
 }
 
 TEST_F(MainFrame, DialogAndMessageTitlesAreNotClipped) {

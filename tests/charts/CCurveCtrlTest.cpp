@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +56,42 @@ TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
     for (size_t i = 0; i + 1 < points.size(); i += 7)
         EXPECT_EQ(At(shot, plot.left + points[i].x, plot.top + points[i].y), Rgb(kGreen)) << i;
     EXPECT_EQ(At(shot, plot.left + 200, plot.top + 2), Rgb(kBack));
+}
+
+// Every axis label is whole inside its strip: the last time label (the window's end, on the
+// plot's right edge) and the top value label (on the plot's top edge) move in, in any width.
+TEST_F(ChartFixture, AxisLabelsFitInsideTheirStrips) {
+    for (int width : {451, 600, 1013}) {
+        SCOPED_TRACE(width);
+        chart.resize(width, 236);
+        chart.Refresh();
+        const ChartRect& strip = chart.Model().Layout().TimeStrip();
+        const auto times = chart.TimeAxisLabels();
+        ASSERT_FALSE(times.empty());
+        EXPECT_GE(times.back().rect.right, strip.Width() - 1) << "the end of the window";
+        for (const auto& label : times) {
+            SCOPED_TRACE(label.text.toStdString());
+            EXPECT_LE(QFontMetrics(label.font).horizontalAdvance(label.text), label.rect.Width());
+            EXPECT_GE(label.rect.left, 0);
+            EXPECT_LE(label.rect.right, strip.Width());
+        }
+        for (size_t i = 1; i < times.size(); ++i)
+            EXPECT_LT(times[i - 1].rect.right, times[i].rect.left) << "labels keep apart";
+
+        const ChartRect& values = chart.Model().Layout().ValueStrip();
+        const auto labels = chart.ValueAxisLabels();
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.front().text, "100.00");
+        for (const auto& label : labels) {
+            SCOPED_TRACE(label.text.toStdString());
+            const QFontMetrics metrics(label.font);
+            EXPECT_LE(metrics.horizontalAdvance(label.text), label.rect.Width());
+            EXPECT_LE(metrics.height(), label.rect.Height());
+            EXPECT_GE(label.rect.top, 0);
+            EXPECT_LE(label.rect.bottom, values.Height());
+            EXPECT_LE(label.rect.right, values.Width());
+        }
+    }
 }
 
 TEST_F(ChartFixture, LabelTextAndTimeLookTheSameWhateverTheNumberOfChannels) {

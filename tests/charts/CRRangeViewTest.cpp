@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
 #include "FakeSource.h"
 #include "charts/CGdiPainter.h"
+#include "charts/CRange.h"
 
 namespace {
 
@@ -85,6 +90,75 @@ TEST(RealtimeRoundChart, CurvesInTheChannelColoursAndAPanelLineForEachShownChann
             for (int x = panel.left + 8; x < panel.right - 10; ++x)
                 drawn += Rgb(image, x, y) == face ? 0 : 1;
         EXPECT_EQ(drawn, 0) << c.name << ": pixels below the last line";
+    }
+}
+
+// Each panel text fits its line at the default window sizes, long names and units included:
+// the panel's font gets smaller rather than cutting the unit off.
+TEST(RealtimeRoundChart, PanelTextsFitTheirLines) {
+    FakeSource file(4, 300, 60);
+    file.device = "BOILER-HOUSE-0003";
+    for (int ch = 0; ch < 4; ++ch) {
+        file.channels[ch].name = "FLOW-INLET-N";
+        file.channels[ch].unit = "m3/h";
+    }
+    file.valueOf = [](int, int) { return 733.25f; };
+    CRRangeView view;
+    view.show();
+    view.SetFile(&file);
+    for (QSize size : {QSize(1600, 900), QSize(1000, 700), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        view.Chart().Relayout();
+        const QFontMetrics metrics(view.Chart().PanelFont());
+        const auto texts = view.Chart().PanelTexts();
+        ASSERT_EQ(texts.size(), 2u + 2u * 4u);
+        EXPECT_TRUE(texts.back().text.endsWith("m3/h"));
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.text.toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(t.text), t.rect.Width());
+            EXPECT_LE(t.rect.right, view.Chart().PanelArea().right);
+        }
+    }
+}
+
+// The history round chart's captions stand whole inside the chart, right of the disc, and
+// its ring values turned by 45 degrees keep clear of each other, in the chart sizes of the
+// default windows and smaller.
+TEST(HistoryRoundChart, CaptionsAndRingValuesFitTheChart) {
+    FakeSource file(1, 3000, 60);
+    file.rings = 10;
+    file.channels[0].low = -20.0f;
+    file.channels[0].high = 150.0f;
+    CRange chart;
+    chart.SetFile(&file);
+    chart.SetStartTime(file.GetStartTime());
+    chart.SetEndTime(file.GetEndTime());
+    chart.show();
+    for (QSize size : {QSize(1590, 860), QSize(990, 680), QSize(790, 480), QSize(600, 400)}) {
+        SCOPED_TRACE(size.width());
+        chart.resize(size);
+        chart.Relayout();
+        const CRange::Captions captions = chart.CaptionLayout();
+        ASSERT_EQ(captions.lines.size(), 4u);
+        const QFontMetrics metrics(captions.font);
+        const RoundDisc& disc = chart.Model().Disc();
+        for (const auto& [at, text] : captions.lines) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_LE(at.x + metrics.horizontalAdvance(text), size.width());
+            EXPECT_LE(at.y + metrics.height(), size.height());
+            const double dy = std::max(0, at.y - disc.cy);
+            EXPECT_GE(at.x, disc.cx + std::sqrt(std::max(0.0, disc.radius * disc.radius - dy * dy)))
+                << "right of the disc";
+        }
+
+        const std::vector<RoundText> labels = chart.ShownRingLabels();
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(labels.back().text, "150.00");
+        const int lineHeight = QFontMetrics(CRange::ScaleFont()).height();
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GE((labels[i].at.x - labels[i - 1].at.x) * std::sin(M_PI / 4), lineHeight)
+                << labels[i - 1].text << " and " << labels[i].text;
     }
 }
 

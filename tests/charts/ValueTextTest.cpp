@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZoneScope.h"
+#include "charts/TextFit.h"
 
 namespace {
 
@@ -49,6 +50,41 @@ TEST(ValueText, AxisTimesOnTheClockChangeDays) {
         EXPECT_EQ(FormatAxisTime(r.t, false), std::string(r.text).substr(11)) << r.zone;
         EXPECT_EQ(FormatLocalTime(r.t, "%Y-%m-%d %H:%M:%S"), r.text) << r.zone;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFit, ALabelMovesJustFarEnoughToStayInside) {
+    struct Row {
+        const char* why;
+        int centre, extent, low, high, start;
+    } rows[] = {
+        {"room on both sides: centred", 100, 40, 0, 400, 80},
+        {"on the right edge: moved in", 400, 40, 0, 400, 360},
+        {"on the left edge: moved in", 0, 40, 0, 400, 0},
+        {"one pixel too far right", 381, 40, 0, 400, 360},
+        {"wider than the room: from its start", 50, 120, 0, 100, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(KeepWithin(r.centre, r.extent, r.low, r.high), r.start) << r.why;
+}
+
+TEST(TextFit, TheEndLabelStaysAndOneItWouldTouchIsLeftOut) {
+    struct Row {
+        const char* why;
+        std::vector<AxisLabel> labels;
+        std::vector<int> starts;
+    } rows[] = {
+        {"apart: all kept", {{100, 50}, {200, 50}, {400, 50}}, {75, 175, 350}},
+        {"the end label moved onto its neighbour",
+         {{300, 50}, {360, 50}, {400, 50}},
+         {275, -1, 350}},
+        {"a single label wider than the room", {{400, 500}}, {0}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(PlaceAxisLabels(r.labels, 0, 400, 6), r.starts) << r.why;
 }
 
 }  // namespace

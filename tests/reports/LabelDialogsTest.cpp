@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -191,6 +192,26 @@ TEST(SegmentedLabelDialogs, DeleteAllOfABlockedSegmentSaysWhy) {
     ASSERT_EQ(answers.Texts().size(), 2);
     EXPECT_TRUE(answers.Texts()[1].startsWith(QStringLiteral("无法增删标签")));
     EXPECT_EQ(dialog.List()->rowCount(), 2);
+}
+
+// Each label's time stays on one line of its column, in the go-to dialog and the manager.
+TEST_F(DialogFixture, LabelTimesFitTheirColumn) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CGotoDlg go;
+    go.SetFile(file.get());
+    CManLabelDlg manager;
+    manager.SetFile(file.get());
+    for (QTableWidget* list : {go.List(), static_cast<QTableWidget*>(manager.List())}) {
+        list->window()->show();
+        ASSERT_EQ(list->rowCount(), 2);
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->rowCount(); ++row) {
+            const QString time = list->item(row, 1)->text();
+            EXPECT_LE(metrics.horizontalAdvance(time) + 10, list->columnWidth(1))
+                << time.toStdString();
+        }
+    }
 }
 
 TEST_F(DialogFixture, GoToSnapsOrRefusesAndTakesLabelTimes) {

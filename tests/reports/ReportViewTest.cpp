@@ -1,9 +1,11 @@
 // The cumulative report view and the totals dialog, offscreen, with the Simplified Chinese texts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@
 
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
+#include "CTitleKeeper.h"
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
@@ -135,6 +139,40 @@ TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
     }
     EXPECT_EQ(model->index(31, 2).data().toString(), "");
     EXPECT_EQ(model->index(1, 3).data().toString(), "");
+}
+
+// Every cell and title of the table fits its column in the table's font: a month's sum is
+// wider than the daily report's 60 pixels.
+TEST_F(ReportFixture, EveryTextFitsItsColumn) {
+    for (uint8_t type : {uint8_t{5}, uint8_t{0}}) {
+        SCOPED_TRACE(type);
+        mkfixture::ReportSpec spec;
+        spec.type = type;
+        spec.settleHour = 0;
+        spec.start = mkfixture::LocalTime(2026, 1, 1, 0, 0, 0);
+        spec.records = spec.capacity = type == 5 ? 62 : 72;
+        CCumuShowView* view = OpenReport(WriteReport(spec, QString("fit%1.arf").arg(type)));
+        ASSERT_NE(view, nullptr);
+        view->OnStatistics();
+        QTableView* table = view->Table();
+        QAbstractItemModel* model = table->model();
+        const int margin =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        const QFontMetrics metrics(table->font());
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_LE(table->horizontalHeader()->fontMetrics().horizontalAdvance(title),
+                      table->columnWidth(column))
+                << title.toStdString();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (table->columnSpan(row, column) > 1 || table->columnSpan(row, 1) > 1)
+                    continue;  // a sum reaching over its row's empty cells
+                const QString text = model->index(row, column).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(text) + margin, table->columnWidth(column))
+                    << text.toStdString() << " in column " << column;
+            }
+        }
+    }
 }
 
 // Hourly reports that start or end on 02:30 of the clock-change night in autumn: the pickers
@@ -350,6 +388,100 @@ struct TotalsFixture : ReportFixture {
     QString path;
     std::unique_ptr<CHCView> view;
 };
+
+TEST_F(TotalsFixture, EachCommandShowsAFreshDialog) {
+    ASSERT_TRUE(view->IsCommandEnabled(cmd::kCumulative));
+    ASSERT_TRUE(view->RunCommand(cmd::kCumulative));
+    QPointer<CCumuDlg> first = view->findChild<CCumuDlg*>();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    first->List()->item(0, 2)->setText("stale");
+    ASSERT_TRUE(view->RunCommand(cmd::kCumulative));
+    EXPECT_TRUE(first.isNull());
+    const auto dialogs = view->findChildren<CCumuDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    CCumuDlg* dialog = dialogs.front();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("累积流量报表    Dev:[Sample recorder]"));
+    QTableWidget* list = dialog->List();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(1, 0)->text(), "2");
+    EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("流量"));
+    EXPECT_EQ(list->item(1, 2)->text(), "9876.5");
+    EXPECT_NE(list->item(0, 2)->text(), "stale");
+    QPointer<CCumuDlg> last = dialog;
+    view.reset();
+    EXPECT_TRUE(last.isNull()) << "the view takes its dialog along";
+}
+
+TEST_F(TotalsFixture, TheDataListShowsItsHistoryViewsDialog) {
+    CQListView list;
+    list.SetFile(view->GetFile());
+    EXPECT_FALSE(list.IsCommandEnabled(cmd::kCumulative)) << "no history view behind it";
+    list.SetHistoryOwner(view.get());
+    ASSERT_TRUE(list.RunCommand(cmd::kCumulative));
+    ASSERT_TRUE(list.RunCommand(cmd::kCumulative));
+    const auto dialogs = view->findChildren<CCumuDlg*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.front()->List()->rowCount(), 2);
+}
+
+TEST_F(TotalsFixture, RefreshRewritesTotalsAndRelistsChangedChannels) {
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    File().SetChannelTotal(2, 5);
+    dialog->RefreshValues();
+    EXPECT_EQ(dialog->List()->item(1, 2)->text(), "0.5");
+    File().m_Chnl[1].nState = kChannelShown;
+    dialog->RefreshValues();
+    ASSERT_EQ(dialog->List()->rowCount(), 3);
+    EXPECT_EQ(dialog->List()->item(2, 2)->text(), "0.5");
+}
+
+// In the Traditional Chinese interface the list shows the names in traditional characters; the
+// copy keeps the stored ones.
+TEST_F(TotalsFixture, TraditionalInterfaceListsConvertedNamesCopiesStoredOnes) {
+    File().m_Chnl[0].szName[0] = '\0';
+    std::memcpy(File().m_Chnl[0].szName, "\xCE\xC2\xB6\xC8", 5);  // 温度 in GBK
+    SetInterfaceLanguage(2);
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    SetInterfaceLanguage(0);
+    EXPECT_EQ(dialog->List()->item(0, 1)->text(), QStringLiteral("溫度"));
+    dialog->OnCopy();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("1\t温度\t")));
+}
+
+TEST_F(TotalsFixture, CopyPutsTheListOnTheClipboard) {
+    CCumuDlg* dialog = CCumuDlg::ShowFresh(view.get(), &File());
+    dialog->OnCopy();
+    // Channel 1 keeps its generated name and total (1004321 in tenths).
+    const QString name0 = QString::fromStdString(GbkToUtf8(File().GetChannelName(0)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "1\t" + name0 + "\t100432.1\t\r\n2\t" + QStringLiteral("流量") + "\t9876.5\t\r\n");
+}
+
+TEST_F(ReportFixture, RealtimeTotalsOnlyWhileAcquiring) {
+    CRCView realtime;
+    EXPECT_FALSE(realtime.IsCommandEnabled(cmd::kRealtimeTotals));
+    EXPECT_FALSE(realtime.RunCommand(cmd::kRealtimeTotals));
+    EXPECT_EQ(realtime.findChild<CCumuDlg*>(), nullptr);
+}
+
+}  // namespace
+
+// The dialog is wide enough for its title with the device's name whole, and the window
+// icon and the title-bar buttons beside it.
+TEST_F(TotalsFixture, TheTitleWithTheDeviceFitsTheTitleBar) {
+    CTitleKeeper keeper(QApplication::instance());
+    spec.device = "BOILER-HOUSE-0003";
+    ASSERT_TRUE(mkfixture::WriteNativeFile(path.toStdString(), spec));
+    view = CHCView::OpenFile(path);
+    ASSERT_TRUE(view->RunCommand(cmd::kCumulative));
+    CCumuDlg* dialog = view->findChild<CCumuDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("累积流量报表    Dev:[BOILER-HOUSE-0003]"));
+    EXPECT_GE(dialog->width(), CTitleKeeper::TitleWidth(*dialog));
+}
 
 TEST_F(TotalsFixture, EachCommandShowsAFreshDialog) {
     ASSERT_TRUE(view->IsCommandEnabled(cmd::kCumulative));

@@ -438,6 +438,7 @@ void CRCView::ShowLiveFrame(CChildFrame* frame, uint32_t title) {
     if (mdi && !frame->mdiArea())
         mdi->addSubWindow(frame);
     frame->setWindowTitle(ResString(title));
+    frame->SetStatusSource(this);  // the status bar goes on showing the acquisition
     frame->showMaximized();
     if (mdi)
         mdi->setActiveSubWindow(frame);

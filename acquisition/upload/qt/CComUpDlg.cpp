@@ -22,6 +22,7 @@
 #include "lang/LangText.h"
 #include "lang/Resources.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeFormats.h"
 #include "platform/TimeZone.h"
 #include "settings/CQCom.h"
 #include "settings/CQViewDef.h"
@@ -125,11 +126,11 @@ void CComUpDlg::BuildControls() {
     m_endDate = new QDateEdit(this);
     m_endTime = new QTimeEdit(this);
     for (QDateEdit* date : {m_startDate, m_endDate}) {
-        date->setDisplayFormat("yyyy-MM-dd");
+        date->setDisplayFormat(timefmt::kPickerDate);
         date->setCalendarPopup(true);
     }
     for (QTimeEdit* time : {m_startTime, m_endTime})
-        time->setDisplayFormat("HH:mm:ss");
+        time->setDisplayFormat(timefmt::kPickerTime);
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
     m_remaining = new QLabel(DialogText(kRemainingId), this);

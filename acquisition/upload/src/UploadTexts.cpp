@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "lang/Resources.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::string FillTextFormat(std::string_view format, std::initializer_list<TextAr
 }
 
 std::string FormatLocalTime(int64_t t) {
-    return LocalTimeText(t, "%Y-%m-%d %H:%M:%S");
+    return LocalTimeText(t, timefmt::kDateTime);
 }
 
 std::string RemainingTimeText(uint32_t seconds) {
@@ -91,7 +92,8 @@ std::string RemainingTimeText(uint32_t seconds) {
 }
 
 std::string DefaultUploadFileName(uint8_t station, int64_t t) {
-    return FillTextFormat("%03d@%s.", {int64_t{station}, LocalTimeText(t, "%Y-%m-%d %H_%M_%S")}) +
+    return FillTextFormat("%03d@%s.",
+                          {int64_t{station}, LocalTimeText(t, timefmt::kFileNameTime)}) +
            LoadResString(kExtensionText);
 }
 

@@ -4,6 +4,7 @@
 
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -209,7 +210,8 @@ std::vector<TimeLabelMark> CCurveModel::TimeLabels() const {
     if (!m_file)
         return marks;
     const int h = m_layout.PlotHeight();
-    const char* timeFormat = m_file->GetDisplay().xMode != 0 ? "%H:%M:%S" : "%Y-%m-%d %H:%M:%S";
+    const char* timeFormat =
+        m_file->GetDisplay().xMode != 0 ? timefmt::kTimeOfDay : timefmt::kDateTime;
     for (int k = 0; k < m_file->GetLabelCount(); ++k) {
         ChartLabel label = m_file->GetLabel(k);
         if (!m_scale.InWindow(label.time))

@@ -1,15 +1,15 @@
 #include "charts/CHistoryPanes.h"
 
 #include "charts/ValueText.h"
+#include "platform/TimeFormats.h"
 
 HistoryPaneValues CHistoryPanes::Values(const CChartSource& file, int64_t windowStart,
                                         int64_t windowEnd, std::string_view durationPattern) {
-    const char* timeFormat = "%Y-%m-%d %H:%M:%S";
     HistoryPaneValues v;
     v.deviceName = file.GetDeviceName();
     v.channelCount = std::to_string(file.GetChannelCount());
-    v.period = FormatLocalTime(file.GetStartTime(), timeFormat) + " => " +
-               FormatLocalTime(file.GetEndTime(), timeFormat);
+    v.period = FormatLocalTime(file.GetStartTime(), timefmt::kDateTime) + " => " +
+               FormatLocalTime(file.GetEndTime(), timefmt::kDateTime);
     v.interval = std::to_string(file.GetInterval()) + "S";
     v.duration = Duration(static_cast<uint32_t>(windowEnd - windowStart), durationPattern);
     return v;

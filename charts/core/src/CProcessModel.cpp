@@ -6,6 +6,7 @@
 #include "charts/CChartScale.h"
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -182,9 +183,9 @@ ProcessAxes CProcessModel::Axes(const ProcessGeometry& g) const {
         const ChartRect r =
             g.print ? ChartRect{g.xT + k[i], g.y0 + g.tick, g.x0 + w / 20 + k[i], g.area.bottom}
                     : ChartRect{g.x0 + k[i] - 40, g.y0 + 8, g.x0 + k[i] + 40, g.area.bottom};
-        a.texts.push_back({r,
-                           FormatLocalTime(t, "%Y-%m-%d") + "\n" + FormatLocalTime(t, "%H:%M:%S"),
-                           ProcessText::Centre});
+        a.texts.push_back(
+            {r, FormatLocalTime(t, timefmt::kDate) + "\n" + FormatLocalTime(t, timefmt::kTimeOfDay),
+             ProcessText::Centre});
     }
     const float low = m_file ? m_file->GetRangeLow(m_params.channel) : 0.0f;
     const float high = m_file ? m_file->GetRangeHigh(m_params.channel) : 0.0f;

@@ -5,6 +5,7 @@
 #include "charts/ValueText.h"
 #include "platform/CodePage.h"
 #include "platform/Numeric.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -173,7 +174,8 @@ std::vector<TimeLabelMark> CTrendPrintLayout::TimeLabels() const {
     if (!m_file || m_file->IsSegmented())
         return marks;
     const CChartScale& scale = m_chart0.Scale();
-    const char* timeFormat = m_file->GetDisplay().xMode != 0 ? "%H:%M:%S" : "%Y-%m-%d %H:%M:%S";
+    const char* timeFormat =
+        m_file->GetDisplay().xMode != 0 ? timefmt::kTimeOfDay : timefmt::kDateTime;
     const std::vector<int> shown = ShownChannels();
     for (int k = 0; k < m_file->GetLabelCount(); ++k) {
         const ChartLabel label = m_file->GetLabel(k);

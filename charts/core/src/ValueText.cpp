@@ -1,4 +1,5 @@
 #include "charts/ValueText.h"
+#include "platform/TimeFormats.h"
 
 #include <charconv>
 #include <cstdio>
@@ -51,7 +52,7 @@ std::string FormatLocalTime(int64_t t, const char* format) {
 }
 
 std::string FormatAxisTime(int64_t t, bool withDate) {
-    return FormatLocalTime(t, withDate ? "%Y-%m-%d %H:%M:%S" : "%H:%M:%S");
+    return FormatLocalTime(t, withDate ? timefmt::kDateTime : timefmt::kTimeOfDay);
 }
 
 std::string FillNumbers(std::string_view pattern, std::initializer_list<long long> numbers) {

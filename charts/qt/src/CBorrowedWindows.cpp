@@ -10,6 +10,12 @@ void CBorrowedWindows::CloseAll() {
     m_windows.clear();
 }
 
+void CBorrowedWindows::CloseWindows() {
+    for (auto& [command, window] : m_windows)
+        if (window)
+            window->close();
+}
+
 QWidget* CBorrowedWindows::Get(uint32_t command) const {
     auto it = m_windows.find(command);
     return it == m_windows.end() ? nullptr : it->second.data();

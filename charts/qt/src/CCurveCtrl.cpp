@@ -11,8 +11,10 @@
 #include "charts/CBarScrl.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CTrendPrintLayout.h"
+#include "charts/TextFit.h"
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
+#include "platform/TimeFormats.h"
 #include "platform/qt/StoredText.h"
 
 namespace {
@@ -23,6 +25,7 @@ const QColor kMarkerOutline(85, 0, 0);
 const QColor kBandBrush(0, 80, 80);
 const QColor kAlarm(255, 0, 0);
 constexpr int kLabelFont = 14;
+constexpr int kLabelGap = 6;  // between two time labels
 
 QString ChartFace() {
     return ResString(61264);
@@ -252,6 +255,53 @@ void CCurveCtrl::DrawFrame() {
              Qt::AlignHCenter | Qt::AlignBottom, kBlack, CGdiPainter::Font(ChartFace(), 12));
 }
 
+// A label stays whole in the strip: the top and bottom ones move in, and a long value takes a
+// smaller face.
+std::vector<CCurveCtrl::PlacedText> CCurveCtrl::ValueAxisLabels() const {
+    std::vector<PlacedText> placed;
+    const int w = m_model.Layout().ValueStrip().Width();
+    const int h = m_model.Layout().ValueStrip().Height();
+    const std::vector<ValueTick> ticks = m_model.ValueAxisTicks();
+    QStringList texts;
+    for (const ValueTick& t : ticks)
+        if (t.labelled)
+            texts << QString::fromStdString(t.text);
+    const QFont font = CGdiPainter::FontToFit(
+        CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont), texts, w - 6);
+    const int textHeight = QFontMetrics(font).height();
+    for (const ValueTick& t : ticks) {
+        if (!t.labelled || t.y < 0 || t.y > h)
+            continue;
+        const int top = KeepWithin(t.y, textHeight, 0, h);
+        placed.push_back({{t.textRect.left, top, t.textRect.right, top + textHeight},
+                          QString::fromStdString(t.text),
+                          font});
+    }
+    return placed;
+}
+
+// The last label (the window's end) stays whole inside the strip; a label it would then run
+// into is left out.
+std::vector<CCurveCtrl::PlacedText> CCurveCtrl::TimeAxisLabels() const {
+    const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
+    const QFontMetrics metrics(font);
+    std::vector<TimeTick> ticks = m_model.TimeAxisTicks();
+    std::erase_if(ticks, [](const TimeTick& t) { return !t.labelled; });
+    std::vector<AxisLabel> labels;
+    for (const TimeTick& t : ticks)
+        labels.push_back({t.x, metrics.horizontalAdvance(QString::fromStdString(t.text))});
+    const std::vector<int> starts =
+        PlaceAxisLabels(labels, 0, m_model.Layout().TimeStrip().Width(), kLabelGap);
+    std::vector<PlacedText> placed;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (starts[i] >= 0)
+            placed.push_back({{starts[i], ticks[i].textRect.top, starts[i] + labels[i].extent,
+                               ticks[i].textRect.bottom},
+                              QString::fromStdString(ticks[i].text),
+                              font});
+    return placed;
+}
+
 void CCurveCtrl::DrawValueAxis() {
     if (!m_model.GetFile())
         return;
@@ -259,12 +309,10 @@ void CCurveCtrl::DrawValueAxis() {
     {
         CGdiPainter p(axis.Image());
         const int w = m_model.Layout().ValueStrip().Width();
-        const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
-        for (const ValueTick& t : m_model.ValueAxisTicks()) {
+        for (const ValueTick& t : m_model.ValueAxisTicks())
             p.Line(t.labelled ? w - 6 : w - 4, t.y, w, t.y, CGdiPainter::Shadow());
-            if (t.labelled)
-                p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
-        }
+        for (const PlacedText& label : ValueAxisLabels())
+            p.TextIn(label.rect, label.text, Qt::AlignCenter, kBlack, label.font);
     }
     axis.Present();
 }
@@ -275,12 +323,10 @@ void CCurveCtrl::DrawTimeAxis() {
     CMemDC axis(m_frameLayer.get(), m_model.Layout().TimeStrip());
     {
         CGdiPainter p(axis.Image());
-        const QFont font = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
-        for (const TimeTick& t : m_model.TimeAxisTicks()) {
+        for (const TimeTick& t : m_model.TimeAxisTicks())
             p.Line(t.x, 0, t.x, t.labelled ? 6 : 4, CGdiPainter::Shadow());
-            if (t.labelled)
-                p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
-        }
+        for (const PlacedText& label : TimeAxisLabels())
+            p.TextIn(label.rect, label.text, Qt::AlignCenter, kBlack, label.font);
     }
     axis.Present();
 }
@@ -641,9 +687,8 @@ void CCurveCtrl::PrintHeader(CGdiPainter& p, const CTrendPrintLayout& page) {
     const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
     const int align = Qt::AlignLeft | Qt::AlignVCenter;
     const CChartScale& scale = m_model.Scale();
-    const char* kTime = "%Y-%m-%d %H:%M:%S";
     const auto timeText = [&](int64_t t) {
-        return QString::fromStdString(FormatLocalTime(t, kTime));
+        return QString::fromStdString(FormatLocalTime(t, timefmt::kDateTime));
     };
     const QString cells[] = {ResString(59143) + (file ? Stored(file->GetDeviceName()) : QString()),
                              ResString(61233) + ":" + timeText(scale.WindowStart()),

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
+#include <algorithm>
 
 namespace {
 
@@ -230,6 +232,21 @@ void CGdiPainter::Circle(int cx, int cy, int r, const QColor& colour, int width,
         return;
     UsePen(colour, width, Copy, style);
     m_painter.drawEllipse(QPoint(cx, cy), r, r);
+}
+
+QFont CGdiPainter::FontToFit(const QFont& font, const QStringList& texts, int width) {
+    constexpr int kSmallest = 8;  // pixels
+    QFont fitted = font;
+    auto widest = [&texts](const QFont& f) {
+        const QFontMetrics metrics(f);
+        int w = 0;
+        for (const QString& text : texts)
+            w = std::max(w, metrics.horizontalAdvance(text));
+        return w;
+    };
+    while (fitted.pixelSize() > kSmallest && widest(fitted) > width)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
 }
 
 void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,

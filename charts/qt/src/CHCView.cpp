@@ -163,6 +163,7 @@ void CHCView::OpenRoundChart(int ch) {
             m_chart.GetCursorRange(&start, &end);
         auto* view = new CRangeView;
         slot = new CChildFrame(view, false, res::kHistoryFrame);
+        slot->SetStatusSource(this);
         m_borrowed.Set(kFirstRoundChart + static_cast<uint32_t>(ch), slot);
         slot->setWindowTitle(
             QString::fromStdString(FillNumbers(ResString(61247).toStdString(), {ch + 1})));

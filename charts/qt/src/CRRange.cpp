@@ -1,7 +1,9 @@
 #include "charts/CRRange.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "charts/CChannelGroups.h"
 #include "charts/CGdiPainter.h"
@@ -16,6 +18,7 @@ constexpr uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 const char* const kFace = "Times New Roman";
 constexpr int kPercentFont = 14;
 constexpr double kDotTurn = 6.28318536;
+constexpr int kSmallestPanelFont = 8;  // pixels
 
 }  // namespace
 
@@ -38,8 +41,57 @@ std::vector<int> CRRange::PageChannels() const {
     return CChannelGroups(m_model.GetFile(), kGroupSize).Channels(m_page);
 }
 
+// A sixtieth of the width, as the chart's hour numbers; smaller when a name, value and unit
+// would not fit the panel's line.
+int CRRange::PanelFontHeight() const {
+    const int largest = static_cast<int16_t>(width() / 60);
+    for (int fh = largest; fh > kSmallestPanelFont; --fh) {
+        const QFontMetrics metrics(CGdiPainter::Font(kFace, fh));
+        const std::vector<PanelText> texts = LayPanel(fh);
+        if (std::all_of(texts.begin(), texts.end(), [&metrics](const PanelText& t) {
+                return metrics.horizontalAdvance(t.text) <= t.rect.Width();
+            }))
+            return fh;
+    }
+    return std::min(largest, kSmallestPanelFont);
+}
+
+QFont CRRange::PanelFont() const {
+    return CGdiPainter::Font(kFace, PanelFontHeight());
+}
+
 int CRRange::LineHeight() const {
-    return SaturatingCast<int>(1.2 * static_cast<int16_t>(width() / 60));
+    return SaturatingCast<int>(1.2 * PanelFontHeight());
+}
+
+std::vector<CRRange::PanelText> CRRange::PanelTexts() const {
+    return LayPanel(PanelFontHeight());
+}
+
+std::vector<CRRange::PanelText> CRRange::LayPanel(int fontHeight) const {
+    std::vector<PanelText> texts;
+    const CChartSource* file = m_model.GetFile();
+    if (!file)
+        return texts;
+    const int l = SaturatingCast<int>(1.2 * fontHeight);
+    const ChartRect& p = m_panelRect;
+    texts.push_back({{p.left, p.top, p.right, p.top + l}, StoredToQString(file->GetDeviceName())});
+    texts.push_back({{p.left, p.top + l, p.right, p.top + 2 * l},
+                     QString::fromStdString(FormatAxisTime(file->GetEndTime(), true))});
+    int y = p.top + 2 * l;
+    for (const RoundPanelLine& line : m_model.PanelLines(PageChannels())) {
+        texts.push_back({{p.left + 10 + l, y, p.left + 10 + 2 * l, y + l},
+                         QString::fromStdString(line.number).trimmed(),
+                         line.channel,
+                         line.alarm});
+        texts.push_back({{p.left + 10 + 2 * l, y, p.right - 10, y + l},
+                         StoredToQString(line.name) + ": " + QString::fromStdString(line.value) +
+                             " " + UnitToQString(line.unit),
+                         line.channel,
+                         line.alarm});
+        y += l;
+    }
+    return texts;
 }
 
 void CRRange::CreateBuffers() {
@@ -58,32 +110,30 @@ void CRRange::DrawPanel() {
     if (!CanDraw())
         return;
     const CChartSource* file = m_model.GetFile();
-    const int fh = static_cast<int16_t>(width() / 60);
-    const int l = LineHeight();
+    const int fh = PanelFontHeight();
+    const int l = SaturatingCast<int>(1.2 * fh);
     const ChartRect& p = m_panelRect;
     const QFont font = CGdiPainter::Font(kFace, fh);
-    const int centred = Qt::AlignCenter;
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
     CGdiPainter g(m_drawing->Image());
     g.FillRect(p, CGdiPainter::Face());
     g.SunkenEdge(p);
-    g.TextIn({p.left, p.top, p.right, p.top + l}, StoredToQString(file->GetDeviceName()), centred,
-             kBlack, font);
-    g.TextIn({p.left, p.top + l, p.right, p.top + 2 * l},
-             QString::fromStdString(FormatAxisTime(file->GetEndTime(), true)), centred, kBlack,
-             font);
-    int y = p.top + 2 * l;
-    for (const RoundPanelLine& line : m_model.PanelLines(PageChannels())) {
-        const QColor colour = CGdiPainter::Colour(file->GetChannelColour(line.channel));
-        g.FillRect({p.left + 8, y + 3, p.left + l + 2, y + l - 3}, colour);
-        g.TextIn({p.left + 10 + l, y, p.right - 10, y + l}, QString::fromStdString(line.number),
-                 left, colour, font);
-        g.Line(p.left + 10, y, p.right - 10, y, CGdiPainter::Shadow());
-        g.TextIn({p.left + 10 + 2 * l, y, p.right - 10, y + l},
-                 StoredToQString(line.name) + ": " + QString::fromStdString(line.value) + " " +
-                     UnitToQString(line.unit),
-                 left, line.alarm ? CGdiPainter::Colour(kRed) : kBlack, font);
-        y += l;
+    bool number = true;  // a value line's number, then its text
+    for (const PanelText& t : LayPanel(fh)) {
+        if (t.channel < 0) {
+            g.TextIn(t.rect, t.text, Qt::AlignCenter, kBlack, font);
+            continue;
+        }
+        const QColor colour = CGdiPainter::Colour(file->GetChannelColour(t.channel));
+        const int y = t.rect.top;
+        if (number) {
+            g.FillRect({p.left + 8, y + 3, p.left + l + 2, y + l - 3}, colour);
+            g.TextIn(t.rect, t.text, Qt::AlignLeft | Qt::AlignVCenter, colour, font);
+            g.Line(p.left + 10, y, p.right - 10, y, CGdiPainter::Shadow());
+        } else {
+            g.TextIn(t.rect, t.text, Qt::AlignLeft | Qt::AlignVCenter,
+                     t.alarm ? CGdiPainter::Colour(kRed) : kBlack, font);
+        }
+        number = !number;
     }
 }
 

@@ -1,11 +1,14 @@
 #include "charts/CRange.h"
 
+#include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "charts/CGdiPainter.h"
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -19,16 +22,20 @@ enum Text : uint32_t {
 };
 
 const char* const kFace = "Times New Roman";
-const char* const kTimeFormat = "%Y-%m-%d %H:%M:%S";
 constexpr int kScaleFont = 14;
 constexpr int kCaptionFont = 16;
+constexpr int kRingLabelClearance = 4;  // pixels between two turned ring values
+constexpr int kCaptionRows = 4;
+constexpr int kCaptionStep = 20;    // pixels from one caption row to the next
+constexpr int kCaptionIndent = 10;  // of the window's end under its start
+constexpr int kCaptionEdge = 6;     // kept free at the chart's right and bottom edges
 constexpr double kScreenDotTurn = 6.2831852;
 
 QString Filled(uint32_t id, long long n) {
     return QString::fromStdString(FillNumbers(ResString(id).toStdString(), {n}));
 }
 
-QString Time(int64_t t, const char* format = kTimeFormat) {
+QString Time(int64_t t, const char* format = timefmt::kDateTime) {
     return QString::fromStdString(FormatLocalTime(t, format));
 }
 
@@ -70,22 +77,75 @@ void CRange::DrawScale() {
         p.Circle(disc.cx, disc.cy, r, grid);
     for (const RoundSpoke& s : m_model.Spokes(96, 4))
         p.Line(s.from.x, s.from.y, s.to.x, s.to.y, grid, s.hour ? 2 : 1);
-    const QFont font = CGdiPainter::Font(kFace, kScaleFont);
+    const QFont font = ScaleFont();
     for (const RoundText& t : m_model.HourNumbers(disc.radius + q, 0))
         p.TextTurned(t.at.x, t.at.y, QString::fromStdString(t.text), text, font, t.escapement);
+    for (const RoundText& t : ShownRingLabels())
+        p.TextTurned(t.at.x, t.at.y, QString::fromStdString(t.text), text, font, t.escapement);
+    const Captions captions = CaptionLayout();
+    for (const auto& [at, line] : captions.lines)
+        p.TextAt(at.x, at.y, line, text, captions.font);
+}
+
+QFont CRange::ScaleFont() {
+    return CGdiPainter::Font(kFace, kScaleFont);
+}
+
+// The labels stand on the right-hand horizontal, turned by 45 degrees: two neighbours a ring
+// apart are q sin 45 apart across their lines.
+std::vector<RoundText> CRange::ShownRingLabels() const {
+    const CChartSource* file = m_model.GetFile();
+    if (!file)
+        return {};
+    std::vector<RoundText> labels =
+        m_model.RingLabels(file->GetRangeLow(m_channel), file->GetRangeHigh(m_channel), 0.0);
+    const double apart = m_model.RingWidth() * std::sin(CRoundChartModel::kTurn / 8);
+    const int lineHeight = QFontMetrics(ScaleFont()).height() + kRingLabelClearance;
+    const int every = apart > 0.0 ? static_cast<int>(std::ceil(lineHeight / apart)) : 1;
+    std::vector<RoundText> shown;
+    const int last = static_cast<int>(labels.size()) - 1;
+    for (int i = 0; i <= last; ++i)
+        if ((last - i) % std::max(every, 1) == 0)
+            shown.push_back(labels[static_cast<size_t>(i)]);
+    return shown;
+}
+
+// The captions stand below and right of the disc, at X = w - w / 2 + R, Y = h - R / 2 when they
+// fit there; otherwise they move up and left as far as the disc with its hour numbers allows,
+// and a room still too narrow takes a smaller face.
+CRange::Captions CRange::CaptionLayout() const {
+    Captions c;
+    const CChartSource* file = m_model.GetFile();
+    if (!file)
+        return c;
     const float lo = file->GetRangeLow(m_channel);
     const float hi = file->GetRangeHigh(m_channel);
-    for (const RoundText& t : m_model.RingLabels(lo, hi, 0.0))
-        p.TextTurned(t.at.x, t.at.y, QString::fromStdString(t.text), text, font, t.escapement);
-    const QFont caption = CGdiPainter::Font(kFace, kCaptionFont);
-    const int x = width() - width() / 2 + disc.radius;
-    const int y = height() - disc.radius / 2;
-    p.TextAt(x, y, Filled(kChannelCaption, m_channel + 1), text, caption);
-    p.TextAt(x, y + 20,
-             QString::fromStdString(FillValues(ResString(kRangeCaption).toStdString(), {lo, hi})),
-             text, caption);
-    p.TextAt(x, y + 40, ResString(kTimeRange) + Time(m_start), text, caption);
-    p.TextAt(x + 10, y + 60, "=>" + Time(m_end), text, caption);
+    const QString texts[] = {
+        Filled(kChannelCaption, m_channel + 1),
+        QString::fromStdString(FillValues(ResString(kRangeCaption).toStdString(), {lo, hi})),
+        ResString(kTimeRange) + Time(m_start), "=>" + Time(m_end)};
+    const int indents[] = {0, 0, 0, kCaptionIndent};
+    const RoundDisc& disc = m_model.Disc();
+    const int w = width();
+    const int h = height();
+    int y = std::min(h - disc.radius / 2, h - kCaptionRows * kCaptionStep - kCaptionEdge);
+    // The disc's reach, hour numbers included, beside the captions' first row.
+    const double reach = disc.radius + m_model.RingWidth() + 2 * kScaleFont;
+    const double dy = std::max(0, y - disc.cy);
+    const int discRight =
+        disc.cx + static_cast<int>(std::ceil(std::sqrt(std::max(0.0, reach * reach - dy * dy))));
+    const int right = w - kCaptionEdge;
+    const int room = right - std::min(discRight, w - w / 2 + disc.radius) - kCaptionIndent;
+    c.font = CGdiPainter::FontToFit(CGdiPainter::Font(kFace, kCaptionFont),
+                                    QStringList(std::begin(texts), std::end(texts)), room);
+    const QFontMetrics metrics(c.font);
+    int widest = 0;
+    for (int i = 0; i < kCaptionRows; ++i)
+        widest = std::max(widest, indents[i] + metrics.horizontalAdvance(texts[i]));
+    const int x = std::max(std::min(w - w / 2 + disc.radius, right - widest), 0);
+    for (int i = 0; i < kCaptionRows; ++i)
+        c.lines.push_back({{x + indents[i], y + i * kCaptionStep}, texts[i]});
+    return c;
 }
 
 void CRange::ClampWindow() {

@@ -2,6 +2,7 @@
 
 #include "charts/CChartSource.h"
 #include "charts/ValueText.h"
+#include "platform/TimeFormats.h"
 #include "reports/CCancelEvent.h"
 #include "reports/CDhExcel.h"
 #include "reports/ExcelColumnNames.h"
@@ -72,7 +73,7 @@ std::vector<std::string> CExcelExportJob::RowValues(int64_t row, int64_t t) cons
     std::vector<std::string> values;
     values.reserve(m_plan.names.size());
     values.push_back(std::to_string(row));
-    values.push_back(FormatLocalTime(t, "%Y-%m-%d %H:%M:%S"));
+    values.push_back(FormatLocalTime(t, timefmt::kDateTime));
     for (size_t i = 0; i < m_plan.channels.size(); ++i) {
         float value = 0.0f;
         values.push_back(m_file.GetValue(m_plan.channels[i], t, &value, nullptr)

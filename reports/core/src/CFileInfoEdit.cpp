@@ -8,6 +8,7 @@
 #include "datafile/CGrfFile.h"
 #include "datafile/CHistoryDoc.h"
 #include "platform/CodePage.h"
+#include "platform/TimeFormats.h"
 #include "reports/ReportTextIds.h"
 
 namespace {
@@ -72,9 +73,8 @@ std::string CFileInfoEdit::IntervalText() const {
 }
 
 std::string CFileInfoEdit::PeriodText() const {
-    const char* format = "%Y-%m-%d %H:%M:%S";
-    return FormatLocalTime(m_file.GetStartTime(), format) + " => " +
-           FormatLocalTime(m_file.GetEndTime(), format);
+    return FormatLocalTime(m_file.GetStartTime(), timefmt::kDateTime) + " => " +
+           FormatLocalTime(m_file.GetEndTime(), timefmt::kDateTime);
 }
 
 void CFileInfoEdit::StorePage(const FileInfoChannel& shown) {

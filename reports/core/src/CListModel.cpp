@@ -7,10 +7,10 @@
 #include "charts/ValueText.h"
 #include "platform/CodePage.h"
 #include "platform/Numeric.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
-constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
 constexpr int kBorderSlack = 2;  // a border is hit within [border - 2, border + 2)
 
 ChartRect Narrowed(ChartRect r, int inset) {
@@ -312,7 +312,7 @@ std::string CListModel::CopyText(const Texts& texts) const {
         formats.push_back(FormatOf(ch));
     bool red = false;
     for (int64_t t = a; t <= b; t += m_interval) {
-        out += " " + FormatLocalTime(t, kTimeFormat);
+        out += " " + FormatLocalTime(t, timefmt::kDateTime);
         for (int ch = 0; ch < m_channels; ++ch)
             out += "\t" + CellText(ch, formats[static_cast<size_t>(ch)], t, &red);
         out += "\r\n";
@@ -369,8 +369,8 @@ void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int rig
                             Plain(std::to_string(RowNumber(t))), ListColour::Black, fontHeight,
                             systemFace));
         page.push_back(Text(ListItem::TextIn, Narrowed({w0, y, w0 + w1, y2}, inset),
-                            Plain(FormatLocalTime(t, kTimeFormat)), ListColour::Black, fontHeight,
-                            systemFace));
+                            Plain(FormatLocalTime(t, timefmt::kDateTime)), ListColour::Black,
+                            fontHeight, systemFace));
         for (size_t i = 0; i < columns.size(); ++i) {
             const Column& c = columns[i];
             bool red = false;
@@ -474,7 +474,7 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
     ListText when;
     when.kind = ListText::Caption;
     when.caption = kPrintTimeCaption;
-    when.text = FormatLocalTime(printTime, kTimeFormat);
+    when.text = FormatLocalTime(printTime, timefmt::kDateTime);
     items.push_back(Text(ListItem::TextAt, {width / 2, footer, width / 2, footer}, when,
                          ListColour::Black, fontHeight, true));
     ListText number;

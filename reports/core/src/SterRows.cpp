@@ -2,9 +2,10 @@
 
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
+#include "platform/TimeFormats.h"
 
 SterRow MakeSterRow(long number, const CSterRun::Record& record) {
-    SterRow row{std::to_string(number), FormatLocalTime(record.time, "%Y-%m-%d %H:%M:%S"), "", ""};
+    SterRow row{std::to_string(number), FormatLocalTime(record.time, timefmt::kDateTime), "", ""};
     if (record.readable) {
         row[2] = FormatDouble("%.2f", record.value);
         row[3] = FormatDouble("%.2f", record.f);

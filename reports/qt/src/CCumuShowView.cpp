@@ -16,8 +16,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimeEdit>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "CKroApp.h"
 #include "app/CommandIds.h"
@@ -25,6 +29,7 @@
 #include "datafile/CQFile.h"
 #include "lang/LangText.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeFormats.h"
 #include "platform/TimeZone.h"
 #include "platform/qt/StoredText.h"
 #include "reports/CDhExcel.h"
@@ -62,6 +67,8 @@ enum : uint32_t {
 };
 
 constexpr int kMargin = 10;
+// Beside a cell's margins: the grid line and the pixel fractions the text layout rounds up.
+constexpr int kCellSlack = 4;
 constexpr int kPrintFontPoints = 7;
 
 ReportTexts TextsOfLanguage() {
@@ -124,11 +131,11 @@ CCumuShowView::CCumuShowView(QWidget* parent)
       m_table(new QTableView(this)) {
     for (QDateEdit* date : {m_startDate, m_endDate}) {
         date->setCalendarPopup(true);
-        date->setDisplayFormat("yyyy-MM-dd");
+        date->setDisplayFormat(timefmt::kPickerDate);
         date->setMinimumWidth(120);
     }
     for (QTimeEdit* time : {m_startTime, m_endTime}) {
-        time->setDisplayFormat("HH:mm:ss");
+        time->setDisplayFormat(timefmt::kPickerTime);
         time->setMinimumWidth(100);
     }
     auto* fields = new QGridLayout(m_fields);
@@ -182,8 +189,9 @@ void CCumuShowView::LoadReport(std::unique_ptr<CQFile> file) {
         return;
     const int64_t first = m_file->GetStartTime();
     const int64_t last = m_file->GetEndTime();
-    m_range->setText(QString::fromStdString(FormatLocalTime(first, "%Y-%m-%d %H-%M-%S") + "\n" +
-                                            FormatLocalTime(last, "%Y-%m-%d %H-%M-%S")));
+    m_range->setText(QString::fromStdString(FormatLocalTime(first, timefmt::kDateTimeDashed) +
+                                            "\n" +
+                                            FormatLocalTime(last, timefmt::kDateTimeDashed)));
     m_device->setText(StoredToQString(m_file->GetDeviceName()));
     m_columns.emplace(CReportLayout::ForFile(*m_file, TextsOfLanguage()));
     m_settle->setText(QString::fromStdString(
@@ -264,12 +272,57 @@ bool CCumuShowView::ExportWorkbook(const QString& path) {
 void CCumuShowView::ShowLayout(const CReportLayout* layout) {
     m_table->clearSpans();
     m_model.SetLayout(layout);
+    const bool spannedSums =
+        layout->GetKind() != CReportLayout::Kind::Daily && layout->ColumnCount() > 2;
     for (int c = 0; c < layout->ColumnCount(); ++c)
-        m_table->setColumnWidth(c, layout->ColumnWidth(c));
-    if (layout->GetKind() != CReportLayout::Kind::Daily && layout->ColumnCount() > 2) {
+        m_table->setColumnWidth(
+            c, std::max(layout->ColumnWidth(c), ColumnNeed(*layout, c, spannedSums)));
+    if (spannedSums) {
         for (int row : layout->SumRows())
             m_table->setSpan(row, 1, 1, layout->ColumnCount() - 1);
     }
+}
+
+// The width a column needs for its title and its widest cell in the table's font. A value
+// column's widest text is that of its largest or its smallest value; a sum that reaches over
+// the empty cells of its row needs no room of its own.
+int CCumuShowView::ColumnNeed(const CReportLayout& layout, int column, bool spannedSums) const {
+    QStyle* style = m_table->style();
+    const int cellMargin =
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
+    const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_table);
+    const QFontMetrics cells(m_table->font());
+    const QFontMetrics header(m_table->horizontalHeader()->font());
+    int need = header.horizontalAdvance(
+                   QString::fromStdString(layout.Titles()[static_cast<size_t>(column)])) +
+               headerMargin;
+    std::vector<int> rows;
+    if (column == 0) {
+        for (int row = 0; row < layout.RowCount(); ++row)
+            rows.push_back(row);
+    } else {
+        std::optional<std::pair<int64_t, int>> largest;
+        std::optional<std::pair<int64_t, int>> smallest;
+        const std::vector<int>& sums = layout.SumRows();
+        for (int row = 0; row < layout.RowCount(); ++row) {
+            int64_t value = 0;
+            if (!layout.CellValue(row, column, &value) ||
+                (spannedSums && std::find(sums.begin(), sums.end(), row) != sums.end()))
+                continue;
+            if (!largest || value > largest->first)
+                largest = {value, row};
+            if (!smallest || value < smallest->first)
+                smallest = {value, row};
+        }
+        for (const auto& found : {largest, smallest})
+            if (found)
+                rows.push_back(found->second);
+    }
+    for (int row : rows)
+        need = std::max(
+            need, cells.horizontalAdvance(QString::fromStdString(layout.CellText(row, column))) +
+                      cellMargin + kCellSlack);
+    return need;
 }
 
 void CCumuShowView::resizeEvent(QResizeEvent* event) {
@@ -339,8 +392,8 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
             ResDialogText(kForm, kSettleLabel) + ' ' + m_settle->text() + "    " +
             ResDialogText(kForm, kTypeLabel) + ' ' + m_type->text(),
         ResDialogText(kForm, kRangeLabel) + ' ' +
-            QString::fromStdString(FormatLocalTime(m_rangeStart, "%Y-%m-%d %H:%M:%S") + " - " +
-                                   FormatLocalTime(m_rangeEnd, "%Y-%m-%d %H:%M:%S")),
+            QString::fromStdString(FormatLocalTime(m_rangeStart, timefmt::kDateTime) + " - " +
+                                   FormatLocalTime(m_rangeEnd, timefmt::kDateTime)),
     };
     const int pages = layout.PageCount(rowsPerPage);
     std::vector<int> lefts{0};

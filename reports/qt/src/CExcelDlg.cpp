@@ -22,13 +22,12 @@
 #include "charts/CChartSource.h"
 #include "charts/ValueText.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeFormats.h"
 #include "platform/TimeZone.h"
 #include "reports/CCancelEvent.h"
 #include "reports/CDhExcel.h"
 
 namespace {
-
-constexpr const char* kTimeFormat = "%Y-%m-%d %H:%M:%S";
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -73,9 +72,9 @@ void CExcelDlg::BuildControls() {
     m_endDate = new QDateEdit(this);
     m_endTime = new QTimeEdit(this);
     for (QDateEdit* date : {m_startDate, m_endDate})
-        date->setDisplayFormat("yyyy-MM-dd");
+        date->setDisplayFormat(timefmt::kPickerDate);
     for (QTimeEdit* time : {m_startTime, m_endTime})
-        time->setDisplayFormat("HH:mm:ss");
+        time->setDisplayFormat(timefmt::kPickerTime);
     m_export = new QPushButton(Text(m_texts.exportButton), this);
     auto* cancel = new QPushButton(Text(m_texts.cancelButton), this);
     auto* toStart = new QPushButton("|<-", this);
@@ -134,9 +133,9 @@ void CExcelDlg::SetFile(const CChartSource* file) {
     const int64_t end = file->GetEndTime();
     ShowRange(start, end);
     m_rangeText->setText(Text(m_texts.rangeLabel) +
-                         QString::fromStdString(FormatLocalTime(start, kTimeFormat) + "\n" +
+                         QString::fromStdString(FormatLocalTime(start, timefmt::kDateTime) + "\n" +
                                                 std::string(10, ' ') +
-                                                FormatLocalTime(end, kTimeFormat)));
+                                                FormatLocalTime(end, timefmt::kDateTime)));
 }
 
 void CExcelDlg::SetRange(int64_t start, int64_t end) {

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 
+#include "platform/TimeFormats.h"
 #include "platform/TimeZone.h"
 #include "reports/DialogSupport.h"
 #include "reports/DialogTimes.h"
@@ -11,9 +12,9 @@ CTimePickers::CTimePickers(QWidget* parent, int dateId, int timeId)
     : QObject(parent),
       m_date(Named(new QDateEdit(parent), dateId)),
       m_time(Named(new QTimeEdit(parent), timeId)) {
-    m_date->setDisplayFormat("yyyy-MM-dd");
+    m_date->setDisplayFormat(timefmt::kPickerDate);
     m_date->setCalendarPopup(true);
-    m_time->setDisplayFormat("HH:mm:ss");
+    m_time->setDisplayFormat(timefmt::kPickerTime);
     connect(m_date, &QDateEdit::dateChanged, this, &CTimePickers::Changed);
     connect(m_time, &QTimeEdit::timeChanged, this, &CTimePickers::Changed);
 }

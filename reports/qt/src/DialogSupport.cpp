@@ -8,6 +8,7 @@
 #include "datafile/CQFile.h"
 #include "lang/LangText.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeFormats.h"
 #include "settings/DataExchange.h"
 #include "settings/DialogLook.h"
 
@@ -55,7 +56,7 @@ QString FloatFieldText(float value) {
 }
 
 QString FileSpanText(const CQFile& file) {
-    const char* format = "%Y-%m-%d %H-%M-%S";
-    return QString::fromStdString(FormatLocalTime(file.GetStartTime(), format) + '\n' +
-                                  FormatLocalTime(file.GetEndTime(), format));
+    return QString::fromStdString(FormatLocalTime(file.GetStartTime(), timefmt::kDateTimeDashed) +
+                                  '\n' +
+                                  FormatLocalTime(file.GetEndTime(), timefmt::kDateTimeDashed));
 }

@@ -32,6 +32,7 @@ class CRCView : public QWidget, public CFrameView {
     bool OnCommand(uint32_t id) override;
     bool OnUpdateCommand(uint32_t id, CommandState& state) override;
     bool QuerySaveOnClose() override;
+    void OnFrameClosing() override { m_borrowed.CloseWindows(); }
     bool IsCommandEnabled(int id) const;
     // Runs the command when it is enabled; false otherwise.
     bool RunCommand(int id);

@@ -19,6 +19,9 @@ class CBorrowedWindows {
     void Set(uint32_t command, QWidget* window);
     // Deletes every window still open (the file they borrow is about to go).
     void CloseAll();
+    // Asks every window still open to close, as its close box would; each goes at once from
+    // its window area and is deleted later.
+    void CloseWindows();
 
   private:
     std::map<uint32_t, QPointer<QWidget>> m_windows;

@@ -5,9 +5,12 @@
 // draws the overlay, only a layout, a new window or new data draw the curves again. A drag on
 // the value axis or the zoom bar changes the scale at once and marks the layers it touches;
 // the next paint draws them once, however many moves came before it.
+#include <QFont>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "charts/CCurveModel.h"
 #include "charts/CMemDC.h"
@@ -46,6 +49,16 @@ class CCurveCtrl : public QWidget {
     void GoToTime(int64_t t);
     // Puts the selected columns of the plot layer on the clipboard; false when nothing is.
     bool CopySelection();
+
+    // The axis labels as they are drawn: each text whole in its rectangle, in its strip's
+    // coordinates.
+    struct PlacedText {
+        ChartRect rect;
+        QString text;
+        QFont font;
+    };
+    std::vector<PlacedText> TimeAxisLabels() const;
+    std::vector<PlacedText> ValueAxisLabels() const;
 
     virtual void Refresh();
     virtual void SetScrollPos(float position) { m_model.Scale().SetScrollPos(position); }

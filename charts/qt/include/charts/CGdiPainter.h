@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,6 +42,9 @@ class CGdiPainter {
     // "Arial" resolve to installed fonts that carry their glyphs.
     static QFont Font(const QString& face, int height, int weight = 400);
     static QString ResolveFace(const QString& face);
+    // The font, made smaller when needed so that every one of the texts is at most `width`
+    // pixels wide (not below a legible size).
+    static QFont FontToFit(const QFont& font, const QStringList& texts, int width);
 
     void FillRect(const ChartRect& r, const QColor& colour);
     void SetPixel(int x, int y, const QColor& colour);

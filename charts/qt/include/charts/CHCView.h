@@ -54,6 +54,7 @@ class CHCView : public QWidget, public CFrameView {
     // Runs the command when it is enabled; false otherwise.
     bool RunCommand(int id);
     bool OnUpdateCommand(uint32_t id, CommandState& state) override;
+    void OnFrameClosing() override { m_borrowed.CloseWindows(); }
     bool IsCommandEnabled(int id) const;
     bool IsCommandChecked(int id) const;
     QMenu* ContextMenu() const { return m_contextMenu; }

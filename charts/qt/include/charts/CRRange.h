@@ -3,8 +3,11 @@
 // of the current revolution on a disc, beside a panel with the device name, the newest record
 // time and each shown channel's value. Drawn into an off-screen layer when laid out and at
 // every tick; a paint only shows the layer.
+#include <QFont>
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "charts/CMemDC.h"
 #include "charts/CRoundChartModel.h"
@@ -28,6 +31,16 @@ class CRRange : public QWidget {
     std::vector<int> PageChannels() const;
     const ChartRect& ChartArea() const { return m_chartRect; }
     const ChartRect& PanelArea() const { return m_panelRect; }
+    // The panel's texts in their rectangles, in the order they are drawn, and its font: the
+    // largest, up to a sixtieth of the width, in which every text fits its rectangle.
+    struct PanelText {
+        ChartRect rect;
+        QString text;
+        int channel = -1;  // the channel of a value line's number and text; -1 for the header
+        bool alarm = false;
+    };
+    std::vector<PanelText> PanelTexts() const;
+    QFont PanelFont() const;
     int LineHeight() const;
 
     void CreateBuffers();
@@ -49,6 +62,9 @@ class CRRange : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // The panel's texts laid out for a font height.
+    std::vector<PanelText> LayPanel(int fontHeight) const;
+    int PanelFontHeight() const;
     bool CanDraw() const { return m_drawing && m_model.GetFile() && !m_paused; }
 
     CRoundChartModel m_model;

@@ -2,9 +2,13 @@
 // The history round chart: one channel of a data file over a time window, every whole
 // revolution drawn over one disc, with its scale, hour numbers, ring values and captions. It
 // draws into an off-screen layer when laid out, and prints the same chart on a page.
+#include <QFont>
 #include <QPainter>
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "charts/CMemDC.h"
 #include "charts/CRoundChartModel.h"
@@ -29,6 +33,18 @@ class CRange : public QWidget {
     int64_t EndTime() const { return m_end; }
     int Channel() const { return m_channel; }
     const CRoundChartModel& Model() const { return m_model; }
+
+    // The ring values drawn: every one whose turned text keeps clear of the next, counted from
+    // the outer ring (the range's high end is always drawn).
+    std::vector<RoundText> ShownRingLabels() const;
+    static QFont ScaleFont();
+    // The captions (channel, range, time window) right of the disc and whole inside the
+    // chart: each text's top-left corner, and the font, smaller when the room is narrow.
+    struct Captions {
+        QFont font;
+        std::vector<std::pair<ChartPoint, QString>> lines;
+    };
+    Captions CaptionLayout() const;
 
     void CreateBuffers();
     void DrawScale();

@@ -61,6 +61,7 @@ class CCumuShowView : public QWidget, public CFrameView {
 
   private:
     void ShowLayout(const CReportLayout* layout);
+    int ColumnNeed(const CReportLayout& layout, int column, bool spannedSums) const;
     void SetPickers(int64_t start, int64_t end);
     void OnPrint(bool preview);
 

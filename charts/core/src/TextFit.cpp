@@ -1,0 +1,21 @@
+#include "charts/TextFit.h"
+
+#include <algorithm>
+
+int KeepWithin(int centre, int extent, int low, int high) {
+    const int start = centre - extent / 2;
+    return std::max(low, std::min(start, high - extent));
+}
+
+std::vector<int> PlaceAxisLabels(const std::vector<AxisLabel>& labels, int low, int high, int gap) {
+    std::vector<int> starts(labels.size(), -1);
+    int limit = high;  // the start of the label kept after the current one
+    for (size_t i = labels.size(); i-- > 0;) {
+        const int start = KeepWithin(labels[i].centre, labels[i].extent, low, high);
+        if (i + 1 < labels.size() && start + labels[i].extent + gap > limit)
+            continue;
+        starts[i] = start;
+        limit = start;
+    }
+    return starts;
+}
