@@ -41,7 +41,7 @@ TEST(TrendPrintLayout, A4LandscapeAt600DpiWithTwelveChannelsHasThreeLegendRows) 
     EXPECT_EQ(page.PlotHeight(), 4607 - 233);
     EXPECT_EQ(page.GridSpacing(), 40 * 4374 / 200);
     EXPECT_EQ(page.RowHeight(), 308 / 3);
-    const std::vector<PrintLegendCell> cells = page.LegendCells(std::vector<size_t>(12, 6));
+    const std::vector<PrintLegendCell> cells = page.LegendCells();
     ASSERT_EQ(cells.size(), 12u);
     EXPECT_EQ(cells[8].cell.top, page.Header().top + 2 * page.RowHeight());  // channel 9
     EXPECT_EQ(cells[8].cell.left, page.Header().left);
@@ -72,6 +72,78 @@ TEST(TrendPrintLayout, GridLinesRunFromOneSpacingAboveTheTopDownToOneAboveTheBot
         for (int y = -c.spacing; y <= c.last; y += c.spacing)
             rows.push_back(y);
         EXPECT_EQ(page.GridRows(), rows) << c.name;
+    }
+}
+
+TEST(TrendPrintLayout, ValueTicksStayBesideThePlotFromItsTopDownToTheAxisLine) {
+    struct Case {
+        const char* name;
+        int pan;  // screen rows the grid is moved down
+    };
+    const Case cases[] = {
+        {"grid on the top edge: the row above and the two below the axis go", 0},
+        {"grid moved down half a spacing: the row above it would label the top margin", 20},
+    };
+    for (const Case& c : cases) {
+        Printed p;
+        p.model.Scale().Pan(c.pan);
+        const CTrendPrintLayout page(p.model, kA4, kMm);
+        const std::vector<PrintValueTick> ticks = page.ValueTicks();
+        ASSERT_FALSE(ticks.empty()) << c.name;
+        const int half = page.U40() * 3 / 10;  // of a label's height
+        for (const PrintValueTick& t : ticks) {
+            EXPECT_GE(t.y, page.Plot().top - half) << c.name << ": " << t.text;
+            EXPECT_LE(t.y, page.AxisLine() + half) << c.name << ": " << t.text;
+        }
+        EXPECT_LE(ticks.front().y - page.Plot().top, page.GridSpacing()) << c.name;
+        EXPECT_LE(page.AxisLine() - ticks.back().y, page.GridSpacing()) << c.name;
+    }
+}
+
+TEST(TrendPrintLayout, LegendSwatchesSitInTheirOwnCellsBeforeTheirNames) {
+    struct Case {
+        const char* name;
+        int shown;
+        ChartRect area;
+        double mm;
+    };
+    const Case cases[] = {
+        {"twelve channels, A4 landscape at 600 dpi", 12, kA4, kMm},
+        {"sixty-four channels in eight rows under the header", 64, kA4, kMm},
+        {"one channel, A4 portrait at 300 dpi", 1, {0, 0, 2480, 3508}, 300.0 / 25.4},
+        {"sixty-four channels, a narrow page at 100 dpi", 64, {0, 0, 600, 1100}, 100.0 / 25.4},
+    };
+    for (const Case& c : cases) {
+        Printed p(c.shown);
+        const CTrendPrintLayout page(p.model, c.area, c.mm);
+        const std::vector<PrintLegendCell> cells = page.LegendCells();
+        ASSERT_EQ(cells.size(), static_cast<size_t>(c.shown)) << c.name;
+        const ChartRect& header = page.Header();
+        EXPECT_GE(header.top, c.area.top) << c.name;
+        EXPECT_LE(header.bottom, c.area.bottom) << c.name;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const PrintLegendCell& e = cells[k];
+            const std::string at = std::string(c.name) + ", channel " + std::to_string(k + 1);
+            EXPECT_EQ(e.channel, static_cast<int>(k)) << at;
+            EXPECT_GE(e.cell.top, header.top + page.RowHeight()) << at << ": below the header";
+            EXPECT_LE(e.cell.bottom, header.bottom) << at;
+            EXPECT_GT(e.swatch.Width(), 0) << at;
+            EXPECT_GT(e.swatch.Height(), 0) << at;
+            EXPECT_GT(e.swatch.left, e.cell.left) << at;
+            EXPECT_GT(e.swatch.top, e.cell.top) << at;
+            EXPECT_LT(e.swatch.bottom, e.cell.bottom) << at;
+            EXPECT_LT(e.swatch.right, e.text.left) << at << ": before its own name";
+            EXPECT_EQ(e.text.right, e.cell.right) << at;
+            EXPECT_EQ(e.text.top, e.cell.top) << at;
+            EXPECT_EQ(e.text.bottom, e.cell.bottom) << at;
+            EXPECT_GE(e.text.Width(), e.cell.Width() / 2) << at;
+            if (k + 8 < cells.size()) {
+                EXPECT_EQ(cells[k + 8].cell.top, e.cell.bottom) << at;
+            }
+            if (k % 8 != 7 && k + 1 < cells.size()) {
+                EXPECT_EQ(cells[k + 1].cell.left, e.cell.right) << at;
+            }
+        }
     }
 }
 
