@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "FakeSource.h"
 #include "ZoneScope.h"
 
@@ -145,6 +149,66 @@ TEST(TrendPrintLayout, LegendSwatchesSitInTheirOwnCellsBeforeTheirNames) {
             }
         }
     }
+}
+
+double SegmentDistance(const ChartPoint& p, const ChartPoint& a, const ChartPoint& b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t =
+        std::clamp(length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0.0, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+// The farthest any point lies from the line drawn through the kept ones (both left to right):
+// each point against the segment over its column and the segments beside it.
+double FarthestFrom(const std::vector<ChartPoint>& points, const std::vector<ChartPoint>& line) {
+    double worst = 0.0;
+    size_t k = 0;
+    for (const ChartPoint& p : points) {
+        while (k + 2 < line.size() && line[k + 1].x < p.x)
+            ++k;
+        double best = 1e18;
+        for (size_t s = k > 0 ? k - 1 : 0; s + 1 < line.size() && s <= k + 1; ++s)
+            best = std::min(best, SegmentDistance(p, line[s], line[s + 1]));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+TEST(TrendPrintLayout, ADrawnCurveKeepsOnlyThePointsItsShapeNeeds) {
+    struct Case {
+        const char* name;
+        std::function<int(int)> row;  // of column j
+        size_t most;                  // points kept at most
+        size_t least;
+    };
+    const Case cases[] = {
+        {"a level line: its two ends", [](int) { return 500; }, 2, 2},
+        {"a ramp rising a row every third column: its ends", [](int j) { return 3000 - j / 3; }, 2,
+         2},
+        {"a step: the corners", [](int j) { return j < 3000 ? 1000 : 2000; }, 4, 4},
+        {"a slow wave: a few hundred",
+         [](int j) { return 2000 + static_cast<int>(1500 * std::sin(j / 1000.0)); }, 300, 10},
+        {"a zigzag of ten rows: every point", [](int j) { return 2000 + j % 2 * 10; }, 6300, 6300},
+        {"a steep zigzag of a column each way", [](int j) { return j % 2 == 0 ? 100 : 4000; }, 6300,
+         6300},
+    };
+    for (const Case& c : cases) {
+        std::vector<ChartPoint> points;
+        for (int j = 0; j < 6300; ++j)
+            points.push_back({702 + j, c.row(j)});
+        const std::vector<ChartPoint> line =
+            CTrendPrintLayout::Thinned(points, CTrendPrintLayout::kLineTolerance);
+        EXPECT_LE(line.size(), c.most) << c.name;
+        EXPECT_GE(line.size(), c.least) << c.name;
+        ASSERT_GE(line.size(), 2u) << c.name;
+        EXPECT_EQ(line.front(), points.front()) << c.name;
+        EXPECT_EQ(line.back(), points.back()) << c.name;
+        EXPECT_LE(FarthestFrom(points, line), CTrendPrintLayout::kLineTolerance) << c.name;
+    }
+    EXPECT_EQ(CTrendPrintLayout::Thinned({{1, 1}, {2, 9}}, 2).size(), 2u);
+    EXPECT_TRUE(CTrendPrintLayout::Thinned({}, 2).empty());
 }
 
 TEST(TrendPrintLayout, LegendRows) {

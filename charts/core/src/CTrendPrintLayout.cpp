@@ -1,6 +1,7 @@
 #include "charts/CTrendPrintLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "charts/ValueText.h"
 #include "platform/CodePage.h"
@@ -130,6 +131,47 @@ std::vector<ChartPoint> CTrendPrintLayout::CurvePoints(int ch) const {
         points.push_back({m_x0 + j + 2, m_area.top + y});
     }
     return points;
+}
+
+// One pass from left to right: from the last point kept, the directions of the lines that
+// pass within the tolerance of every point skipped since narrow to a range of angles; a point
+// whose own direction leaves that range makes the one before it the next point kept. A point
+// not right of the last kept is kept.
+std::vector<ChartPoint> CTrendPrintLayout::Thinned(const std::vector<ChartPoint>& points,
+                                                   int tolerance) {
+    if (points.size() < 3)
+        return points;
+    constexpr double kUpright = M_PI / 2;
+    std::vector<ChartPoint> kept{points.front()};
+    double low = -kUpright;
+    double high = kUpright;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const ChartPoint& p = points[i];
+        const ChartPoint& last = points[i - 1];
+        double dx = p.x - kept.back().x;
+        double dy = p.y - kept.back().y;
+        double angle = std::atan2(dy, dx);
+        if (dx <= 0 || angle < low || angle > high) {
+            if (!(last == kept.back()))
+                kept.push_back(last);
+            dx = p.x - last.x;
+            dy = p.y - last.y;
+            angle = std::atan2(dy, dx);
+            low = -kUpright;
+            high = kUpright;
+            if (dx <= 0) {
+                kept.push_back(p);
+                continue;
+            }
+        }
+        const double distance = std::hypot(dx, dy);
+        const double spread = distance > tolerance ? std::asin(tolerance / distance) : kUpright;
+        low = std::max(low, angle - spread);
+        high = std::min(high, angle + spread);
+    }
+    if (!(points.back() == kept.back()))
+        kept.push_back(points.back());
+    return kept;
 }
 
 int CTrendPrintLayout::ValueLabelInterval() const {

@@ -589,7 +589,7 @@ void CCurveCtrl::PrintCurves(CGdiPainter& p, const CTrendPrintLayout& page) {
         p.TextAt(mark.textOrigin.x, mark.textOrigin.y, Stored(mark.text), kBlack, font);
     }
     for (int ch : page.ShownChannels())
-        p.Polyline(page.CurvePoints(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
+        p.Polyline(page.CurveLine(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
                    5 * file->GetPenWidth(ch));
 }
 

@@ -74,6 +74,17 @@ class CTrendPrintLayout {
     std::vector<ReferenceMark> ReferenceLines() const;
     // Every plot column up to the file's end read, one page point per column that has a value.
     std::vector<ChartPoint> CurvePoints(int ch) const;
+    // Printer pixels a drawn curve may leave its points by: under half the narrowest pen (5).
+    static constexpr int kLineTolerance = 2;
+    // The curve as it is drawn: its points less those within kLineTolerance of the line the
+    // others draw. A page holds a few hundred points a curve of slow values instead of one a
+    // column, which a print preview keeps for every page it shows.
+    std::vector<ChartPoint> CurveLine(int ch) const {
+        return Thinned(CurvePoints(ch), kLineTolerance);
+    }
+    // The points of a polyline without those that lie within `tolerance` of the polyline
+    // through the points kept; the first and the last stay.
+    static std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, int tolerance);
     // The ticks of the grid rows beside the plot, from its top edge down to the axis line (each
     // within half a label's height).
     std::vector<PrintValueTick> ValueTicks() const;
