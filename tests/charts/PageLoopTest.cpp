@@ -34,8 +34,8 @@ TEST(PageLoop, APrintCutShortByAFullDiskSaysSoAndLeavesNoBrokenFile) {
     };
     // Three trend pages of twelve channels take some hundred kilobytes.
     const Case cases[] = {
-        {"room for every page", 1ull << 30, true},
         {"the disk fills on the first page", 20000, false},
+        {"room again for every page", 1ull << 30, true},
     };
     FakeSource file(12, 2000, 10);
     file.valueOf = [](int ch, int r) { return static_cast<float>((ch * 7 + r * 13) % 100); };
@@ -49,9 +49,11 @@ TEST(PageLoop, APrintCutShortByAFullDiskSaysSoAndLeavesNoBrokenFile) {
         chart.PrintContinuousPage(painter, area, page);
     };
     TempFolder folder;
-    QPrinter& printer = CKroApp::Printer();
+    const QPrinter::OutputFormat format = CKroApp::Printer().outputFormat();
+    const QString output = CKroApp::Printer().outputFileName();
     for (const Case& c : cases) {
         const QString pdf = QString::fromStdString(folder.File(std::string(c.name) + ".pdf"));
+        QPrinter& printer = CKroApp::Printer();  // a new one after a failure
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         CModalAnswers answers;
@@ -75,7 +77,8 @@ TEST(PageLoop, APrintCutShortByAFullDiskSaysSoAndLeavesNoBrokenFile) {
             EXPECT_FALSE(QFile::exists(pdf)) << c.name << ": a cut file is no print";
         }
     }
-    printer.setOutputFileName(QString());
+    CKroApp::Printer().setOutputFormat(format);
+    CKroApp::Printer().setOutputFileName(output);
 }
 
 TEST(PageLoop, ALongPreviewShowsItsProgressAndItsCancelStopsAndClosesIt) {

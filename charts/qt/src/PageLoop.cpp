@@ -124,21 +124,30 @@ bool PrintWithDialog(QWidget* parent, int pageCount, const PagePainter& paint) {
         to = std::min(printer.toPage(), last);
     }
     const PrintOutcome outcome = PrintPages(printer, from, to, paint, parent);
-    if (outcome == PrintOutcome::Failed)
+    if (outcome == PrintOutcome::Failed) {
         ReportPrintFailure(parent, printer);
+        CKroApp::RenewPrinter();
+    }
     return outcome == PrintOutcome::Printed;
 }
 
 void PreviewPages(QWidget* parent, int pageCount, const PagePainter& paint) {
-    QPrintPreviewDialog preview(&CKroApp::Printer(), parent);
-    QObject::connect(
-        &preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
-            const PrintOutcome outcome =
-                PrintPages(*printer, 1, std::max(pageCount, 1), paint, &preview);
-            if (outcome == PrintOutcome::Failed)
-                ReportPrintFailure(&preview, *printer);
-            else if (outcome == PrintOutcome::Cancelled)
-                QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
-        });
-    preview.exec();
+    bool failed = false;
+    {
+        QPrintPreviewDialog preview(&CKroApp::Printer(), parent);
+        QObject::connect(
+            &preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
+                const PrintOutcome outcome =
+                    PrintPages(*printer, 1, std::max(pageCount, 1), paint, &preview);
+                if (outcome == PrintOutcome::Failed) {
+                    ReportPrintFailure(&preview, *printer);
+                    failed = true;
+                } else if (outcome == PrintOutcome::Cancelled) {
+                    QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+                }
+            });
+        preview.exec();
+    }
+    if (failed)
+        CKroApp::RenewPrinter();
 }

@@ -22,8 +22,8 @@ PrintOutcome PrintPages(QPrinter& printer, int first, int last, const PagePainte
 // PrintPages without progress; true when every page was printed.
 bool PrintPageRange(QPrinter& printer, int first, int last, const PagePainter& paint);
 // The print dialog of the application printer offering pages 1 .. pageCount; the chosen pages
-// are printed when it is accepted, and a failure is reported in a message box. True when
-// every page was printed.
+// are printed when it is accepted, and a failure is reported in a message box (and the
+// application printer renewed). True when every page was printed.
 bool PrintWithDialog(QWidget* parent, int pageCount, const PagePainter& paint);
 // The modal preview of pages 1 .. pageCount on the application printer; cancelling its
 // progress closes it. A print from the preview reports its failure as PrintWithDialog does.
