@@ -115,7 +115,7 @@ TEST_F(PrintFixture, OnePageOfA4LandscapeWithCurveSwatchFrameAndChineseHeader) {
     EXPECT_NE(text.find("Label"), std::string::npos);
 }
 
-TEST_F(PrintFixture, CurvesAndLabelValuesBeyondTheRangeEndAtThePlotAndLeaveTheMarginsBlank) {
+TEST_F(PrintFixture, CurvesAndLabelValuesBeyondTheRangeStayInsideThePlot) {
     // Channel 1 swings between 103 % and -50 % of its range; the label sits on a 103.
     file.valueOf = [](int ch, int r) { return ch > 0 ? 80.0f : (r % 20 < 10 ? 103.0f : -50.0f); };
     file.labels = {{file.GetStartTime() + 50, "Label"}};
