@@ -29,7 +29,9 @@ CKroApp::CKroApp(int& argc, char** argv)
 
 CKroApp::~CKroApp() = default;
 
-QPrinter& CKroApp::Printer() {
+namespace {
+
+QPrinter*& PrinterSlot() {
     static QPrinter* printer = [] {
         auto* made = new QPrinter(QPrinter::HighResolution);  // lives as long as the program
         made->setResolution(600);
@@ -38,7 +40,28 @@ QPrinter& CKroApp::Printer() {
         made->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         return made;
     }();
-    return *printer;
+    return printer;
+}
+
+}  // namespace
+
+QPrinter& CKroApp::Printer() {
+    return *PrinterSlot();
+}
+
+void CKroApp::RenewPrinter() {
+    const QPrinter& old = Printer();
+    auto* fresh = new QPrinter(QPrinter::HighResolution);  // lives as long as the program
+    fresh->setResolution(old.resolution());
+    fresh->setPrinterName(old.printerName());
+    fresh->setOutputFormat(old.outputFormat());
+    fresh->setOutputFileName(old.outputFileName());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setColorMode(old.colorMode());
+    fresh->setDuplex(old.duplex());
+    PrinterSlot() = fresh;
 }
 
 void CKroApp::SetPrintOrientation(int orientation) {

@@ -28,6 +28,10 @@ class CKroApp : public QApplication {
     // The application's printer: every print and preview of every view goes through it, so
     // the choices made in one print dialog stay for the next. High resolution (600 dpi).
     static QPrinter& Printer();
+    // A new application printer with the choices of the old one. A print whose writes failed
+    // leaves its printer unable to write anything again (the PDF engine keeps its failed
+    // stream). The old one stays alive: a dialog may still hold it.
+    static void RenewPrinter();
     // Sets the printer's default orientation: 1 portrait, 2 landscape; other values change
     // nothing.
     static void SetPrintOrientation(int orientation);

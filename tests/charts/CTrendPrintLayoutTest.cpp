@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "FakeSource.h"
 #include "ZoneScope.h"
 
@@ -41,7 +45,7 @@ TEST(TrendPrintLayout, A4LandscapeAt600DpiWithTwelveChannelsHasThreeLegendRows) 
     EXPECT_EQ(page.PlotHeight(), 4607 - 233);
     EXPECT_EQ(page.GridSpacing(), 40 * 4374 / 200);
     EXPECT_EQ(page.RowHeight(), 308 / 3);
-    const std::vector<PrintLegendCell> cells = page.LegendCells(std::vector<size_t>(12, 6));
+    const std::vector<PrintLegendCell> cells = page.LegendCells();
     ASSERT_EQ(cells.size(), 12u);
     EXPECT_EQ(cells[8].cell.top, page.Header().top + 2 * page.RowHeight());  // channel 9
     EXPECT_EQ(cells[8].cell.left, page.Header().left);
@@ -73,6 +77,138 @@ TEST(TrendPrintLayout, GridLinesRunFromOneSpacingAboveTheTopDownToOneAboveTheBot
             rows.push_back(y);
         EXPECT_EQ(page.GridRows(), rows) << c.name;
     }
+}
+
+TEST(TrendPrintLayout, ValueTicksStayBesideThePlotFromItsTopDownToTheAxisLine) {
+    struct Case {
+        const char* name;
+        int pan;  // screen rows the grid is moved down
+    };
+    const Case cases[] = {
+        {"grid on the top edge: the row above and the two below the axis go", 0},
+        {"grid moved down half a spacing: the row above it would label the top margin", 20},
+    };
+    for (const Case& c : cases) {
+        Printed p;
+        p.model.Scale().Pan(c.pan);
+        const CTrendPrintLayout page(p.model, kA4, kMm);
+        const std::vector<PrintValueTick> ticks = page.ValueTicks();
+        ASSERT_FALSE(ticks.empty()) << c.name;
+        const int half = page.U40() * 3 / 10;  // of a label's height
+        for (const PrintValueTick& t : ticks) {
+            EXPECT_GE(t.y, page.Plot().top - half) << c.name << ": " << t.text;
+            EXPECT_LE(t.y, page.AxisLine() + half) << c.name << ": " << t.text;
+        }
+        EXPECT_LE(ticks.front().y - page.Plot().top, page.GridSpacing()) << c.name;
+        EXPECT_LE(page.AxisLine() - ticks.back().y, page.GridSpacing()) << c.name;
+    }
+}
+
+TEST(TrendPrintLayout, LegendSwatchesSitInTheirOwnCellsBeforeTheirNames) {
+    struct Case {
+        const char* name;
+        int shown;
+        ChartRect area;
+        double mm;
+    };
+    const Case cases[] = {
+        {"twelve channels, A4 landscape at 600 dpi", 12, kA4, kMm},
+        {"sixty-four channels in eight rows under the header", 64, kA4, kMm},
+        {"one channel, A4 portrait at 300 dpi", 1, {0, 0, 2480, 3508}, 300.0 / 25.4},
+        {"sixty-four channels, a narrow page at 100 dpi", 64, {0, 0, 600, 1100}, 100.0 / 25.4},
+    };
+    for (const Case& c : cases) {
+        Printed p(c.shown);
+        const CTrendPrintLayout page(p.model, c.area, c.mm);
+        const std::vector<PrintLegendCell> cells = page.LegendCells();
+        ASSERT_EQ(cells.size(), static_cast<size_t>(c.shown)) << c.name;
+        const ChartRect& header = page.Header();
+        EXPECT_GE(header.top, c.area.top) << c.name;
+        EXPECT_LE(header.bottom, c.area.bottom) << c.name;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const PrintLegendCell& e = cells[k];
+            const std::string at = std::string(c.name) + ", channel " + std::to_string(k + 1);
+            EXPECT_EQ(e.channel, static_cast<int>(k)) << at;
+            EXPECT_GE(e.cell.top, header.top + page.RowHeight()) << at << ": below the header";
+            EXPECT_LE(e.cell.bottom, header.bottom) << at;
+            EXPECT_GT(e.swatch.Width(), 0) << at;
+            EXPECT_GT(e.swatch.Height(), 0) << at;
+            EXPECT_GT(e.swatch.left, e.cell.left) << at;
+            EXPECT_GT(e.swatch.top, e.cell.top) << at;
+            EXPECT_LT(e.swatch.bottom, e.cell.bottom) << at;
+            EXPECT_LT(e.swatch.right, e.text.left) << at << ": before its own name";
+            EXPECT_EQ(e.text.right, e.cell.right) << at;
+            EXPECT_EQ(e.text.top, e.cell.top) << at;
+            EXPECT_EQ(e.text.bottom, e.cell.bottom) << at;
+            EXPECT_GE(e.text.Width(), e.cell.Width() / 2) << at;
+            if (k + 8 < cells.size()) {
+                EXPECT_EQ(cells[k + 8].cell.top, e.cell.bottom) << at;
+            }
+            if (k % 8 != 7 && k + 1 < cells.size()) {
+                EXPECT_EQ(cells[k + 1].cell.left, e.cell.right) << at;
+            }
+        }
+    }
+}
+
+double SegmentDistance(const ChartPoint& p, const ChartPoint& a, const ChartPoint& b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t =
+        std::clamp(length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0.0, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+// The farthest any point lies from the line drawn through the kept ones (both left to right):
+// each point against the segment over its column and the segments beside it.
+double FarthestFrom(const std::vector<ChartPoint>& points, const std::vector<ChartPoint>& line) {
+    double worst = 0.0;
+    size_t k = 0;
+    for (const ChartPoint& p : points) {
+        while (k + 2 < line.size() && line[k + 1].x < p.x)
+            ++k;
+        double best = 1e18;
+        for (size_t s = k > 0 ? k - 1 : 0; s + 1 < line.size() && s <= k + 1; ++s)
+            best = std::min(best, SegmentDistance(p, line[s], line[s + 1]));
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+TEST(TrendPrintLayout, ADrawnCurveKeepsOnlyThePointsItsShapeNeeds) {
+    struct Case {
+        const char* name;
+        std::function<int(int)> row;  // of column j
+        size_t most;                  // points kept at most
+        size_t least;
+    };
+    const Case cases[] = {
+        {"a level line: its two ends", [](int) { return 500; }, 2, 2},
+        {"a ramp rising a row every third column: its ends", [](int j) { return 3000 - j / 3; }, 2,
+         2},
+        {"a step: the corners", [](int j) { return j < 3000 ? 1000 : 2000; }, 4, 4},
+        {"a slow wave: a few hundred",
+         [](int j) { return 2000 + static_cast<int>(1500 * std::sin(j / 1000.0)); }, 300, 10},
+        {"a zigzag of ten rows: every point", [](int j) { return 2000 + j % 2 * 10; }, 6300, 6300},
+        {"a steep zigzag of a column each way", [](int j) { return j % 2 == 0 ? 100 : 4000; }, 6300,
+         6300},
+    };
+    for (const Case& c : cases) {
+        std::vector<ChartPoint> points;
+        for (int j = 0; j < 6300; ++j)
+            points.push_back({702 + j, c.row(j)});
+        const std::vector<ChartPoint> line =
+            CTrendPrintLayout::Thinned(points, CTrendPrintLayout::kLineTolerance);
+        EXPECT_LE(line.size(), c.most) << c.name;
+        EXPECT_GE(line.size(), c.least) << c.name;
+        ASSERT_GE(line.size(), 2u) << c.name;
+        EXPECT_EQ(line.front(), points.front()) << c.name;
+        EXPECT_EQ(line.back(), points.back()) << c.name;
+        EXPECT_LE(FarthestFrom(points, line), CTrendPrintLayout::kLineTolerance) << c.name;
+    }
+    EXPECT_EQ(CTrendPrintLayout::Thinned({{1, 1}, {2, 9}}, 2).size(), 2u);
+    EXPECT_TRUE(CTrendPrintLayout::Thinned({}, 2).empty());
 }
 
 TEST(TrendPrintLayout, LegendRows) {

@@ -2,9 +2,12 @@
 // Reading back a printed PDF with poppler's tools: page count and size, a page as an image,
 // and the text.
 #include <QImage>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 inline std::string RunTool(const std::string& command) {
     std::string out;
@@ -37,4 +40,26 @@ inline QImage PdfPage(const std::string& pdf, int page, int dpi) {
 
 inline std::string PdfText(const std::string& pdf) {
     return RunTool("pdftotext -enc UTF-8 '" + pdf + "' - 2>/dev/null");
+}
+
+struct PdfWord {
+    QString text;
+    QRectF box;  // in points from the page's top-left corner
+};
+
+// The words of one page with their boxes, as pdftotext -bbox reads them.
+inline std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
+    const QString html = QString::fromStdString(
+        RunTool("pdftotext -enc UTF-8 -bbox -f " + std::to_string(page) + " -l " +
+                std::to_string(page) + " '" + pdf + "' - 2>/dev/null"));
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({m.captured(5), QRectF(from, to)});
+    }
+    return words;
 }

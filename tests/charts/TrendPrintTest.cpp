@@ -95,10 +95,7 @@ TEST_F(PrintFixture, OnePageOfA4LandscapeWithCurveSwatchFrameAndChineseHeader) {
         onCurve += Near(page, OnPage(curve[i].x, curve[i].y), red) ? 1 : 0;
     EXPECT_GE(onCurve, 3);
 
-    std::vector<size_t> bytes;  // "Ch1[C]" ...
-    for (int ch = 0; ch < 12; ++ch)
-        bytes.push_back(ch < 9 ? 6 : 7);
-    for (const PrintLegendCell& c : layout.LegendCells(bytes)) {
+    for (const PrintLegendCell& c : layout.LegendCells()) {
         if (c.channel != 1)
             continue;
         const ChartRect s = c.swatch;
@@ -116,6 +113,71 @@ TEST_F(PrintFixture, OnePageOfA4LandscapeWithCurveSwatchFrameAndChineseHeader) {
     EXPECT_NE(text.find("Kiln-7"), std::string::npos);
     EXPECT_NE(text.find("打印时间"), std::string::npos);
     EXPECT_NE(text.find("Label"), std::string::npos);
+}
+
+TEST_F(PrintFixture, CurvesAndLabelValuesBeyondTheRangeStayInsideThePlot) {
+    // Channel 1 swings between 103 % and -50 % of its range; the label sits on a 103.
+    file.valueOf = [](int ch, int r) { return ch > 0 ? 80.0f : (r % 20 < 10 ? 103.0f : -50.0f); };
+    file.labels = {{file.GetStartTime() + 50, "Label"}};
+    ASSERT_TRUE(Print(1, 1, false));
+    const QImage page = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const ChartRect area{0, 0, printer.width(), printer.height()};
+    const CTrendPrintLayout layout(chart.Model(), area,
+                                   static_cast<double>(printer.width()) / printer.widthMM());
+    const auto onPage = [&](const ChartRect& r) {
+        return QRect(OnPage(r.left, r.top), OnPage(r.right, r.bottom)).adjusted(-2, -2, 2, 2);
+    };
+    const QRect plot = onPage(layout.Plot());
+    QRect swatch;
+    for (const PrintLegendCell& c : layout.LegendCells())
+        if (c.channel == 0)
+            swatch = onPage(c.swatch);
+    int above = 0;    // anything over the plot, right of the value axis, up to the paper's edge
+    int outside = 0;  // channel 1 outside its plot and its swatch
+    int inside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (y < plot.top() && x > plot.left() && qGray(c.rgb()) < 200)
+                ++above;
+            if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                ++(plot.contains(x, y) ? inside : swatch.contains(x, y) ? inside : outside);
+        }
+    EXPECT_EQ(above, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 1000);
+}
+
+TEST_F(PrintFixture, EachLegendSwatchStandsRightBeforeItsOwnName) {
+    for (int ch = 0; ch < 12; ++ch)
+        file.channels[static_cast<size_t>(ch)].colour =
+            0x00100000u * static_cast<uint32_t>(ch) + 0x00001000u * static_cast<uint32_t>(ch % 4);
+    ASSERT_TRUE(Print(1, 1, false));
+    const QImage page = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const ChartRect area{0, 0, printer.width(), printer.height()};
+    const CTrendPrintLayout layout(chart.Model(), area,
+                                   static_cast<double>(printer.width()) / printer.widthMM());
+    const std::vector<PdfWord> words = PdfWords(pdf, 1);
+    const double points = 72.0 / kDpi;  // a pixel of the read-back page in points
+    for (const PrintLegendCell& c : layout.LegendCells()) {
+        const std::string name = "Ch" + std::to_string(c.channel + 1) + "[C]";
+        const QPoint left = OnPage(c.swatch.left, (c.swatch.top + c.swatch.bottom) / 2);
+        const QPoint right = OnPage(c.swatch.right, (c.swatch.top + c.swatch.bottom) / 2);
+        const QRgb colour = CGdiPainter::Colour(file.GetChannelColour(c.channel)).rgb();
+        EXPECT_TRUE(Near(page, (left + right) / 2, colour, 30)) << name;
+        // The nearest word to the right of the swatch is the channel's own name, on its row.
+        const PdfWord* next = nullptr;
+        for (const PdfWord& w : words)
+            if (w.box.left() > right.x() * points &&
+                std::abs(w.box.center().y() - right.y() * points) < 4 &&
+                (!next || w.box.left() < next->box.left()))
+                next = &w;
+        ASSERT_NE(next, nullptr) << name;
+        EXPECT_EQ(next->text.toStdString(), name);
+        EXPECT_LT(next->box.left() - right.x() * points, 12.0) << name;
+    }
 }
 
 TEST_F(PrintFixture, ContinuousPagesMoveTheWindowOnlyWhilePrinting) {

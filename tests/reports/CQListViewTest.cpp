@@ -25,7 +25,9 @@
 #include "CChildFrame.h"
 #include "CKroApp.h"
 #include "CMainFrame.h"
+#include "CModalAnswers.h"
 #include "FakeSource.h"
+#include "FileSizeLimit.h"
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
 #include "app/CommandIds.h"
@@ -285,6 +287,31 @@ TEST_F(HistoryFixture, AContinuousPrintHasThePageCountAndNumbersItsPages) {
     EXPECT_TRUE(text.contains(QStringLiteral("第2页"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("序号")));
     EXPECT_TRUE(text.contains(QStringLiteral("2023-11-14 22:20:00"))) << "row 41, page 2";
+}
+
+TEST_F(HistoryFixture, APrintOnAFullDiskSaysSoAndLeavesNoBrokenFile) {
+    CQListView* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("full.pdf");
+    PrintToPdf(CKroApp::Printer(), pdf);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    {
+        FileSizeLimit full(4000);  // less than a page
+        ASSERT_TRUE(list->RunCommand(kPrint));
+    }
+    EXPECT_TRUE(answers.AllUsed());
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(pdf)) << answers.Texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    // The next print, with room again, writes its file.
+    const QString again = dir.filePath("again.pdf");
+    PrintToPdf(CKroApp::Printer(), again);
+    OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    ASSERT_TRUE(list->RunCommand(kPrint));
+    EXPECT_EQ(PdfPages(again), 1);
 }
 
 TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -24,6 +26,7 @@
 #include <QTimeEdit>
 #include <cstring>
 
+#include "CKroApp.h"
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "CTitleKeeper.h"
@@ -269,6 +272,28 @@ TEST_F(ReportFixture, PrintsThePagesOfTheModelWithTheSums) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("合计")));
     EXPECT_TRUE(printed.contains(QStringLiteral("通道8")));
+}
+
+TEST_F(ReportFixture, APrintOnAFullDiskSaysSoAndLeavesNoBrokenFile) {
+    mkfixture::ReportSpec spec;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    QPrinter& printer = CKroApp::Printer();
+    const QString pdf = dir.filePath("full.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+    {
+        FileSizeLimit full(4000);  // less than a page
+        EXPECT_TRUE(view->OnCommand(cmd::kPrint));
+    }
+    EXPECT_TRUE(answers.AllUsed());
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts()[0].contains(pdf)) << answers.Texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    CKroApp::Printer().setOutputFileName(QString());
 }
 
 TEST_F(ReportFixture, PreviewPaintsTheReportLandscape) {

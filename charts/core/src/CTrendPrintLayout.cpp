@@ -1,6 +1,7 @@
 #include "charts/CTrendPrintLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "charts/ValueText.h"
 #include "platform/CodePage.h"
@@ -133,6 +134,47 @@ std::vector<ChartPoint> CTrendPrintLayout::CurvePoints(int ch) const {
     return points;
 }
 
+// One pass from left to right: from the last point kept, the directions of the lines that
+// pass within the tolerance of every point skipped since narrow to a range of angles; a point
+// whose own direction leaves that range makes the one before it the next point kept. A point
+// not right of the last kept is kept.
+std::vector<ChartPoint> CTrendPrintLayout::Thinned(const std::vector<ChartPoint>& points,
+                                                   int tolerance) {
+    if (points.size() < 3)
+        return points;
+    constexpr double kUpright = M_PI / 2;
+    std::vector<ChartPoint> kept{points.front()};
+    double low = -kUpright;
+    double high = kUpright;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const ChartPoint& p = points[i];
+        const ChartPoint& last = points[i - 1];
+        double dx = p.x - kept.back().x;
+        double dy = p.y - kept.back().y;
+        double angle = std::atan2(dy, dx);
+        if (dx <= 0 || angle < low || angle > high) {
+            if (!(last == kept.back()))
+                kept.push_back(last);
+            dx = p.x - last.x;
+            dy = p.y - last.y;
+            angle = std::atan2(dy, dx);
+            low = -kUpright;
+            high = kUpright;
+            if (dx <= 0) {
+                kept.push_back(p);
+                continue;
+            }
+        }
+        const double distance = std::hypot(dx, dy);
+        const double spread = distance > tolerance ? std::asin(tolerance / distance) : kUpright;
+        low = std::max(low, angle - spread);
+        high = std::min(high, angle + spread);
+    }
+    if (!(points.back() == kept.back()))
+        kept.push_back(points.back());
+    return kept;
+}
+
 int CTrendPrintLayout::ValueLabelInterval() const {
     // Without a spacing no number of lines reaches the distance.
     if (m_spacing <= 0)
@@ -154,6 +196,10 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks() const {
         const int y = m_area.top + m_remainder + i * m_spacing;
         if (y - m_area.top - m_plotHeight > 2 * m_spacing)
             break;
+        // Rows farther than half a label above the plot or below its axis line would label the
+        // page's margins; rows that close are the plot's top and bottom rounded to the paper.
+        if (y < m_area.top - half || y > AxisLine() + half)
+            continue;
         PrintValueTick tick;
         tick.y = y;
         const float v = scale.TopGridValue() - static_cast<float>(i) * step;
@@ -242,14 +288,16 @@ ChartRect CTrendPrintLayout::HeaderCell(int i) const {
             m_header.top + m_rowHeight};
 }
 
-std::vector<PrintLegendCell> CTrendPrintLayout::LegendCells(
-    const std::vector<size_t>& textBytes) const {
+std::vector<PrintLegendCell> CTrendPrintLayout::LegendCells() const {
     std::vector<PrintLegendCell> cells;
     const std::vector<int> shown = ShownChannels();
     const int width = m_header.Width() / 8;
-    const int fh = AxisFontHeight();
     const int rh = m_rowHeight;
-    const int inset = Trunc(0.875 * m_u40);
+    // A swatch half a row high and twice as wide, a quarter row from the cell's left edge and
+    // from the name; in a narrow cell the swatch and its gaps take at most half the width.
+    const int gap = std::min(rh / 4, width / 8);
+    const int height = std::max(rh / 2, 1);
+    const int length = std::clamp(2 * height, 1, std::max(width / 4, 1));
     for (size_t k = 0; k < shown.size(); ++k) {
         PrintLegendCell c;
         c.channel = shown[k];
@@ -257,13 +305,9 @@ std::vector<PrintLegendCell> CTrendPrintLayout::LegendCells(
         const int row = static_cast<int>(k / 8) + 1;
         c.cell = {m_header.left + column * width, m_header.top + row * rh,
                   m_header.left + (column + 1) * width, m_header.top + (row + 1) * rh};
-        const size_t bytes = k < textBytes.size() ? textBytes[k] : 0;
-        const int left = c.cell.left + Trunc(3.0 * static_cast<double>(bytes + 1) * fh / 4.0);
-        // The shrunk swatch may be turned over; it is filled as the rectangle its corners
-        // span, as the window system fills such a rectangle.
-        c.swatch = ChartRect{left + rh, c.cell.top + inset, left + Trunc(2.5 * rh) - rh,
-                             c.cell.bottom - inset}
-                       .Normalized();
+        const int top = c.cell.top + (rh - height) / 2;
+        c.swatch = {c.cell.left + gap, top, c.cell.left + gap + length, top + height};
+        c.text = {c.swatch.right + gap, c.cell.top, c.cell.right, c.cell.bottom};
         cells.push_back(c);
     }
     return cells;

@@ -599,9 +599,12 @@ void CCurveCtrl::PrintPage(QPainter& painter, const ChartRect& area, int) {
     const CTrendPrintLayout page(m_model, area, mm);
     CGdiPainter p(painter);
     const ChartRect& chart = page.Chart();
+    // Curves beyond the value range and the labels on them end at the plot's edges.
+    p.ClipTo(page.Plot());
     PrintCurves(p, page);
-    PrintValueAxis(p, page);
     PrintLabels(p, page);
+    p.Unclip();
+    PrintValueAxis(p, page);
     p.FillRect({chart.left, page.AxisLine(), area.right, chart.bottom + 100}, Qt::white);
     p.FillRect({chart.left, -10, area.right, 0}, Qt::white);
     PrintTimeAxis(p, page);
@@ -632,7 +635,7 @@ void CCurveCtrl::PrintCurves(CGdiPainter& p, const CTrendPrintLayout& page) {
         p.TextAt(mark.textOrigin.x, mark.textOrigin.y, Stored(mark.text), kBlack, font);
     }
     for (int ch : page.ShownChannels())
-        p.Polyline(page.CurvePoints(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
+        p.Polyline(page.CurveLine(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
                    5 * file->GetPenWidth(ch));
 }
 
@@ -698,14 +701,11 @@ void CCurveCtrl::PrintHeader(CGdiPainter& p, const CTrendPrintLayout& page) {
         p.TextIn(page.HeaderCell(i), cells[i], align, kBlack, font);
     if (!file)
         return;
-    std::vector<size_t> bytes;
-    for (int ch : page.ShownChannels())
-        bytes.push_back(file->GetChannelName(ch).size() + file->GetUnitText(ch).size() + 2);
-    for (const PrintLegendCell& c : page.LegendCells(bytes)) {
-        p.TextIn(c.cell,
+    for (const PrintLegendCell& c : page.LegendCells()) {
+        p.FillRect(c.swatch, CGdiPainter::Colour(file->GetChannelColour(c.channel)));
+        p.TextIn(c.text,
                  Stored(file->GetChannelName(c.channel)) + "[" +
                      UnitToQString(file->GetUnitText(c.channel)) + "]",
                  align, kBlack, font);
-        p.FillRect(c.swatch, CGdiPainter::Colour(file->GetChannelColour(c.channel)));
     }
 }

@@ -101,6 +101,14 @@ void CGdiPainter::UsePen(const QColor& colour, int width, Rop rop, PenStyle styl
     UseRop(rop);
 }
 
+void CGdiPainter::ClipTo(const ChartRect& r) {
+    m_painter.setClipRect(ToQRect(r));
+}
+
+void CGdiPainter::Unclip() {
+    m_painter.setClipping(false);
+}
+
 void CGdiPainter::FillRect(const ChartRect& r, const QColor& colour) {
     UseRop(Copy);
     if (r.Width() > 0 && r.Height() > 0)

@@ -12,8 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
@@ -25,6 +23,7 @@
 
 #include "CKroApp.h"
 #include "app/CommandIds.h"
+#include "charts/PageLoop.h"
 #include "charts/ValueText.h"
 #include "datafile/CQFile.h"
 #include "lang/LangText.h"
@@ -357,33 +356,59 @@ bool CCumuShowView::OnUpdateCommand(uint32_t id, CommandState& state) {
 void CCumuShowView::OnPrint(bool preview) {
     CKroApp::SetPrintOrientation(2);
     QPrinter& printer = CKroApp::Printer();
-    if (preview) {
-        QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* p) { PrintReport(*p); });
-        dialog.exec();
-        return;
-    }
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintReport(printer);
+    const int pages = RangeLayout().PageCount(ReportPrintRows(printer));
+    const PagePainter page = [this](QPainter& painter, const ChartRect& area, int number) {
+        PrintReportPage(painter, area, number);
+    };
+    if (preview)
+        PreviewPages(this, pages, page);
+    else
+        PrintWithDialog(this, pages, page);
+}
+
+int CCumuShowView::PrintReport(QPrinter& printer) {
+    const int pages = RangeLayout().PageCount(ReportPrintRows(printer));
+    const bool printed =
+        PrintPageRange(printer, 1, pages, [this](QPainter& painter, const ChartRect& area, int n) {
+            PrintReportPage(painter, area, n);
+        });
+    return printed ? pages : 0;
+}
+
+namespace {
+
+QFont ReportPrintFont() {
+    QFont font(ResString(kFontFace));
+    font.setPointSize(kPrintFontPoints);
+    return font;
+}
+
+// A printed line: one and a half of the font's.
+int ReportPrintLine(const QFontMetrics& metrics) {
+    return metrics.height() * 3 / 2;
+}
+
+// The rows of a page below the header fields and the column titles.
+int RowsOnPage(const QFontMetrics& metrics, int height) {
+    const int line = ReportPrintLine(metrics);
+    return std::max(1, (height - 4 * line) / line - 1);
+}
+
+}  // namespace
+
+int CCumuShowView::ReportPrintRows(const QPrinter& printer) {
+    return RowsOnPage(QFontMetrics(ReportPrintFont(), &printer), printer.height());
 }
 
 // A page: the header fields on three lines, then the column titles and as many whole rows as
 // fit; the columns share the page's width in the proportions of the screen's.
-int CCumuShowView::PrintReport(QPrinter& printer) {
+void CCumuShowView::PrintReportPage(QPainter& painter, const ChartRect& area, int page) {
     const CReportLayout& layout = RangeLayout();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
-    QFont font(ResString(kFontFace));
-    font.setPointSize(kPrintFontPoints);
-    painter.setFont(font);
-    const int line = painter.fontMetrics().height() * 3 / 2;
-    const int width = painter.viewport().width();
-    const int height = painter.viewport().height();
+    painter.setFont(ReportPrintFont());
+    const int line = ReportPrintLine(painter.fontMetrics());
+    const int width = area.Width();
     const int headerHeight = 4 * line;
-    const int rowsPerPage = std::max(1, (height - headerHeight) / line - 1);
+    const int rowsPerPage = RowsOnPage(painter.fontMetrics(), area.Height());
     int screenWidth = 0;  // the columns share the page's width as they share the screen's
     for (int c = 0; c < layout.ColumnCount(); ++c)
         screenWidth += layout.ColumnWidth(c);
@@ -395,7 +420,6 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
             QString::fromStdString(FormatLocalTime(m_rangeStart, timefmt::kDateTime) + " - " +
                                    FormatLocalTime(m_rangeEnd, timefmt::kDateTime)),
     };
-    const int pages = layout.PageCount(rowsPerPage);
     std::vector<int> lefts{0};
     for (int c = 0; c < layout.ColumnCount(); ++c)
         lefts.push_back(lefts.back() +
@@ -415,25 +439,18 @@ int CCumuShowView::PrintReport(QPrinter& printer) {
         }
     };
     painter.setPen(QPen(Qt::black, 2));
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            printer.newPage();
-        for (int i = 0; i < 2; ++i)
-            painter.drawText(QRect(0, i * line, width, line), Qt::AlignVCenter, header[i]);
-        const int first = page * rowsPerPage;
-        const int rows = std::min(rowsPerPage, layout.RowCount() - first);
-        const int top = headerHeight - line;
-        drawRow(top, [&](int c) {
-            return QString::fromStdString(layout.Titles()[static_cast<size_t>(c)]);
-        });
-        for (int r = 0; r < rows; ++r)
-            drawRow(top + (r + 1) * line,
-                    [&](int c) { return QString::fromStdString(layout.CellText(first + r, c)); });
-        for (int x : lefts)
-            painter.drawLine(x, top, x, top + (rows + 1) * line);
-        for (int r = 0; r <= rows + 1; ++r)
-            painter.drawLine(0, top + r * line, lefts.back(), top + r * line);
-    }
-    painter.end();
-    return pages;
+    for (int i = 0; i < 2; ++i)
+        painter.drawText(QRect(0, i * line, width, line), Qt::AlignVCenter, header[i]);
+    const int first = (page - 1) * rowsPerPage;
+    const int rows = std::max(0, std::min(rowsPerPage, layout.RowCount() - first));
+    const int top = headerHeight - line;
+    drawRow(top,
+            [&](int c) { return QString::fromStdString(layout.Titles()[static_cast<size_t>(c)]); });
+    for (int r = 0; r < rows; ++r)
+        drawRow(top + (r + 1) * line,
+                [&](int c) { return QString::fromStdString(layout.CellText(first + r, c)); });
+    for (int x : lefts)
+        painter.drawLine(x, top, x, top + (rows + 1) * line);
+    for (int r = 0; r <= rows + 1; ++r)
+        painter.drawLine(0, top + r * line, lefts.back(), top + r * line);
 }

@@ -3,8 +3,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <iterator>
@@ -292,10 +290,16 @@ int CQListView::PreparePrinting(QPrinter& printer) {
     return m_printMode == 1 ? m_list.GetPageCount() : 1;
 }
 
+PagePainter CQListView::ListPage() {
+    return [this](QPainter& painter, const ChartRect& area, int page) {
+        if (m_printMode == 1)
+            m_list.PrintPageNumber(painter, area.Width(), area.Height(), page);
+        else
+            m_list.PrintPage(painter, area.Width(), area.Height(), 1);
+    };
+}
+
 bool CQListView::PrintTo(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
     const int pages = m_printMode == 1 ? m_list.GetPageCount() : 1;
     int first = 1;
     int last = pages;
@@ -303,35 +307,17 @@ bool CQListView::PrintTo(QPrinter& printer) {
         first = std::max(1, printer.fromPage());
         last = std::min(pages, printer.toPage());
     }
-    const int width = printer.width();
-    const int height = printer.height();
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
-        if (m_printMode == 1)
-            m_list.PrintPageNumber(painter, width, height, page);
-        else
-            m_list.PrintPage(painter, width, height, 1);
-    }
-    return painter.end();
+    return PrintPageRange(printer, first, last, ListPage());
 }
 
 void CQListView::OnStdPrint() {
-    QPrinter& printer = CKroApp::Printer();
-    const int pages = PreparePrinting(printer);
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, pages);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintTo(printer);
+    const int pages = PreparePrinting(CKroApp::Printer());
+    PrintWithDialog(this, pages, ListPage());
 }
 
 void CQListView::OnStdPrintPreview() {
-    QPrinter& printer = CKroApp::Printer();
-    PreparePrinting(printer);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { PrintTo(*p); });
-    preview.exec();
+    const int pages = PreparePrinting(CKroApp::Printer());
+    PreviewPages(this, pages, ListPage());
 }
 
 QMenu* CQListView::BuildContextMenu() {

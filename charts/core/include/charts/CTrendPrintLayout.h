@@ -29,10 +29,12 @@ struct PrintTimeTick {
     std::string text;
 };
 
+// A legend entry: the channel's colour swatch at the left of its cell, its name after it.
 struct PrintLegendCell {
     int channel = 0;
     ChartRect cell;
-    ChartRect swatch;  // may be empty
+    ChartRect swatch;
+    ChartRect text;
 };
 
 class CTrendPrintLayout {
@@ -57,6 +59,9 @@ class CTrendPrintLayout {
     int PlotWidth() const { return m_chart.right - m_x0; }
     int PlotHeight() const { return m_plotHeight; }
     int AxisLine() const { return m_chart.bottom - m_u30; }
+    // Where the grid, the curves and the time labels are drawn: right of the value axis, above
+    // the time axis. Nothing of them shows outside it.
+    ChartRect Plot() const { return {m_x0, m_chart.top, m_chart.right, AxisLine()}; }
     const ChartRect& Legend() const { return m_legend; }
     int GridSpacing() const { return m_spacing; }
     int PanRemainder() const { return m_remainder; }
@@ -69,6 +74,19 @@ class CTrendPrintLayout {
     std::vector<ReferenceMark> ReferenceLines() const;
     // Every plot column up to the file's end read, one page point per column that has a value.
     std::vector<ChartPoint> CurvePoints(int ch) const;
+    // Printer pixels a drawn curve may leave its points by: under half the narrowest pen (5).
+    static constexpr int kLineTolerance = 2;
+    // The curve as it is drawn: its points less those within kLineTolerance of the line the
+    // others draw. A page holds a few hundred points a curve of slow values instead of one a
+    // column, which a print preview keeps for every page it shows.
+    std::vector<ChartPoint> CurveLine(int ch) const {
+        return Thinned(CurvePoints(ch), kLineTolerance);
+    }
+    // The points of a polyline without those that lie within `tolerance` of the polyline
+    // through the points kept; the first and the last stay.
+    static std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, int tolerance);
+    // The ticks of the grid rows beside the plot, from its top edge down to the axis line (each
+    // within half a label's height).
     std::vector<PrintValueTick> ValueTicks() const;
     int ValueLabelInterval() const;
     // Time labels within the window, at page x; none for a segmented file.
@@ -80,12 +98,11 @@ class CTrendPrintLayout {
     ChartRect CaptionRect() const;
 
     // Header and legend: the header area, its row height, the four header cells of width
-    // (right - left) / 4 and the legend cells of the shown channels.
+    // (right - left) / 4 and the legend cells of the shown channels, eight a row.
     const ChartRect& Header() const { return m_header; }
     int RowHeight() const { return m_rowHeight; }
     ChartRect HeaderCell(int i) const;
-    // textBytes: the byte length of each shown channel's legend text, in channel order.
-    std::vector<PrintLegendCell> LegendCells(const std::vector<size_t>& textBytes) const;
+    std::vector<PrintLegendCell> LegendCells() const;
     std::vector<int> ShownChannels() const;
 
   private:

@@ -46,6 +46,10 @@ class CGdiPainter {
     // pixels wide (not below a legible size).
     static QFont FontToFit(const QFont& font, const QStringList& texts, int width);
 
+    // Until Unclip, nothing is drawn outside the rectangle.
+    void ClipTo(const ChartRect& r);
+    void Unclip();
+
     void FillRect(const ChartRect& r, const QColor& colour);
     void SetPixel(int x, int y, const QColor& colour);
     void Line(int x1, int y1, int x2, int y2, const QColor& colour, int width = 1, Rop rop = Copy,

@@ -14,7 +14,9 @@ class CQFile;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPrinter;
+struct ChartRect;
 class QPushButton;
 class QTableView;
 class QTimeEdit;
@@ -37,7 +39,8 @@ class CCumuShowView : public QWidget, public CFrameView {
     void OnExcelExport();
     // Writes that workbook to the path and says how it went; true when it was written.
     bool ExportWorkbook(const QString& path);
-    // Prints the header fields and the table of the last range, paged; the number of pages.
+    // Prints the header fields and the table of the last range, paged; the number of pages,
+    // 0 when not every page was printed.
     int PrintReport(QPrinter& printer);
 
     bool OnCommand(uint32_t id) override;
@@ -64,6 +67,9 @@ class CCumuShowView : public QWidget, public CFrameView {
     int ColumnNeed(const CReportLayout& layout, int column, bool spannedSums) const;
     void SetPickers(int64_t start, int64_t end);
     void OnPrint(bool preview);
+    // The table rows a printed page of the printer holds.
+    static int ReportPrintRows(const QPrinter& printer);
+    void PrintReportPage(QPainter& painter, const ChartRect& area, int page);
 
     QLineEdit* m_device;
     QLineEdit* m_settle;

@@ -11,6 +11,7 @@
 #include "CFrameView.h"
 #include "acquisition/CRCView.h"
 #include "charts/CHCView.h"
+#include "charts/PageLoop.h"
 #include "reports/CQList.h"
 
 class CQFile;
@@ -53,7 +54,7 @@ class CQListView : public QWidget, public CFrameView {
     // Orientation and fit mode for the next print; the number of pages it has.
     int PreparePrinting(QPrinter& printer);
     // Prints the pages of the current print mode (within the printer's page range when one is
-    // set); false when the printer cannot be opened.
+    // set); false when the printer cannot be opened or not every page was printed.
     bool PrintTo(QPrinter& printer);
 
     // Handlers of the table, public for the table alone.
@@ -92,6 +93,8 @@ class CQListView : public QWidget, public CFrameView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // Paints a page of the current print mode.
+    PagePainter ListPage();
     void OnRecordAdded();
     void OnRButtonUp();
 
