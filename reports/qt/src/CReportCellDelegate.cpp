@@ -44,12 +44,12 @@ void CReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     line.setLineWidth(area.width());
     layout.endLayout();
     const int height = static_cast<int>(std::ceil(line.height()));
-    if (line.naturalTextWidth() > area.width() || height > area.height()) {
+    if (line.textLength() < cell.text.size() || line.naturalTextWidth() > area.width() ||
+        height > area.height()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
 
-    const QString text = cell.text;
     cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
     const QRect place = QStyle::alignedRect(cell.direction, cell.displayAlignment,
