@@ -41,7 +41,7 @@ CExcelExportJob::CExcelExportJob(ExcelExportPlan plan, const CChartSource& file)
     : m_plan(std::move(plan)), m_file(file) {
     for (const std::string& type : m_plan.types)
         m_textColumns.push_back(CDhExcel::IsTextType(type));
-    m_textColumns.resize(m_plan.names.size(), false);
+    m_textColumns.resize(2 + m_plan.channels.size(), false);
 }
 
 ExcelExportEnd CExcelExportJob::Run(CDhExcel& writer, CCancelEvent& cancel,
@@ -51,7 +51,7 @@ ExcelExportEnd CExcelExportJob::Run(CDhExcel& writer, CCancelEvent& cancel,
     if (!writer.Open(m_plan.path))
         return ExcelExportEnd::OpenFailed;
     const int64_t rows = ProgressRange(m_plan) + 1;
-    std::vector<ExcelCell> cells(m_plan.names.size());
+    std::vector<ExcelCell> cells(m_textColumns.size());
     for (int64_t row = 1; row <= rows; ++row) {
         if (cancel.Take()) {
             writer.Discard();
