@@ -38,6 +38,7 @@ void CReportCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     layoutOption.setTextDirection(cell.direction);
     layoutOption.setAlignment(QStyle::visualAlignment(cell.direction, cell.displayAlignment));
     QTextLayout layout(cell.text, cell.font);
+    layout.setCacheEnabled(true);  // the text is drawn from the shapes of its layout
     layout.setTextOption(layoutOption);
     layout.beginLayout();
     QTextLine line = layout.createLine();
