@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
@@ -240,6 +241,19 @@ TEST_F(ReportFixture, CellsLookAsTheDefaultDelegateDrawsThem) {
         view->OnStatistics();
         QTableView* table = view->Table();
         ASSERT_NE(qobject_cast<CReportCellDelegate*>(table->itemDelegate()), nullptr);
+        // At the report's own widths every text of the hourly report fits its cell, so the
+        // delegate lays each out once and elides none. (The daily report's month totals are
+        // wider than their columns for now: the widths are the layout's matter.)
+        const QAbstractItemModel* model = table->model();
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        for (int r = 0; type == 0 && r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString text = model->index(r, c).data().toString();
+                const int width = table->visualRect(model->index(r, c)).width();
+                EXPECT_LE(table->fontMetrics().horizontalAdvance(text) + 2 * margin, width)
+                    << text.toStdString() << " in column " << c;
+            }
+        }
         table->selectRow(2);
         table->setColumnWidth(2, 24);
         const QImage drawn = table->viewport()->grab().toImage();
