@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "ZoneScope.h"
 #include "charts/TextFit.h"
+#include "platform/Numeric.h"
 
 namespace {
 
@@ -19,6 +23,39 @@ TEST(ValueText, OnlyPlainValueFormatsAreHonoured) {
                 {"%.3f", 50.0008, "50.001"}};
     for (const Row& r : rows)
         EXPECT_EQ(FormatChartValue(r.format, r.v), r.text) << r.format;
+}
+
+// The number must be the very double that reading the text gives, sign of zero included: the
+// values of every exponent, ties that round to even, and each format's precision.
+TEST(ValueText, ChartValueNumberIsTheDoubleOfTheText) {
+    const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.9f", "%.1E", "%.6E", "%s"};
+    auto check = [&](float v) {
+        for (const char* format : formats) {
+            const std::string text = FormatChartValue(format, v);
+            double fromText = 0.0;
+            double number = 0.0;
+            ASSERT_EQ(ChartValueNumber(format, v, number), ParseDoubleStrict(text, fromText))
+                << format << " " << text;
+            if (std::isfinite(v)) {
+                ASSERT_EQ(std::memcmp(&number, &fromText, sizeof number), 0)
+                    << format << " " << text << " gave " << number;
+            }
+        }
+    };
+    for (float v : {0.0f, -0.0f, -0.001f, 0.05f, 0.125f, 0.25f, 2.5f, -2.5f, 1.005f, 16777217.0f,
+                    3.4028235e38f, 1e-45f, std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity(), std::nanf("")})
+        check(v);
+    for (int k = -4000; k <= 4000; ++k) {
+        check(static_cast<float>(k) / 8.0f);
+        check(static_cast<float>(k) * 0.01f);
+    }
+    for (uint64_t bits = 0; bits < (uint64_t{1} << 32); bits += 21481) {
+        const uint32_t pattern = static_cast<uint32_t>(bits);
+        float v = 0.0f;
+        std::memcpy(&v, &pattern, sizeof v);
+        check(v);
+    }
 }
 
 TEST(ValueText, AxisTimesInLocalTime) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
+#include "platform/Numeric.h"
 
 namespace {
 
@@ -96,4 +98,46 @@ TEST(CDhExcel, FailedCloseAndDiscardKeepTheOldFile) {
     ASSERT_EQ(excel.CreateTable("sheet1", {"[No]"}, {"SHORT"}), 1);
     ASSERT_EQ(excel.Close(), 1);
     EXPECT_EQ(WorkbookText(path), "== sheet1\ns:No\n");
+}
+
+// Each column's type is decided once: a TEXT column keeps every text, another column makes a
+// number of a text that is wholly a finite number and keeps any other text. A number handed
+// on is written as it is where the rule allows a number, and refused where it does not.
+TEST(CDhExcel, CellTypesAreDecidedByColumn) {
+    TempFolder folder;
+    const std::string path = folder.File("types.xlsx");
+    auto text = [](const std::string& t) { return ExcelCell{false, 0.0, t}; };
+    auto number = [](double n) { return ExcelCell{true, n, {}}; };
+    CDhExcel excel;
+    ASSERT_EQ(excel.Open(path), 1);
+    ASSERT_EQ(excel.CreateTable("sheet1", {"[Name]", "[Value]"}, {"Text", "float"}), 1);
+    const std::vector<std::string> texts[] = {
+        {"1.5", "1.5"},  {"-0", "-0"}, {"1e300", "1e300"}, {"nan", "nan"},
+        {"inf", "-inf"}, {"x", "12x"}, {"", "7"},
+    };
+    for (const auto& row : texts)
+        ASSERT_EQ(excel.InsertRow(row), 1) << row[0];
+    ASSERT_EQ(excel.InsertCells({text("1.5"), text("1.5")}), 1);
+    ASSERT_EQ(excel.InsertCells({text("ReadError"), number(-0.0)}), 1);
+    ASSERT_EQ(excel.InsertCells({text("inf"), number(21.5)}), 1);
+    EXPECT_EQ(excel.InsertCells({number(1.5)}), 0) << "a number in a TEXT column";
+    EXPECT_EQ(excel.InsertCells({text("a"), number(std::nan(""))}), 0);
+    EXPECT_EQ(excel.InsertCells({text("a"), number(HUGE_VAL)}), 0);
+    ASSERT_EQ(excel.Close(), 1);
+    EXPECT_EQ(WorkbookText(path),
+              "== sheet1\n"
+              "s:Name\ts:Value\n"
+              "s:1.5\tn:1.5\n"
+              "s:-0\tn:0\n"
+              "s:1e300\tn:" +
+                  FormatDouble("%.0f", 1e300) +  // read back as a whole number
+                  "\n"
+                  "s:nan\ts:nan\n"
+                  "s:inf\ts:-inf\n"
+                  "s:x\ts:12x\n"
+                  "\tn:7\n"
+                  "s:1.5\tn:1.5\n"
+                  "s:ReadError\tn:0\n"
+                  "s:inf\tn:21.5\n"
+                  "s:a\t\n");
 }

@@ -1,5 +1,7 @@
 #pragma once
-// A writer that keeps the workbook in memory and can refuse a row.
+// A writer that keeps the workbook in memory and can refuse a row. Rows of texts are kept as
+// they came; cells as "n:<number>" (shortest form) or "s:<text>".
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,15 @@ class FakeExcel : public CDhExcel {
             return 0;
         sheets.back().rows.push_back(values);
         return 1;
+    }
+    int InsertCells(const std::vector<ExcelCell>& cells) override {
+        std::vector<std::string> values;
+        for (const ExcelCell& cell : cells) {
+            char number[32];
+            const auto end = std::to_chars(number, number + sizeof number, cell.number).ptr;
+            values.push_back(cell.isNumber ? "n:" + std::string(number, end) : "s:" + cell.text);
+        }
+        return InsertRow(values);
     }
     int Close() override {
         closed = true;

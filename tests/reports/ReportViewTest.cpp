@@ -19,7 +19,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@
 #include "reports/CCumuDlg.h"
 #include "reports/CCumuShowView.h"
 #include "reports/CQListView.h"
+#include "reports/CReportCellDelegate.h"
 #include "reports/CumulativeTotals.h"
 #include "reports/RegisterReportViews.h"
 
@@ -309,6 +312,48 @@ TEST_F(ReportFixture, PreviewPaintsTheReportLandscape) {
     });
     EXPECT_TRUE(view->OnCommand(cmd::kPrintPreview));
     EXPECT_TRUE(painted);
+}
+
+// The report's cells look as the default delegate draws them, pixel for pixel: texts, colours,
+// alignment, the selected row, the sums reaching over their row, and the elided texts of a
+// column too narrow for them.
+TEST_F(ReportFixture, CellsLookAsTheDefaultDelegateDrawsThem) {
+    for (int type : {0, 5}) {
+        SCOPED_TRACE(type);
+        mkfixture::ReportSpec spec;
+        spec.type = type;
+        spec.capacity = spec.records = 60;
+        CCumuShowView* view = OpenReport(WriteReport(spec, QString("cells%1.arf").arg(type)));
+        ASSERT_NE(view, nullptr);
+        view->OnStatistics();
+        QTableView* table = view->Table();
+        ASSERT_NE(qobject_cast<CReportCellDelegate*>(table->itemDelegate()), nullptr);
+        // At the report's own widths every text fits its cell, so the delegate lays each out
+        // once and elides none.
+        const QAbstractItemModel* model = table->model();
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString text = model->index(r, c).data().toString();
+                const int width = table->visualRect(model->index(r, c)).width();
+                EXPECT_LE(table->fontMetrics().horizontalAdvance(text) + 2 * margin, width)
+                    << text.toStdString() << " in column " << c;
+            }
+        }
+        table->selectRow(2);
+        table->setColumnWidth(2, 24);
+        const QImage drawn = table->viewport()->grab().toImage();
+        QStyledItemDelegate plain;
+        table->setItemDelegate(&plain);
+        const QImage expected = table->viewport()->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < expected.height(); y += 2)
+            for (int x = 0; x < expected.width(); ++x)
+                colours.insert(expected.pixel(x, y));
+        EXPECT_GT(colours.size(), 3) << "texts, grid, selection and background";
+        EXPECT_TRUE(drawn == expected);
+        table->setItemDelegate(nullptr);
+    }
 }
 
 // The table shown, as the workbook reader prints it: the first column titled "日期" (which the

@@ -2,6 +2,7 @@
 #include "platform/TimeFormats.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -39,6 +40,26 @@ std::string FormatChartValue(std::string_view format, double v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v, kind, f.precision);
     std::string text(buf, r.ec == std::errc() ? r.ptr : buf);
     return f.scientific ? PrintfExponent(text) : text;
+}
+
+// A float times 10^N (N up to 9) is exact in a double (24 + 21 bits of mantissa), so rounding
+// it half to even gives the digits the text shows, and one division by 10^N is the double
+// nearest to them, which is what reading the text gives. The exponent form reads its own text
+// back.
+bool ChartValueNumber(std::string_view format, float v, double& number) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (!std::isfinite(v))
+        return false;
+    const ParsedFormat f = ParseFormat(format);
+    if (!f.scientific) {
+        const double scale = kPowers[f.precision];
+        number = std::nearbyint(static_cast<double>(v) * scale) / scale;
+        return true;
+    }
+    char buf[64];
+    const auto written = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
+                                       std::chars_format::scientific, f.precision);
+    return written.ec == std::errc() && std::from_chars(buf, written.ptr, number).ec == std::errc();
 }
 
 std::string FormatLocalTime(int64_t t, const char* format) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/AtomicFile.h"
@@ -71,9 +72,9 @@ int CDhExcel::CreateTable(const std::string& table, const std::vector<std::strin
     if (!sheet)
         return 0;
     m_sheet = sheet;
-    m_types.clear();
+    m_textColumns.clear();
     for (size_t i = 0; i < names.size(); ++i)
-        m_types.push_back(UpperCase(types[i]));
+        m_textColumns.push_back(IsTextType(types[i]));
     m_row = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         if (worksheet_write_string(m_sheet, 0, static_cast<lxw_col_t>(i), Heading(names[i]).c_str(),
@@ -84,25 +85,47 @@ int CDhExcel::CreateTable(const std::string& table, const std::vector<std::strin
     return 1;
 }
 
+bool CDhExcel::IsTextType(const std::string& type) {
+    return UpperCase(type) == "TEXT";
+}
+
 int CDhExcel::InsertRow(const std::vector<std::string>& values) {
-    if (!m_sheet || values.size() > m_types.size())
+    if (!m_sheet || values.size() > m_textColumns.size())
         return 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        if (!WriteCell(static_cast<int>(i), values[i]))
+        if (!WriteCell(i, values[i]))
             return 0;
     }
     ++m_row;
     return 1;
 }
 
-bool CDhExcel::WriteCell(int column, const std::string& value) {
-    const lxw_col_t col = static_cast<lxw_col_t>(column);
+int CDhExcel::InsertCells(const std::vector<ExcelCell>& cells) {
+    if (!m_sheet || cells.size() > m_textColumns.size())
+        return 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const ExcelCell& cell = cells[i];
+        if (!(cell.isNumber ? WriteNumber(i, cell.number) : WriteCell(i, cell.text)))
+            return 0;
+    }
+    ++m_row;
+    return 1;
+}
+
+bool CDhExcel::WriteCell(size_t column, const std::string& value) {
     double number = 0.0;
-    if (m_types[column] != "TEXT" && ParseDoubleStrict(value, number))
-        return worksheet_write_number(m_sheet, m_row, col, number, nullptr) == LXW_NO_ERROR;
+    if (!m_textColumns[column] && ParseDoubleStrict(value, number))
+        return WriteNumber(column, number);
     if (value.empty())
         return true;
-    return worksheet_write_string(m_sheet, m_row, col, value.c_str(), nullptr) == LXW_NO_ERROR;
+    return worksheet_write_string(m_sheet, m_row, static_cast<lxw_col_t>(column), value.c_str(),
+                                  nullptr) == LXW_NO_ERROR;
+}
+
+bool CDhExcel::WriteNumber(size_t column, double number) {
+    return !m_textColumns[column] && std::isfinite(number) &&
+           worksheet_write_number(m_sheet, m_row, static_cast<lxw_col_t>(column), number,
+                                  nullptr) == LXW_NO_ERROR;
 }
 
 int CDhExcel::Close() {

@@ -39,7 +39,11 @@ int64_t CExcelExportJob::ProgressRange(const ExcelExportPlan& plan) {
 }
 
 CExcelExportJob::CExcelExportJob(ExcelExportPlan plan, const CChartSource& file)
-    : m_plan(std::move(plan)), m_file(file) {}
+    : m_plan(std::move(plan)), m_file(file) {
+    for (const std::string& type : m_plan.types)
+        m_textColumns.push_back(CDhExcel::IsTextType(type));
+    m_textColumns.resize(2 + m_plan.channels.size(), false);
+}
 
 ExcelExportEnd CExcelExportJob::Run(CDhExcel& writer, CCancelEvent& cancel,
                                     const std::function<void(int64_t)>& progress) const {
@@ -48,20 +52,22 @@ ExcelExportEnd CExcelExportJob::Run(CDhExcel& writer, CCancelEvent& cancel,
     if (!writer.Open(m_plan.path))
         return ExcelExportEnd::OpenFailed;
     const int64_t rows = ProgressRange(m_plan) + 1;
+    std::vector<ExcelCell> cells(m_textColumns.size());
     for (int64_t row = 1; row <= rows; ++row) {
         if (cancel.Take()) {
             writer.Discard();
             return ExcelExportEnd::Cancelled;
         }
-        const bool newSheet = (row - 1) % kRowsPerSheet == 0;
-        const std::string sheet = "sheet" + std::to_string((row - 1) / kRowsPerSheet + 1);
-        if (newSheet && !writer.CreateTable(sheet, m_plan.names, m_plan.types)) {
+        if ((row - 1) % kRowsPerSheet == 0 &&
+            !writer.CreateTable("sheet" + std::to_string((row - 1) / kRowsPerSheet + 1),
+                                m_plan.names, m_plan.types)) {
             writer.Discard();
             return ExcelExportEnd::WriteFailed;
         }
         if (progress)
             progress(row);
-        if (!writer.InsertRow(RowValues(row, m_plan.start + (row - 1) * m_plan.step))) {
+        FillCells(row, m_plan.start + (row - 1) * m_plan.step, cells);
+        if (!writer.InsertCells(cells)) {
             writer.Discard();
             return ExcelExportEnd::WriteFailed;
         }
@@ -69,16 +75,31 @@ ExcelExportEnd CExcelExportJob::Run(CDhExcel& writer, CCancelEvent& cancel,
     return writer.Close() ? ExcelExportEnd::Done : ExcelExportEnd::WriteFailed;
 }
 
-std::vector<std::string> CExcelExportJob::RowValues(int64_t row, int64_t t) const {
-    std::vector<std::string> values;
-    values.reserve(m_plan.names.size());
-    values.push_back(std::to_string(row));
-    values.push_back(FormatLocalTime(t, timefmt::kDateTime));
+void CExcelExportJob::FillCells(int64_t row, int64_t t, std::vector<ExcelCell>& cells) const {
+    cells[0].isNumber = !m_textColumns[0];
+    if (cells[0].isNumber)
+        cells[0].number = static_cast<double>(row);
+    else
+        cells[0].text = std::to_string(row);
+    cells[1].isNumber = false;
+    cells[1].text = FormatLocalTime(t, timefmt::kDateTime);
     for (size_t i = 0; i < m_plan.channels.size(); ++i) {
         float value = 0.0f;
-        values.push_back(m_file.GetValue(m_plan.channels[i], t, &value, nullptr)
-                             ? FormatChartValue(m_plan.formats[i], value)
-                             : "ReadError");
+        ExcelCell& cell = cells[i + 2];
+        if (m_file.GetValue(m_plan.channels[i], t, &value, nullptr)) {
+            FillValue(i + 2, value, cell);
+        } else {
+            cell.isNumber = false;
+            cell.text = "ReadError";
+        }
     }
-    return values;
+}
+
+// A value whose text is no finite number (a NaN or an infinity in the file) is handed on as
+// that text, which the writer keeps as text.
+void CExcelExportJob::FillValue(size_t column, float value, ExcelCell& cell) const {
+    const std::string& format = m_plan.formats[column - 2];
+    cell.isNumber = !m_textColumns[column] && ChartValueNumber(format, value, cell.number);
+    if (!cell.isNumber)
+        cell.text = FormatChartValue(format, value);
 }

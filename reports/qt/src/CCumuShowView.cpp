@@ -32,6 +32,7 @@
 #include "platform/TimeZone.h"
 #include "platform/qt/StoredText.h"
 #include "reports/CDhExcel.h"
+#include "reports/CReportCellDelegate.h"
 #include "reports/ReportRange.h"
 #include "reports/ReportWorkbook.h"
 
@@ -159,6 +160,7 @@ CCumuShowView::CCumuShowView(QWidget* parent)
     fields->addWidget(m_export, 1, 5);
     fields->setColumnStretch(6, 1);
     m_table->setModel(&m_model);
+    m_table->setItemDelegate(new CReportCellDelegate(m_table));
     m_table->setShowGrid(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();

@@ -8,6 +8,9 @@
 // Formats v with a format of the form "%.Nf" or "%.NE" (N 0 to 9); any other format is read
 // as "%.2f", so a stored format never reaches printf.
 std::string FormatChartValue(std::string_view format, double v);
+// The number that the text of FormatChartValue(format, v) reads as, found without that text:
+// false when the text is no finite number.
+bool ChartValueNumber(std::string_view format, float v, double& number);
 // strftime of the local time of t.
 std::string FormatLocalTime(int64_t t, const char* format);
 // "%d-%02d-%02d %02d:%02d:%02d" or "%02d:%02d:%02d" of the local time of t.

@@ -10,6 +10,14 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 
+// A cell handed to InsertCells: a number its writer has decided on, or a text that the rule of
+// its column decides on.
+struct ExcelCell {
+    bool isNumber = false;
+    double number = 0.0;
+    std::string text;
+};
+
 class CDhExcel {
   public:
     CDhExcel();
@@ -29,10 +37,17 @@ class CDhExcel {
     // names, for a sheet name in use or invalid, or when no workbook is open.
     virtual int CreateTable(const std::string& table, const std::vector<std::string>& names,
                             const std::vector<std::string>& types);
+    // Whether a column of this type holds text alone (the type upper-cased is "TEXT").
+    static bool IsTextType(const std::string& type);
+
     // Appends one row to the current sheet; fewer values than columns leave the rest blank.
     // 0 (nothing written) with more values than columns or without a current sheet; 0 when a
     // cell is refused (the sheet is full, a text too long).
     virtual int InsertRow(const std::vector<std::string>& values);
+    // InsertRow for cells whose numbers are known: a number cell is written as it is, a text
+    // cell as InsertRow writes its text. A number that the rule would not make (one in a TEXT
+    // column, or one that is not finite) is refused with 0.
+    virtual int InsertCells(const std::vector<ExcelCell>& cells);
     // Writes the workbook and puts it in place of the path given to Open. 0 when nothing is
     // open or the workbook cannot be written or moved into place: the temporary file is removed
     // and a file at the path is left as it was.
@@ -41,10 +56,11 @@ class CDhExcel {
     virtual void Discard();
 
   private:
-    bool WriteCell(int column, const std::string& value);
+    bool WriteCell(size_t column, const std::string& value);
+    bool WriteNumber(size_t column, double number);
     void Forget();
 
-    std::vector<std::string> m_types;  // upper-cased types of the current sheet's columns
+    std::vector<bool> m_textColumns;  // the columns of the current sheet that hold text alone
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;  // the current sheet
     unsigned m_row = 0;                // next row of the current sheet

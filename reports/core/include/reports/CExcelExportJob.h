@@ -12,6 +12,7 @@
 class CCancelEvent;
 class CChartSource;
 class CDhExcel;
+struct ExcelCell;
 
 enum class ExcelExportEnd {
     Done,
@@ -55,8 +56,12 @@ class CExcelExportJob {
     const ExcelExportPlan& Plan() const { return m_plan; }
 
   private:
-    std::vector<std::string> RowValues(int64_t row, int64_t t) const;
+    // The cells of a row, each of the type its column was given: a number column gets the
+    // shown value's number, a TEXT column the shown text.
+    void FillCells(int64_t row, int64_t t, std::vector<ExcelCell>& cells) const;
+    void FillValue(size_t column, float value, ExcelCell& cell) const;
 
     ExcelExportPlan m_plan;
     const CChartSource& m_file;
+    std::vector<bool> m_textColumns;  // decided once from the plan's types
 };
