@@ -34,6 +34,7 @@
 #include "reports/CDhExcel.h"
 #include "reports/CReportCellDelegate.h"
 #include "reports/ReportRange.h"
+#include "reports/ReportTextIds.h"
 #include "reports/ReportWorkbook.h"
 
 namespace {
@@ -51,7 +52,6 @@ enum : uint32_t {
     kEndLabel = 2007,
     kStatisticsButton = 1115,
     kExportButton = 1116,
-    kCaptionNotice = 61236,
     kStartAfterEnd = 61249,
     kStartOutOfRange = 61250,
     kEndOutOfRange = 61251,
@@ -232,7 +232,7 @@ void CCumuShowView::OnStatistics() {
     const ReportRangeError error =
         CheckReportRange(start, end, m_file->GetStartTime(), m_file->GetEndTime());
     if (error != ReportRangeError::None) {
-        QMessageBox::critical(nullptr, ResString(kCaptionNotice), RangeMessage(error));
+        QMessageBox::critical(nullptr, ResString(reportid::kCaption), RangeMessage(error));
         return;
     }
     m_rangeStart = start;
@@ -262,10 +262,10 @@ bool CCumuShowView::ExportWorkbook(const QString& path) {
     CDhExcel excel;
     if (!m_file || !WriteReportWorkbook(excel, QFile::encodeName(path).toStdString(), RangeLayout(),
                                         ResString(kDateTitle).toStdString())) {
-        QMessageBox::critical(nullptr, ResString(kCaptionNotice), ResString(kCreateFailed));
+        QMessageBox::critical(nullptr, ResString(reportid::kCaption), ResString(kCreateFailed));
         return false;
     }
-    QMessageBox::information(nullptr, ResString(kCaptionNotice), ResString(kExportDone));
+    QMessageBox::information(nullptr, ResString(reportid::kCaption), ResString(kExportDone));
     return true;
 }
 
