@@ -29,10 +29,10 @@
 #include "lang/LangText.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TimeFormats.h"
-#include "platform/TimeZone.h"
 #include "platform/qt/StoredText.h"
 #include "reports/CDhExcel.h"
 #include "reports/CReportCellDelegate.h"
+#include "reports/CTimePickers.h"
 #include "reports/ReportRange.h"
 #include "reports/ReportTextIds.h"
 #include "reports/ReportWorkbook.h"
@@ -79,17 +79,6 @@ ReportTexts TextsOfLanguage() {
 
 QDateTime ToQDateTime(int64_t t) {
     return QDateTime::fromSecsSinceEpoch(t);
-}
-
-// The local time of a date picker's day at a time picker's time of day; shown while they still
-// show it.
-int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown) {
-    const QDate d = date->date();
-    const QTime tod = time->time();
-    int64_t t = 0;
-    PickedLocalTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second(), shown,
-                    &t);
-    return t;
 }
 
 QString RangeMessage(ReportRangeError error) {

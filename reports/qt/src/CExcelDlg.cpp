@@ -23,9 +23,9 @@
 #include "charts/ValueText.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TimeFormats.h"
-#include "platform/TimeZone.h"
 #include "reports/CCancelEvent.h"
 #include "reports/CDhExcel.h"
+#include "reports/CTimePickers.h"
 
 namespace {
 
@@ -35,17 +35,6 @@ QString Text(const char* utf8) {
 
 QDateTime LocalTime(int64_t t) {
     return QDateTime::fromSecsSinceEpoch(t);
-}
-
-// The local time of a date picker's day at a time picker's time of day; shown while they still
-// show it.
-int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown) {
-    const QDate d = date->date();
-    const QTime tod = time->time();
-    int64_t t = 0;
-    PickedLocalTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second(), shown,
-                    &t);
-    return t;
 }
 
 int ProgressValue(int64_t n) {

@@ -28,13 +28,17 @@ void CTimePickers::SetTime(int64_t t) {
     m_time->setTime(QTime(f.hour, f.minute, f.second));
 }
 
+int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown) {
+    const QDate d = date->date();
+    const QTime tod = time->time();
+    int64_t t = 0;
+    PickedLocalTime(d.year(), d.month(), d.day(), tod.hour(), tod.minute(), tod.second(), shown,
+                    &t);
+    return t;
+}
+
 int64_t CTimePickers::GetTime() const {
-    const QDate d = m_date->date();
-    const QTime t = m_time->time();
-    int64_t picked = 0;
-    PickedLocalTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), m_shown,
-                    &picked);
-    return picked;
+    return PickedTime(m_date, m_time, m_shown);
 }
 
 void CTimePickers::SetEnabled(bool enabled) {

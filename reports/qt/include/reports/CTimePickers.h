@@ -8,6 +8,10 @@ class QDateEdit;
 class QTimeEdit;
 class QWidget;
 
+// The local time of a date picker's day at a time picker's time of day; shown itself while
+// they still show it.
+int64_t PickedTime(const QDateEdit* date, const QTimeEdit* time, int64_t shown);
+
 class CTimePickers : public QObject {
     Q_OBJECT
   public:
