@@ -33,9 +33,9 @@ TEST(Report, DailyReportPeriodsAndRecordCount) {
 TEST(Report, StartInTheRepeatedHourReadsBackAsNamed) {
     CZoneScope zone(zones::kBerlin);
     TempFolder dir;
-    for (const int before : {1, 7}) {
+    for (const int before : zones::kMonthsBefore) {
         SCOPED_TRACE("after a conversion in month " + std::to_string(before));
-        zones::LocalTime(2024, before, 15, 12);  // mktime's next first guess
+        zones::ConvertADayIn(before);
         ReportSpec spec;
         spec.start = mkfixture::LocalTime(2024, 10, 27, 2, 30, 0);
         EXPECT_EQ(spec.start, 1729989000);  // the summer-time 02:30

@@ -117,10 +117,10 @@ TEST(TimeRecordTest, RecordsOnTheClockChangeDays) {
     };
     for (const Case& c : cases) {
         CZoneScope zone(c.zone);
-        for (const int before : {1, 7}) {
+        for (const int before : zones::kMonthsBefore) {
             SCOPED_TRACE(std::string(c.zone) + ": " + c.why + ", after a conversion in month " +
                          std::to_string(before));
-            zones::LocalTime(2024, before, 15, 12);
+            zones::ConvertADayIn(before);
             int64_t t = -1;
             ASSERT_TRUE(TimeFromRecord(c.record.data(), t));
             EXPECT_EQ(t, c.time);

@@ -96,11 +96,10 @@ TEST(TimeZone, LocalFieldsOnTheClockChangeDays) {
     };
     for (const auto& c : cases) {
         CZoneScope zone(c.zone);
-        // mktime keeps the offset of its last answer as the first guess for the next one.
-        for (const int before : {1, 7}) {
+        for (const int before : zones::kMonthsBefore) {
             SCOPED_TRACE(std::string(c.zone) + ": " + c.why + ", after a conversion in month " +
                          std::to_string(before));
-            zones::LocalTime(2024, before, 15, 12);
+            zones::ConvertADayIn(before);
             int64_t t = -1;
             ASSERT_TRUE(LocalFieldsToTime(c.year, c.month, c.day, c.hour, c.minute, c.second, &t));
             EXPECT_EQ(t, c.t);

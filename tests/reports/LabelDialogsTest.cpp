@@ -35,6 +35,30 @@ namespace {
 
 using namespace cmd;
 
+// The label manager over file, shown and laid out.
+void ShowManager(CManLabelDlg& dialog, CQFile* file) {
+    dialog.SetFile(file);
+    dialog.resize(420, 300);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+}
+
+// Renames a row's label in the list as a user does: two clicks on its name cell, slower than a
+// double click (the first only selects), the name typed and Return.
+void RenameInPlace(CEditListCtrl* list, int row, const QString& name) {
+    const QPoint cell = list->visualItemRect(list->item(row, 2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(list->findChild<CItemEdit*>(), nullptr) << "the first click selects";
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->findChild<CItemEdit*>() != nullptr; }));
+    CItemEdit* editor = list->findChild<CItemEdit*>();
+    editor->setText(name);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->findChild<CItemEdit*>() == nullptr; }));
+}
+
 CQFile& FileOf(CHCView& view) {
     return dynamic_cast<CQFileSource*>(view.GetFile())->File();
 }
@@ -77,10 +101,7 @@ TEST_F(DialogFixture, ManagerRenamesInPlaceAndListsInOrderOfAdding) {
     auto file = OpenNative(path);
     ASSERT_NE(file, nullptr);
     CManLabelDlg dialog;
-    dialog.SetFile(file.get());
-    dialog.resize(420, 300);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_NO_FATAL_FAILURE(ShowManager(dialog, file.get()));
     CEditListCtrl* list = dialog.List();
     ASSERT_EQ(list->rowCount(), 2);
     EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("late")) << "order of adding";
@@ -88,17 +109,7 @@ TEST_F(DialogFixture, ManagerRenamesInPlaceAndListsInOrderOfAdding) {
     EXPECT_EQ(list->item(1, 1)->text(),
               QString::fromStdString(FormatLocalTime(start + 20, "%Y-%m-%d %H:%M:%S")));
 
-    const QPoint cell = list->visualItemRect(list->item(1, 2)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-    EXPECT_EQ(list->findChild<CItemEdit*>(), nullptr) << "the first click selects";
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-    QTRY_VERIFY(list->findChild<CItemEdit*>() != nullptr);
-    CItemEdit* editor = list->findChild<CItemEdit*>();
-    editor->setText(QStringLiteral("一二三四五六七八"));
-    editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(list->findChild<CItemEdit*>() == nullptr);
+    ASSERT_NO_FATAL_FAILURE(RenameInPlace(list, 1, QStringLiteral("一二三四五六七八")));
     EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("一二三四五六七八"));
     dialog.accept();
     EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("一二三四五六七")) << "listed as stored";
@@ -112,20 +123,9 @@ TEST_F(DialogFixture, ManagerKeepsARenameAcrossADelete) {
     auto file = OpenNative(path);
     ASSERT_NE(file, nullptr);
     CManLabelDlg dialog;
-    dialog.SetFile(file.get());
-    dialog.resize(420, 300);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_NO_FATAL_FAILURE(ShowManager(dialog, file.get()));
     CEditListCtrl* list = dialog.List();
-    const QPoint cell = list->visualItemRect(list->item(1, 2)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-    QTRY_VERIFY(list->findChild<CItemEdit*>() != nullptr);
-    CItemEdit* editor = list->findChild<CItemEdit*>();
-    editor->setText(QStringLiteral("renamed"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(list->findChild<CItemEdit*>() == nullptr);
+    ASSERT_NO_FATAL_FAILURE(RenameInPlace(list, 1, QStringLiteral("renamed")));
 
     list->setCurrentCell(0, 1);
     CModalAnswers answers;

@@ -192,12 +192,12 @@ TEST_F(ReportFixture, WholeFileOnTheAutumnClockChangeNight) {
         spec.records = 3;
         CCumuShowView* view = OpenReport(WriteReport(spec, QString("r%1.arf").arg(start)));
         ASSERT_NE(view, nullptr);
-        for (const int before : {1, 7}) {
+        for (const int before : zones::kMonthsBefore) {
             SCOPED_TRACE(std::to_string(start) + " after a conversion in month " +
                          std::to_string(before));
             CModalAnswers answers;
-            answers.Box(QMessageBox::Ok);            // a wrong range shows its message
-            zones::LocalTime(2024, before, 15, 12);  // mktime's next first guess
+            answers.Box(QMessageBox::Ok);  // a wrong range shows its message
+            zones::ConvertADayIn(before);
             view->OnStatistics();
             EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
             EXPECT_EQ(view->RangeStart(), start);

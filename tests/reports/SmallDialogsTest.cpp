@@ -42,12 +42,12 @@ TEST(DialogTimes, JoinOnTheClockChangeNights) {
     };
     for (const auto& r : rows) {
         CZoneScope zone(r.zone);
-        for (const int before : {1, 7}) {
+        for (const int before : zones::kMonthsBefore) {
             SCOPED_TRACE(std::string(r.zone) + " after a conversion in month " +
                          std::to_string(before));
-            zones::LocalTime(2024, before, 15, 12);  // mktime's next first guess
+            zones::ConvertADayIn(before);
             EXPECT_EQ(JoinLocalTime(r.fields), r.t);
-            zones::LocalTime(2024, before, 15, 12);
+            zones::ConvertADayIn(before);
             EXPECT_EQ(CombineDateTime(r.t, r.t), r.t);
         }
     }

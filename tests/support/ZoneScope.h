@@ -55,4 +55,12 @@ inline int64_t LocalTime(int year, int month, int day, int hour = 0, int minute 
     tm.tm_isdst = isdst;
     return static_cast<int64_t>(std::mktime(&tm));
 }
+
+// mktime keeps the offset of its last answer as its first guess for the next one, so a reading
+// of the repeated hour can come out either way: a case converts it after a winter and after a
+// summer date, each converted first with ConvertADayIn.
+inline constexpr int kMonthsBefore[] = {1, 7};
+inline void ConvertADayIn(int month) {
+    LocalTime(2024, month, 15, 12);
+}
 }  // namespace zones
