@@ -274,6 +274,8 @@ TEST(FilterTest, Patterns) {
         const char* text;
         const char* filter;
         int match;
+        int caseSensitive = 0;
+        const char* why = "";
     };
     const Case cases[] = {
         {"Flow12", "flow*", 1},
@@ -293,10 +295,20 @@ TEST(FilterTest, Patterns) {
         {"ab", "a**", 1},
         {"", "?", 0},
         {"abc", "*[!a-b]", 1},
+        {"Flow", "flow", 0, 1, "case counts"},
+        {"\x81\x41", "*A", 0, 0, "a star never stops inside a double-byte character"},
+        {"FT101", "[a-z]*", 1, 0, "a range without regard to case"},
+        {"FT101", "[f]*", 1, 0, "a set letter without regard to case"},
+        {"ft101", "[A-Z]*", 1, 0, "an upper-case range without regard to case"},
+        {"FT101", "[a-z]*", 0, 1, "a range where case counts"},
+        {"\xFE\x4Dx", "[\xFE\x4D\x04-\xFE]x", 1, 0, "a range ending in a lead byte ends the set"},
+        {"\xFE\x4D", "[\x04-\xFE]", 0, 0, "a double-byte character is in no range"},
+        {"x\xFE\x4D", "*[\xFE\x4D\x04-\xFE]*[", 0, 0,
+         "a set read alike for both characters leaves an empty set at the end"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OpcMatchFilter(c.text, c.filter, 0), c.match) << c.text << " " << c.filter;
-    EXPECT_EQ(OpcMatchFilter("Flow", "flow", 1), 0);
+        EXPECT_EQ(OpcMatchFilter(c.text, c.filter, c.caseSensitive), c.match)
+            << c.text << " " << c.filter << " " << c.why;
 }
 
 // Filters that make a backtracking matcher try every way to share the text among the stars:

@@ -61,7 +61,17 @@ bool SameChar(const char* a, const char* b, size_t width, int caseSensitive) {
            std::tolower(static_cast<unsigned char>(b[0]));
 }
 
-// "[...]" at the pattern against one character; advances the pattern past the set.
+// Whether a single-byte character lies in the range low..high; without regard to case it
+// does when either of its letter cases does.
+bool InRange(unsigned char c, unsigned char low, unsigned char high, int caseSensitive) {
+    const auto in = [low, high](int x) { return x >= low && x <= high; };
+    return in(c) || (caseSensitive == 0 && (in(std::tolower(c)) || in(std::toupper(c))));
+}
+
+// "[...]" at the pattern against one character; advances the pattern past the set. The set
+// reads the same whatever the character: a range "a-z" is its three bytes (its end one byte,
+// even a lead byte) and holds single-byte characters only; any other element is one
+// character.
 bool MatchSet(const char** pattern, const char* text, size_t width, int caseSensitive) {
     const char* p = *pattern + 1;
     const bool negate = *p == '!';
@@ -70,10 +80,11 @@ bool MatchSet(const char** pattern, const char* text, size_t width, int caseSens
     bool found = false;
     while (*p != '\0' && *p != ']') {
         const size_t setWidth = CharWidth(p);
-        if (width == 1 && setWidth == 1 && p[1] == '-' && p[2] != ']' && p[2] != '\0') {
-            const auto c = static_cast<unsigned char>(text[0]);
-            found = found || (c >= static_cast<unsigned char>(p[0]) &&
-                              c <= static_cast<unsigned char>(p[2]));
+        if (setWidth == 1 && p[1] == '-' && p[2] != ']' && p[2] != '\0') {
+            found =
+                found || (width == 1 && InRange(static_cast<unsigned char>(text[0]),
+                                                static_cast<unsigned char>(p[0]),
+                                                static_cast<unsigned char>(p[2]), caseSensitive));
             p += 3;
             continue;
         }

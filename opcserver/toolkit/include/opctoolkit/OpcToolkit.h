@@ -35,8 +35,10 @@ bool OpcServerRunning();
 // Ends every client, stops serving and deletes the callback.
 void OpcShutdown();
 // Non-zero when the text matches the pattern: '*' any run, '?' one character, '#' one digit,
-// "[...]" one of a set ("[!...]" none of it); GBK double-byte characters count as one. The
-// work is at most the text's length times the pattern's, however many '*' the pattern holds.
+// "[...]" one of a set ("[!...]" none of it; "a-z" a range of single-byte characters, whose
+// letters match in either case when case does not count); GBK double-byte characters count as
+// one. The work is at most the text's length times the pattern's, however many '*' the
+// pattern holds.
 int OpcMatchFilter(const char* text, const char* filter, int caseSensitive);
 
 // The registration file of a class: <data folder>/opc-servers/<class id>.ini, the data
