@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "opcserver/CServerCallback.h"
+#include "opcserver/MeterName.h"
 #include "opcserver/MeterTableEdit.h"
 #include "opcserver/OpcConfig.h"
 #include "opcserver/ServerSwitch.h"
+#include "opctoolkit/COpcSession.h"
 #include "opctoolkit/OpcToolkit.h"
 
 namespace {
@@ -195,6 +198,89 @@ TEST_F(OpcConfigTest, TwinNamesInTheFileAreKeptUnderNamesOfTheirOwn) {
     // The same rule for a meter added afterwards.
     EXPECT_EQ(AddMeter(Ini(), table, MakeMeter(8, "ft1_4", "", 1, true)), AddResult::Refused);
     EXPECT_EQ(AddMeter(Ini(), table, MakeMeter(8, "Ft1_3", "", 1, true)), AddResult::Refused);
+}
+
+// A name the file holds against the rules of 添加仪表 loads fitted to them, kept apart from
+// the other names and reported; a name within them loads as it stands.
+TEST_F(OpcConfigTest, NamesInTheFileFollowTheRulesOfAddingAMeter) {
+    struct Case {
+        const char* why;
+        std::string stored;  // the line's value
+        const char* loaded;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"within the rules", "FT1", "FT1", false},
+        {"a quoted leading blank", "\" FT1\"", "FT1_2", true},
+        {"a quoted trailing blank", "\"FT2 \"", "FT2", true},
+        {"quotes kept by quotes", "\"\"FT3\"\"", "FT3", true},
+        {"quotes and blanks in turn", "\"\" \" FT4 \" \"\"", "FT4", true},
+        {"a tab inside", "F\tT5", "FT5", true},
+        {"a leading NUL", std::string("\0FT6", 4), "FT6", true},
+        {"a DEL byte alone", "\x7F", "Jly7", true},
+        {"a quoted blank", "\" \"", "Jly8", true},
+        {"blank inside", "FT 10", "FT 10", false},
+        {"one quote", "\"FT11", "\"FT11", false},
+        {"missing", "", "Jly11", false},
+    };
+    std::string ini = "[Config]\nnCount=" + std::to_string(std::size(cases)) + "\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ini += "[Jly" + std::to_string(i) + "]\nnAddr=" + std::to_string(i + 1) +
+               "\nstrName=" + cases[i].stored + "\n";
+    WriteText(Ini(), ini);
+    CMeterTable table;
+    const MeterLoadReport report = LoadMeters(Ini(), &table);
+    ASSERT_EQ(table.size(), std::size(cases));
+    std::vector<std::pair<std::string, std::string>> unfit;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(std::string(table[i].info->strName), c.loaded) << c.why;
+        EXPECT_TRUE(IsStorableMeterName(table[i].info->strName)) << c.why;
+        if (c.reported) {
+            // As the profile reader gives the value back: without one pair of quotes.
+            const bool quoted = c.stored.size() >= 2 && c.stored.front() == '"';
+            unfit.emplace_back(quoted ? c.stored.substr(1, c.stored.size() - 2) : c.stored,
+                               c.loaded);
+        }
+    }
+    EXPECT_EQ(report.unfit, unfit);
+    EXPECT_TRUE(report.renamed.empty());
+}
+
+// Whatever names the file holds, every identifier a client copies from a listing reads its
+// own meter's value, and every meter is listed.
+TEST_F(OpcConfigTest, EveryListedIdentifierReadsItsOwnMeter) {
+    const char nul = '\0';
+    WriteText(Ini(),
+              "[Config]\nnCount=4\n"
+              "[Jly0]\nnAddr=1\nstrName=FT1\nnChnl=1\nbIsAcc=0\n"
+              "[Jly1]\nnAddr=2\nstrName=\" FT1\"\nnChnl=1\nbIsAcc=0\n"
+              "[Jly2]\nnAddr=3\nstrName=" +
+                  std::string(1, nul) +
+                  "FT2\nnChnl=1\nbIsAcc=0\n"
+                  "[Jly3]\nnAddr=4\nstrName=FT3\nnChnl=1\nbIsAcc=0\n");
+    LoadMeters(Ini(), &m_table);
+    CServerCallback callback(m_table);
+    for (size_t i = 0; i < m_table.size(); ++i) {
+        m_table[i].info->fValue[0] = 1.5f + static_cast<float>(i);
+        callback.PublishMeter(m_table[i], {true, false}, FileTimeFromUnixMs(0));
+    }
+    COpcSession session(&callback);
+    EXPECT_EQ(session.Execute("branches"), "FT1\nFT1_2\nFT2\nFT3\nok\n");
+    const std::string flat = session.Execute("flat");
+    EXPECT_EQ(flat,
+              "FT1.1通道瞬时流量\nFT1_2.1通道瞬时流量\nFT2.1通道瞬时流量\nFT3.1通道瞬时流量\nok\n");
+    const char* const values[] = {"1.5", "2.5", "3.5", "4.5"};
+    size_t meter = 0;
+    for (size_t start = 0, end;
+         (end = flat.find('\n', start)) != std::string::npos && meter < std::size(values);
+         start = end + 1, ++meter) {
+        const std::string id = flat.substr(start, end - start);
+        EXPECT_EQ(
+            session.Execute("read " + id),
+            id + " = " + values[meter] + " VT_R4 quality 192 good 1970-01-01 00:00:00.000\nok\n");
+    }
+    EXPECT_EQ(meter, std::size(values));
 }
 
 TEST_F(OpcConfigTest, NamesAreCutAtACharacterBoundary) {

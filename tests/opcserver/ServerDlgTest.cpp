@@ -303,6 +303,27 @@ TEST_F(ServerDlgTest, NamesTheSameButForCaseAreOneNameWhenLoadedAndWhenAdded) {
     EXPECT_EQ(Rows("1009"), 2);
 }
 
+TEST_F(ServerDlgTest, NamesTheFileHoldsAgainstTheRulesAreFittedAndToldOf) {
+    WriteText(m_folder.File("OPCCfg.ini"),
+              "[Config]\nnCount=4\n[Jly0]\nnAddr=1\nstrName=FT1\n"
+              "[Jly1]\nnAddr=2\nstrName=ft1\n"
+              "[Jly2]\nnAddr=3\nstrName=\" Ft1\"\n"
+              "[Jly3]\nnAddr=4\nstrName=A\x01\n");
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    Open();
+    for (int waited = 0; waited < 5000 && !answers.AllUsed(); waited += 10)
+        QTest::qWait(10);
+    const QStringList names = {Row("1009", 0).value(1), Row("1009", 1).value(1),
+                               Row("1009", 2).value(1), Row("1009", 3).value(1)};
+    EXPECT_EQ(names, (QStringList{"FT1", "ft1_2", "Ft1_3", "A"}));
+    EXPECT_EQ(
+        answers.Texts(),
+        (QStringList{"以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:\nft1 → ft1_2\n"
+                     "以下仪表的名称首尾有空格、用引号括起或含控制字符，已改用新名称:\n"
+                     "“ Ft1” → Ft1_3\n“A␁” → A"}));
+}
+
 // SIGTERM and a logout call the exit button's handler: whatever dialog is open over the
 // window then, the window's loop ends and nothing that dialog asked for is done.
 TEST_F(ServerDlgTest, ExitWithADialogOpenEndsTheProgram) {

@@ -17,6 +17,10 @@ bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
+bool InQuotes(std::string_view name) {
+    return name.size() >= 2 && name.front() == '"' && name.back() == '"';
+}
+
 }  // namespace
 
 std::string CutMeterText(std::string_view gbk) {
@@ -41,13 +45,30 @@ bool SameMeterName(std::string_view a, std::string_view b) {
 bool IsStorableMeterName(std::string_view gbk) {
     if (gbk.empty() || gbk.front() == ' ' || gbk.back() == ' ')
         return false;
-    if (gbk.size() >= 2 && gbk.front() == '"' && gbk.back() == '"')
+    if (InQuotes(gbk))
         return false;
     for (char c : gbk) {
         if (IsControl(static_cast<unsigned char>(c)))
             return false;
     }
     return true;
+}
+
+std::string FitMeterName(std::string_view gbk) {
+    std::string name;
+    for (char c : gbk) {
+        if (!IsControl(static_cast<unsigned char>(c)))
+            name += c;
+    }
+    for (;;) {
+        const size_t first = name.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return {};
+        name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+        if (!InQuotes(name))
+            return name;
+        name = name.substr(1, name.size() - 2);
+    }
 }
 
 std::string DistinctMeterName(std::string_view gbk,

@@ -115,11 +115,13 @@ MeterLoadReport LoadMeters(const std::string& path, CMeterTable* table) {
     const int count = std::max(GetPrivateProfileInt(kConfig, "nCount", 0, path), 0);
     const int loaded = std::min(count, static_cast<int>(kMaxMeters));
     const size_t first = table->size();
+    std::vector<std::string> stored;  // the names as the file gives them, cut to 63 bytes
     for (int i = 0; i < loaded; ++i) {
         const std::string section = MeterSection(i);
         auto meter = NewStationInfo();
         CopyText(meter->strDes, ReadProfileString(section, "strDes", "", path));
-        const std::string name = ReadProfileString(section, "strName", "", path);
+        stored.push_back(CutMeterText(ReadProfileString(section, "strName", "", path)));
+        const std::string name = FitMeterName(stored.back());
         CopyText(meter->strName, name.empty() ? section : name);
         meter->nAddr = static_cast<uint8_t>(GetPrivateProfileInt(section, "nAddr", 0, path));
         const auto channels = static_cast<uint8_t>(GetPrivateProfileInt(section, "nChnl", 0, path));
@@ -131,14 +133,17 @@ MeterLoadReport LoadMeters(const std::string& path, CMeterTable* table) {
     report.notLoaded = count - loaded;
     for (size_t i = first; i < table->size(); ++i) {
         char* name = (*table)[i].info->strName;
-        if (!NameTaken(*table, i, name, i))
-            continue;
-        // The name of no meter before it, nor of any meter after it as stored.
-        const std::string given = DistinctMeterName(name, [&](std::string_view candidate) {
-            return NameTaken(*table, table->size(), candidate, i);
-        });
-        report.renamed.emplace_back(name, given);
-        CopyText(name, given);
+        const std::string& was = stored[i - first];
+        const bool unfit = !was.empty() && !IsStorableMeterName(was);
+        const std::string before = unfit ? was : std::string(name);
+        if (NameTaken(*table, i, name, i)) {
+            // The name of no meter before it, nor of any meter after it as loaded.
+            CopyText(name, DistinctMeterName(name, [&](std::string_view candidate) {
+                         return NameTaken(*table, table->size(), candidate, i);
+                     }));
+        }
+        if (before != name)
+            (unfit ? report.unfit : report.renamed).emplace_back(before, name);
     }
     return report;
 }

@@ -53,6 +53,29 @@ QString RefusalText(AddResult result) {
     return QStringLiteral("添加失败，已有相同名称或相同地址存在!");
 }
 
+// A name the file held as the user can see it: in quotes, a control character as its picture.
+QString ShownStoredName(const std::string& gbk) {
+    QString text = QString::fromStdString(GbkToUtf8(gbk));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    return QStringLiteral("“") + text + QStringLiteral("”");
+}
+
+using RenamedMeters = std::vector<std::pair<std::string, std::string>>;
+
+// The header and a line "stored → loaded" for each meter, when there is one.
+void ListRenamed(QStringList* lines, const QString& header, const RenamedMeters& renamed,
+                 QString (*shown)(const std::string&)) {
+    if (!renamed.empty())
+        *lines << header;
+    for (const auto& [stored, given] : renamed)
+        *lines << shown(stored) + QStringLiteral(" → ") + FromGbk(given.c_str());
+}
+
 QString StateText(const _tagStationInfo& meter) {
     return meter.bConnected != 0 ? QStringLiteral("已连接") : QStringLiteral("未连接");
 }
@@ -190,10 +213,11 @@ void CServerDlg::OnInitDialog(bool useTray, const MeterLoadReport& loaded) {
 
 void CServerDlg::ReportLoadedMeters(const MeterLoadReport& loaded) {
     QStringList lines;
-    if (!loaded.renamed.empty())
-        lines << QStringLiteral("以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:");
-    for (const auto& [stored, given] : loaded.renamed)
-        lines << FromGbk(stored.c_str()) + QStringLiteral(" → ") + FromGbk(given.c_str());
+    ListRenamed(&lines, QStringLiteral("以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:"),
+                loaded.renamed, [](const std::string& gbk) { return FromGbk(gbk.c_str()); });
+    ListRenamed(&lines,
+                QStringLiteral("以下仪表的名称首尾有空格、用引号括起或含控制字符，已改用新名称:"),
+                loaded.unfit, ShownStoredName);
     if (loaded.notLoaded > 0)
         lines << QStringLiteral("配置文件中另有%1台仪表超出上限%2台，未载入!")
                      .arg(loaded.notLoaded)

@@ -19,6 +19,10 @@ bool SameMeterName(std::string_view a, std::string_view b);
 // exactly as it was written.
 bool IsStorableMeterName(std::string_view gbk);
 
+// The name without its control characters, and without the blanks and double quotes that
+// enclose it, as often as they do: a name IsStorableMeterName takes, or empty.
+std::string FitMeterName(std::string_view gbk);
+
 // The name followed by "_2", "_3" ..., cut so that the whole fits 63 bytes: the first one
 // that is not `taken`.
 std::string DistinctMeterName(std::string_view gbk,

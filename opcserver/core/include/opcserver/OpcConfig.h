@@ -26,11 +26,16 @@ struct MeterLoadReport {
     // GBK names as stored and as loaded: a meter whose name is an earlier meter's but for
     // letter case is kept under a name of its own (DistinctMeterName).
     std::vector<std::pair<std::string, std::string>> renamed;
+    // GBK names as stored and as loaded: a name that 添加仪表 would refuse is loaded as
+    // FitMeterName makes it (the section's name when nothing is left), and kept apart from
+    // the other names as above.
+    std::vector<std::pair<std::string, std::string>> unfit;
     int notLoaded = 0;  // meters that "nCount" names past kMaxMeters
 };
 
 // Appends a new record for every [Jly%d] section that "nCount" names, at most kMaxMeters;
-// "nChnl" is taken as at most 64, and an empty name as missing (the section's name).
+// "nChnl" is taken as at most 64, and an empty name as missing (the section's name). Every
+// loaded name is one AddMeter would take, and no two are the same but for letter case.
 MeterLoadReport LoadMeters(const std::string& path, CMeterTable* table);
 bool SaveMeterCount(const std::string& path, int count);
 bool SaveMeter(const std::string& path, int index, const _tagStationInfo& meter);
