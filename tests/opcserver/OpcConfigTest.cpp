@@ -144,6 +144,8 @@ TEST_F(OpcConfigTest, AddingRefusesBadNamesAndTwinsAndWhatIsAddedReadsBackEqual)
         {"trailing blank", 3, "FT101 ", AddResult::BadName},
         {"leading blank", 3, " ft101", AddResult::BadName},
         {"in quotes", 3, "\"FT101\"", AddResult::BadName},
+        {"two quote characters", 3, "\"\"", AddResult::BadName},
+        {"a DEL byte inside", 3, "F\x7FT1", AddResult::BadName},
         {"one tab", 3, "\t", AddResult::BadName},
         {"a tab inside", 3, "FT\t101", AddResult::BadName},
         {"name holding a dot", 4, "A.B", AddResult::Added},
@@ -161,7 +163,8 @@ TEST_F(OpcConfigTest, AddingRefusesBadNamesAndTwinsAndWhatIsAddedReadsBackEqual)
 }
 
 TEST_F(OpcConfigTest, DescriptionsReadBackEqual) {
-    const char* const descriptions[] = {" inlet ", "\ttab", "\"quoted\"", "\"", "plain", ""};
+    const char* const descriptions[] = {" inlet ", "Boiler ", "\ttab", "\"quoted\"",
+                                        "\"",      "plain",   ""};
     int address = 1;
     for (const char* description : descriptions) {
         const std::string name = "M" + std::to_string(address);
