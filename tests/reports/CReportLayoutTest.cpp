@@ -210,7 +210,8 @@ TEST(CReportLayout, PeriodReportsHoldEveryPeriodOnce) {
 // A local wall-clock time, turned into seconds in the zone of the case.
 struct Wall {
     int year, month, day, hour;
-    int64_t Seconds() const { return zones::LocalTime(year, month, day, hour); }
+    int minute = 0, second = 0;
+    int64_t Seconds() const { return zones::LocalTime(year, month, day, hour, minute, second); }
 };
 
 struct ClockChangeCase {
@@ -506,18 +507,12 @@ TEST(CReportLayout, TotalsOfAFileAreExact) {
     EXPECT_EQ(layout.CellText(3, 1), "18014398509481986");
 }
 
-// A local wall-clock time with seconds, turned into seconds in the zone in force.
-struct Stamp {
-    int year, month, day, hour, minute, second;
-    int64_t Seconds() const { return zones::LocalTime(year, month, day, hour, minute, second); }
-};
-
 struct StampCase {
     const char* name;
     const char* zone;
     int type;
     int settle;
-    Stamp first;            // the first record's stamp; the range runs from it to the last's
+    Wall first;             // the first record's stamp; the range runs from it to the last's
     const char* firstCell;  // where it shows: "row date column", or daily "month day"
     int records;
 };

@@ -148,18 +148,6 @@ ExactSum& CReportLayout::Cell(int row, int column) {
                    static_cast<size_t>(column - 1)];
 }
 
-bool CReportLayout::CellValue(int row, int column, ExactSum* value) const {
-    if (row < 0 || row >= RowCount() || column < 1 || column >= ColumnCount())
-        return false;
-    const ExactSum v = m_cells[static_cast<size_t>(row) * static_cast<size_t>(ColumnCount() - 1) +
-                               static_cast<size_t>(column - 1)];
-    if (v == kEmpty)
-        return false;
-    if (value)
-        *value = v;
-    return true;
-}
-
 std::string CReportLayout::CellText(int row, int column) const {
     if (column == 0)
         return row >= 0 && row < RowCount() ? m_rowTitles[static_cast<size_t>(row)] : std::string();

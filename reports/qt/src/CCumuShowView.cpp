@@ -18,7 +18,6 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <algorithm>
-#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -299,23 +298,36 @@ std::vector<int> CCumuShowView::ColumnNeeds(const CReportLayout& layout, bool sp
     if (spannedSums)
         for (int row : layout.SumRows())
             skipped[static_cast<size_t>(row)] = true;
-    for (int column = 1; column < layout.ColumnCount(); ++column) {
-        std::optional<std::pair<ExactSum, int>> largest;
-        std::optional<std::pair<ExactSum, int>> smallest;
-        for (int row = 0; row < layout.RowCount(); ++row) {
+    // Per value column the rows of its largest and smallest value, found row by row.
+    struct Extremes {
+        ExactSum largest = 0, smallest = 0;
+        int largestRow = -1, smallestRow = -1;
+    };
+    std::vector<Extremes> extremes(needs.size());
+    for (int row = 0; row < layout.RowCount(); ++row) {
+        if (skipped[static_cast<size_t>(row)])
+            continue;
+        for (int column = 1; column < layout.ColumnCount(); ++column) {
             ExactSum value = 0;
-            if (skipped[static_cast<size_t>(row)] || !layout.CellValue(row, column, &value))
+            if (!layout.CellValue(row, column, &value))
                 continue;
-            if (!largest || value > largest->first)
-                largest = {value, row};
-            if (!smallest || value < smallest->first)
-                smallest = {value, row};
+            Extremes& e = extremes[static_cast<size_t>(column)];
+            if (e.largestRow < 0 || value > e.largest) {
+                e.largest = value;
+                e.largestRow = row;
+            }
+            if (e.smallestRow < 0 || value < e.smallest) {
+                e.smallest = value;
+                e.smallestRow = row;
+            }
         }
-        for (const auto& found : {largest, smallest})
-            if (found)
-                needs[static_cast<size_t>(column)] =
-                    std::max(needs[static_cast<size_t>(column)],
-                             cellNeed(layout.CellText(found->second, column)));
+    }
+    for (int column = 1; column < layout.ColumnCount(); ++column) {
+        const Extremes& e = extremes[static_cast<size_t>(column)];
+        for (const int row : {e.largestRow, e.smallestRow})
+            if (row >= 0)
+                needs[static_cast<size_t>(column)] = std::max(
+                    needs[static_cast<size_t>(column)], cellNeed(layout.CellText(row, column)));
     }
     return needs;
 }

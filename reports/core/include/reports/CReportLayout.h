@@ -75,7 +75,18 @@ class CReportLayout {
     // or a value divided by 10^decimals, printed with the decimals (at most 9 of them).
     std::string CellText(int row, int column) const;
     // The raw value of a cell (total x 10^decimals, or a sum of them); false for an empty cell.
-    bool CellValue(int row, int column, ExactSum* value) const;
+    bool CellValue(int row, int column, ExactSum* value) const {
+        if (row < 0 || row >= RowCount() || column < 1 || column >= ColumnCount())
+            return false;
+        const ExactSum v =
+            m_cells[static_cast<size_t>(row) * static_cast<size_t>(ColumnCount() - 1) +
+                    static_cast<size_t>(column - 1)];
+        if (v == kEmpty)
+            return false;
+        if (value)
+            *value = v;
+        return true;
+    }
     // The sum rows, one per channel block.
     const std::vector<int>& SumRows() const { return m_sumRows; }
     // Pages of the printout when a page holds rowsPerPage rows (at least one page).
