@@ -208,11 +208,11 @@ void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& r
     AddRow(std::string());
 }
 
-// The formula's place of a record read at t. Daily: the day whose next midnight (settlement at
-// 0) or the one after (any other hour) the record's period holds, the period starting at t.
-// Otherwise the boundary at or before t's wall-clock time ends the record's period; boundaries
-// lie at the settlement hour and every period after it, and the one at the settlement hour ends
-// the row of the day before, in its last column.
+// The formula's place of a record read at t. Daily: t is the record's stamp, the record covers
+// a day from it, and its day is the one before the first midnight it covers (settlement at 0)
+// or two before (any other settlement hour). Otherwise the boundary at or before t's wall-clock
+// time ends the record's period; boundaries lie at the settlement hour and every period after it,
+// and the one at the settlement hour ends the row of the day before, in its last column.
 CReportLayout::Slot CReportLayout::SlotAt(int64_t t) const {
     const struct tm tm = LocalTm(t);
     const int64_t wall = int64_t{tm.tm_hour} * kHour + tm.tm_min * 60 + tm.tm_sec;
@@ -233,11 +233,11 @@ CReportLayout::Slot CReportLayout::NextSlot(Slot slot) const {
     return {slot.day, slot.column + 1};
 }
 
-// The records of the range, each read at a time of the range: those whose periods hold one,
-// or for the daily report those stamped in it (the record holding the start of a day's range
-// is the total of a day before it). The formula reads the record holding the range start at the
-// start, and every later one as far into its period; hourly records keep to their wall-clock
-// hours, the others follow each other.
+// The records of the range, each read at a time of the range: those whose periods hold one; for
+// the daily report those stamped in it, since a record holding a start between two stamps is
+// the total of a day wholly before that start. The formula reads the record holding the range
+// start at the start, and every later one as far into its period; hourly records keep to their
+// wall-clock hours, the others follow each other.
 CReportLayout::BlockPlan CReportLayout::Plan(int64_t start, int64_t end, int64_t origin) const {
     BlockPlan plan;
     const bool daily = m_kind == Kind::Daily;

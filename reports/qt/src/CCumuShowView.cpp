@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 #include <utility>
 
@@ -258,6 +259,40 @@ bool CCumuShowView::ExportWorkbook(const QString& path) {
     return true;
 }
 
+namespace {
+
+// Per value column the rows of its largest and its smallest value (-1 for none), found row by
+// row; the sums that reach over their rows are left out.
+std::vector<std::array<int, 2>> ExtremeRows(const CReportLayout& layout, bool spannedSums) {
+    std::vector<bool> skipped(static_cast<size_t>(layout.RowCount()), false);
+    if (spannedSums)
+        for (int row : layout.SumRows())
+            skipped[static_cast<size_t>(row)] = true;
+    std::vector<std::array<int, 2>> rows(static_cast<size_t>(layout.ColumnCount()), {-1, -1});
+    std::vector<std::array<ExactSum, 2>> values(rows.size());
+    for (int row = 0; row < layout.RowCount(); ++row) {
+        if (skipped[static_cast<size_t>(row)])
+            continue;
+        for (size_t column = 1; column < rows.size(); ++column) {
+            ExactSum value = 0;
+            if (!layout.CellValue(row, static_cast<int>(column), &value))
+                continue;
+            auto& [largest, smallest] = rows[column];
+            if (largest < 0 || value > values[column][0]) {
+                largest = row;
+                values[column][0] = value;
+            }
+            if (smallest < 0 || value < values[column][1]) {
+                smallest = row;
+                values[column][1] = value;
+            }
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
 // A sum of the period reports reaches over the empty cells of its row.
 void CCumuShowView::ShowLayout(const CReportLayout* layout) {
     m_table->clearSpans();
@@ -275,8 +310,7 @@ void CCumuShowView::ShowLayout(const CReportLayout* layout) {
 
 // The width each column needs for its title and its widest cell in the table's font. The
 // first column's titles repeat from block to block, so each is measured once; a value column's
-// widest text is that of its largest or its smallest value; a sum that reaches over the empty
-// cells of its row needs no room of its own.
+// widest text is that of its largest or its smallest value.
 std::vector<int> CCumuShowView::ColumnNeeds(const CReportLayout& layout, bool spannedSums) const {
     QStyle* style = m_table->style();
     const int cellMargin =
@@ -294,41 +328,12 @@ std::vector<int> CCumuShowView::ColumnNeeds(const CReportLayout& layout, bool sp
     for (int row = 0; row < layout.RowCount(); ++row)
         if (std::string title = layout.CellText(row, 0); rowTitles.insert(title).second)
             needs[0] = std::max(needs[0], cellNeed(title));
-    std::vector<bool> skipped(static_cast<size_t>(layout.RowCount()), false);
-    if (spannedSums)
-        for (int row : layout.SumRows())
-            skipped[static_cast<size_t>(row)] = true;
-    // Per value column the rows of its largest and smallest value, found row by row.
-    struct Extremes {
-        ExactSum largest = 0, smallest = 0;
-        int largestRow = -1, smallestRow = -1;
-    };
-    std::vector<Extremes> extremes(needs.size());
-    for (int row = 0; row < layout.RowCount(); ++row) {
-        if (skipped[static_cast<size_t>(row)])
-            continue;
-        for (int column = 1; column < layout.ColumnCount(); ++column) {
-            ExactSum value = 0;
-            if (!layout.CellValue(row, column, &value))
-                continue;
-            Extremes& e = extremes[static_cast<size_t>(column)];
-            if (e.largestRow < 0 || value > e.largest) {
-                e.largest = value;
-                e.largestRow = row;
-            }
-            if (e.smallestRow < 0 || value < e.smallest) {
-                e.smallest = value;
-                e.smallestRow = row;
-            }
-        }
-    }
-    for (int column = 1; column < layout.ColumnCount(); ++column) {
-        const Extremes& e = extremes[static_cast<size_t>(column)];
-        for (const int row : {e.largestRow, e.smallestRow})
+    const std::vector<std::array<int, 2>> extremes = ExtremeRows(layout, spannedSums);
+    for (int column = 1; column < layout.ColumnCount(); ++column)
+        for (const int row : extremes[static_cast<size_t>(column)])
             if (row >= 0)
                 needs[static_cast<size_t>(column)] = std::max(
                     needs[static_cast<size_t>(column)], cellNeed(layout.CellText(row, column)));
-    }
     return needs;
 }
 
