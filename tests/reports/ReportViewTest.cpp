@@ -122,7 +122,8 @@ TEST_F(ReportFixture, AFileThatIsNoReportOrClaimsMoreThanItStoresDoesNotOpen) {
 }
 
 // A daily report of March and April 2024 in Berlin: its records are 86400 s apart, so from
-// 31 March on their stamps read 01:00; every day shows its own record, once.
+// 31 March on their stamps read 01:00; every day shows its own record, once, and the first
+// record, the total of 29 February, shows under that day.
 TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
     CZoneScope zone(zones::kBerlin);
     mkfixture::ReportSpec spec;
@@ -134,17 +135,21 @@ TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
     ASSERT_NE(view, nullptr);
     view->OnStatistics();
     QAbstractItemModel* model = view->Table()->model();
-    ASSERT_EQ(model->columnCount(), 1 + 3);
-    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "2024-04");
-    uint32_t record = 1;  // record 0 ends 29 February
-    for (int column = 1; column <= 2; ++column) {
-        for (int day = 1; day <= (column == 1 ? 31 : 30); ++day, ++record)
+    ASSERT_EQ(model->columnCount(), 1 + 4);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "2024-02");
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "2024-04");
+    EXPECT_EQ(model->index(29, 1).data().toString().toStdString(),
+              ScaledText(mkfixture::ReportTotal(0, 0), 2));
+    EXPECT_EQ(model->index(28, 1).data().toString(), "");
+    uint32_t record = 1;
+    for (int column = 2; column <= 3; ++column) {
+        for (int day = 1; day <= (column == 2 ? 31 : 30); ++day, ++record)
             EXPECT_EQ(model->index(day, column).data().toString().toStdString(),
                       ScaledText(mkfixture::ReportTotal(0, record), 2))
                 << "column " << column << " day " << day;
     }
-    EXPECT_EQ(model->index(31, 2).data().toString(), "");
-    EXPECT_EQ(model->index(1, 3).data().toString(), "");
+    EXPECT_EQ(model->index(31, 3).data().toString(), "");
+    EXPECT_EQ(model->index(1, 4).data().toString(), "");
 }
 
 // Every cell and title of the table fits its column in the table's font: a month's sum is
@@ -394,10 +399,10 @@ TEST_F(ReportFixture, DailyExportFollowsTheNewMonthColumns) {
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* model = view->Table()->model();
     EXPECT_EQ(model->columnCount(), 1 + 3);  // 2026-01 to 2026-03
-    view->StartDate()->setDate(QDate(2026, 2, 1));
+    view->StartDate()->setDate(QDate(2026, 2, 2));
     view->StartTime()->setTime(QTime(8, 0));
     view->OnStatistics();
-    ASSERT_EQ(model->columnCount(), 1 + 2);
+    ASSERT_EQ(model->columnCount(), 1 + 2);  // from 1 February, the day 08:00 on the 2nd ends
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "2026-02");
     ExportTwice(view);
 }

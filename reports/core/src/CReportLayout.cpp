@@ -60,13 +60,6 @@ int Wrap24(int hour) {
     return ((hour % 24) + 24) % 24;
 }
 
-int64_t AddSaturating(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? INT64_MAX : INT64_MIN + 1;
-    return std::max(sum, INT64_MIN + 1);
-}
-
 }  // namespace
 
 CReportLayout::CReportLayout(int type, int settleHour, int decimals, ReportTexts texts)
@@ -123,11 +116,9 @@ void CReportLayout::SetPeriodTitles() {
     }
 }
 
-void CReportLayout::SetMonthTitles(int64_t start, int64_t end) {
+void CReportLayout::SetMonthTitles(int firstMonth, int lastMonth) {
     m_titles = {std::string()};
-    const int first = MonthIndex(LocalTm(start));
-    const int last = MonthIndex(LocalTm(end));
-    for (int m = first; m <= last; ++m) {
+    for (int m = firstMonth; m <= lastMonth; ++m) {
         char title[32];
         std::snprintf(title, sizeof title, "%d-%02d", m / 12, m % 12 + 1);
         m_titles.push_back(title);
@@ -152,27 +143,15 @@ void CReportLayout::AddRow(std::string title) {
     m_cells.resize(m_cells.size() + static_cast<size_t>(ColumnCount() - 1), kEmpty);
 }
 
-int64_t& CReportLayout::Cell(int row, int column) {
+ExactSum& CReportLayout::Cell(int row, int column) {
     return m_cells[static_cast<size_t>(row) * static_cast<size_t>(ColumnCount() - 1) +
                    static_cast<size_t>(column - 1)];
-}
-
-bool CReportLayout::CellValue(int row, int column, int64_t* value) const {
-    if (row < 0 || row >= RowCount() || column < 1 || column >= ColumnCount())
-        return false;
-    const int64_t v = m_cells[static_cast<size_t>(row) * static_cast<size_t>(ColumnCount() - 1) +
-                              static_cast<size_t>(column - 1)];
-    if (v == kEmpty)
-        return false;
-    if (value)
-        *value = v;
-    return true;
 }
 
 std::string CReportLayout::CellText(int row, int column) const {
     if (column == 0)
         return row >= 0 && row < RowCount() ? m_rowTitles[static_cast<size_t>(row)] : std::string();
-    int64_t v = 0;
+    ExactSum v = 0;
     return CellValue(row, column, &v) ? ScaledText(v, m_decimals) : std::string();
 }
 
@@ -185,9 +164,9 @@ void CReportLayout::Build(int channels, int64_t start, int64_t end, const Totals
     m_rowTitles.clear();
     m_sumRows.clear();
     m_cells.clear();
-    if (m_kind == Kind::Daily)
-        SetMonthTitles(start, end);
     const BlockPlan plan = Plan(start, end, totals.origin);
+    if (m_kind == Kind::Daily)
+        SetMonthTitles(plan.firstMonth, plan.lastMonth);
     m_rowTitles.reserve(static_cast<size_t>(channels) * (plan.rows.size() + 3));
     m_cells.reserve(m_rowTitles.capacity() * static_cast<size_t>(ColumnCount() - 1));
     for (int ch = 0; ch < channels; ++ch)
@@ -198,9 +177,7 @@ namespace {
 
 int64_t ReadCell(const CReportLayout::TotalReader& read, int ch, int64_t t) {
     int64_t total = 0;
-    if (!read || !read(ch, t, &total))
-        return 0;
-    return std::max(total, INT64_MIN + 1);
+    return read && read(ch, t, &total) ? total : 0;
 }
 
 }  // namespace
@@ -212,13 +189,12 @@ void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& r
     const int first = RowCount();
     for (const std::string& title : plan.rows)
         AddRow(title);
-    std::vector<int64_t> sums(static_cast<size_t>(ColumnCount()), 0);
+    std::vector<ExactSum> sums(static_cast<size_t>(ColumnCount()), 0);
     for (const PlannedCell& planned : plan.cells) {
         const int64_t value = ReadCell(read, ch, planned.t);
-        int64_t& cell = Cell(first + planned.row, planned.column);
-        cell = cell == kEmpty ? value : AddSaturating(cell, value);
-        const size_t into = m_kind == Kind::Daily ? static_cast<size_t>(planned.column) : 1;
-        sums[into] = AddSaturating(sums[into], value);
+        ExactSum& cell = Cell(first + planned.row, planned.column);
+        cell = cell == kEmpty ? value : cell + value;
+        sums[m_kind == Kind::Daily ? static_cast<size_t>(planned.column) : 1] += value;
     }
     AddRow(m_texts.sum);
     const int sumRow = RowCount() - 1;
@@ -232,25 +208,36 @@ void CReportLayout::AddBlock(int ch, const BlockPlan& plan, const TotalReader& r
     AddRow(std::string());
 }
 
-// The boundary nearest the stamp's wall-clock time (the earlier one at a tie) ends the record's
-// period. Boundaries lie at the settlement hour and every period after it; the one at the
-// settlement hour ends the row of the day before, in its last column.
-CReportLayout::Slot CReportLayout::SlotOf(int64_t t) const {
+// The formula's place of a record read at t. Daily: t is the record's stamp, the record covers
+// a day from it, and its day is the one before the first midnight it covers (settlement at 0)
+// or two before (any other settlement hour). Otherwise the boundary at or before t's wall-clock
+// time ends the record's period; boundaries lie at the settlement hour and every period after it,
+// and the one at the settlement hour ends the row of the day before, in its last column.
+CReportLayout::Slot CReportLayout::SlotAt(int64_t t) const {
     const struct tm tm = LocalTm(t);
-    const int64_t period = PeriodSeconds();
     const int64_t wall = int64_t{tm.tm_hour} * kHour + tm.tm_min * 60 + tm.tm_sec;
+    if (m_kind == Kind::Daily)
+        return {CivilDay(tm) - (wall == 0 ? 1 : 0) - (m_settle != 0 ? 1 : 0), 0};
+    const int64_t period = PeriodSeconds();
     const int64_t settle = int64_t{m_settle} * kHour;
     const int64_t day = CivilDay(tm) - (wall < settle ? 1 : 0);
-    const int64_t sinceSettle = ((wall - settle) % kDay + kDay) % kDay;
-    const int column = static_cast<int>((2 * sinceSettle + period - 1) / (2 * period));
+    const int column = static_cast<int>(((wall - settle) % kDay + kDay) % kDay / period);
     if (column == 0)
         return {day - 1, static_cast<int>(kDay / period)};
     return {day, column};
 }
 
-// The records whose periods hold a time of the range, each read at such a time. Settlement
-// days follow each other: a record comes a period after the one before it and a clock change
-// sets the wall clock back by one hour, so a record's place never lies before the last one.
+CReportLayout::Slot CReportLayout::NextSlot(Slot slot) const {
+    if (m_kind == Kind::Daily || slot.column == kDay / PeriodSeconds())
+        return {slot.day + 1, 1};
+    return {slot.day, slot.column + 1};
+}
+
+// The records of the range, each read at a time of the range: those whose periods hold one; for
+// the daily report those stamped in it, since a record holding a start between two stamps is
+// the total of a day wholly before that start. The formula reads the record holding the range
+// start at the start, and every later one as far into its period; hourly records keep to their
+// wall-clock hours, the others follow each other.
 CReportLayout::BlockPlan CReportLayout::Plan(int64_t start, int64_t end, int64_t origin) const {
     BlockPlan plan;
     const bool daily = m_kind == Kind::Daily;
@@ -258,21 +245,26 @@ CReportLayout::BlockPlan CReportLayout::Plan(int64_t start, int64_t end, int64_t
         for (int u = 1; u <= kDayRows; ++u)
             plan.rows.push_back(std::to_string(u));
         plan.rows.emplace_back();
+        plan.firstMonth = MonthIndex(LocalTm(start));
+        plan.lastMonth = MonthIndex(LocalTm(end));
     }
-    const struct tm first = LocalTm(start);
-    const int64_t firstDay = CivilDay(first);
-    const int firstMonth = MonthIndex(first);
     const int64_t period = PeriodSeconds();
+    const int64_t firstRecord =
+        daily ? CeilDiv(start - origin, period) : FloorDiv(start - origin, period);
+    const int64_t offset = daily ? 0 : start - (origin + firstRecord * period);
     int64_t rowDay = INT64_MIN;
-    for (int64_t k = FloorDiv(start - origin, period); k <= FloorDiv(end - origin, period); ++k) {
+    Slot slot{};
+    for (int64_t k = firstRecord; k <= FloorDiv(end - origin, period); ++k) {
         const int64_t stamp = origin + k * period;
-        const Slot slot = SlotOf(stamp);
+        slot = k == firstRecord || m_kind == Kind::Hourly ? SlotAt(stamp + offset) : NextSlot(slot);
         const int64_t t = std::max(stamp, start);
         if (daily) {
             const std::chrono::year_month_day date = CivilDate(slot.day);
-            const int column = MonthIndex(date) - firstMonth + 1;
-            if (slot.day >= firstDay && column < ColumnCount())
-                plan.cells.push_back({static_cast<int>(unsigned{date.day()}) - 1, column, t});
+            if (k == firstRecord)
+                plan.firstMonth = std::min(plan.firstMonth, MonthIndex(date));
+            plan.lastMonth = std::max(plan.lastMonth, MonthIndex(date));
+            plan.cells.push_back({static_cast<int>(unsigned{date.day()}) - 1,
+                                  MonthIndex(date) - plan.firstMonth + 1, t});
             continue;
         }
         if (slot.day != rowDay) {

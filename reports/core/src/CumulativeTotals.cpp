@@ -22,17 +22,25 @@ int TotalDecimals(std::string_view model, bool extendedModel) {
     return 1;
 }
 
+std::string DecimalDigits(unsigned __int128 magnitude) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return digits;
+}
+
 }  // namespace
 
 // The digits of the magnitude with the point set d places from the right; more than nine
 // decimals are rounded to nine (half away from zero).
-std::string ScaledText(int64_t value, int decimals) {
-    if (decimals <= 0)
-        return std::to_string(value);
+std::string ScaledText(ExactSum value, int decimals) {
     // The magnitude as unsigned, so the most negative value has one too.
-    const uint64_t magnitude =
-        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string digits = std::to_string(magnitude);
+    const auto bits = static_cast<unsigned __int128>(value);
+    std::string digits = DecimalDigits(value < 0 ? 0 - bits : bits);
+    if (decimals <= 0)
+        return (value < 0 ? "-" : "") + digits;
     const size_t places = static_cast<size_t>(decimals);
     if (digits.size() <= places)
         digits.insert(0, places + 1 - digits.size(), '0');

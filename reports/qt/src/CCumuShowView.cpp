@@ -18,7 +18,8 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <unordered_set>
 #include <utility>
 
 #include "CKroApp.h"
@@ -258,61 +259,82 @@ bool CCumuShowView::ExportWorkbook(const QString& path) {
     return true;
 }
 
+namespace {
+
+// Per value column the rows of its largest and its smallest value (-1 for none), found row by
+// row; the sums that reach over their rows are left out.
+std::vector<std::array<int, 2>> ExtremeRows(const CReportLayout& layout, bool spannedSums) {
+    std::vector<bool> skipped(static_cast<size_t>(layout.RowCount()), false);
+    if (spannedSums)
+        for (int row : layout.SumRows())
+            skipped[static_cast<size_t>(row)] = true;
+    std::vector<std::array<int, 2>> rows(static_cast<size_t>(layout.ColumnCount()), {-1, -1});
+    std::vector<std::array<ExactSum, 2>> values(rows.size());
+    for (int row = 0; row < layout.RowCount(); ++row) {
+        if (skipped[static_cast<size_t>(row)])
+            continue;
+        for (size_t column = 1; column < rows.size(); ++column) {
+            ExactSum value = 0;
+            if (!layout.CellValue(row, static_cast<int>(column), &value))
+                continue;
+            auto& [largest, smallest] = rows[column];
+            if (largest < 0 || value > values[column][0]) {
+                largest = row;
+                values[column][0] = value;
+            }
+            if (smallest < 0 || value < values[column][1]) {
+                smallest = row;
+                values[column][1] = value;
+            }
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
 // A sum of the period reports reaches over the empty cells of its row.
 void CCumuShowView::ShowLayout(const CReportLayout* layout) {
     m_table->clearSpans();
     m_model.SetLayout(layout);
     const bool spannedSums =
         layout->GetKind() != CReportLayout::Kind::Daily && layout->ColumnCount() > 2;
+    const std::vector<int> needs = ColumnNeeds(*layout, spannedSums);
     for (int c = 0; c < layout->ColumnCount(); ++c)
-        m_table->setColumnWidth(
-            c, std::max(layout->ColumnWidth(c), ColumnNeed(*layout, c, spannedSums)));
+        m_table->setColumnWidth(c, std::max(layout->ColumnWidth(c), needs[static_cast<size_t>(c)]));
     if (spannedSums) {
         for (int row : layout->SumRows())
             m_table->setSpan(row, 1, 1, layout->ColumnCount() - 1);
     }
 }
 
-// The width a column needs for its title and its widest cell in the table's font. A value
-// column's widest text is that of its largest or its smallest value; a sum that reaches over
-// the empty cells of its row needs no room of its own.
-int CCumuShowView::ColumnNeed(const CReportLayout& layout, int column, bool spannedSums) const {
+// The width each column needs for its title and its widest cell in the table's font. The
+// first column's titles repeat from block to block, so each is measured once; a value column's
+// widest text is that of its largest or its smallest value.
+std::vector<int> CCumuShowView::ColumnNeeds(const CReportLayout& layout, bool spannedSums) const {
     QStyle* style = m_table->style();
     const int cellMargin =
-        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1);
+        2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + kCellSlack;
     const int headerMargin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_table);
     const QFontMetrics cells(m_table->font());
     const QFontMetrics header(m_table->horizontalHeader()->font());
-    int need = header.horizontalAdvance(
-                   QString::fromStdString(layout.Titles()[static_cast<size_t>(column)])) +
-               headerMargin;
-    std::vector<int> rows;
-    if (column == 0) {
-        for (int row = 0; row < layout.RowCount(); ++row)
-            rows.push_back(row);
-    } else {
-        std::optional<std::pair<int64_t, int>> largest;
-        std::optional<std::pair<int64_t, int>> smallest;
-        const std::vector<int>& sums = layout.SumRows();
-        for (int row = 0; row < layout.RowCount(); ++row) {
-            int64_t value = 0;
-            if (!layout.CellValue(row, column, &value) ||
-                (spannedSums && std::find(sums.begin(), sums.end(), row) != sums.end()))
-                continue;
-            if (!largest || value > largest->first)
-                largest = {value, row};
-            if (!smallest || value < smallest->first)
-                smallest = {value, row};
-        }
-        for (const auto& found : {largest, smallest})
-            if (found)
-                rows.push_back(found->second);
-    }
-    for (int row : rows)
-        need = std::max(
-            need, cells.horizontalAdvance(QString::fromStdString(layout.CellText(row, column))) +
-                      cellMargin + kCellSlack);
-    return need;
+    auto cellNeed = [&](const std::string& text) {
+        return cells.horizontalAdvance(QString::fromStdString(text)) + cellMargin;
+    };
+    std::vector<int> needs;
+    for (const std::string& title : layout.Titles())
+        needs.push_back(header.horizontalAdvance(QString::fromStdString(title)) + headerMargin);
+    std::unordered_set<std::string> rowTitles;
+    for (int row = 0; row < layout.RowCount(); ++row)
+        if (std::string title = layout.CellText(row, 0); rowTitles.insert(title).second)
+            needs[0] = std::max(needs[0], cellNeed(title));
+    const std::vector<std::array<int, 2>> extremes = ExtremeRows(layout, spannedSums);
+    for (int column = 1; column < layout.ColumnCount(); ++column)
+        for (const int row : extremes[static_cast<size_t>(column)])
+            if (row >= 0)
+                needs[static_cast<size_t>(column)] = std::max(
+                    needs[static_cast<size_t>(column)], cellNeed(layout.CellText(row, column)));
+    return needs;
 }
 
 void CCumuShowView::resizeEvent(QResizeEvent* event) {

@@ -4,18 +4,25 @@
 // The report view shows it, exports it and prints it; it computes everything once per range.
 //
 // A record of a report file is stamped at the end of its period. The table takes every record
-// whose period holds a time of the range, once, and puts it where the period boundary nearest
-// its stamp's wall-clock time says: a row per settlement day (from s:00 to s:00 the next day,
-// dated by the day it starts on) with a column per period counted from the settlement hour,
-// or, for the daily report, a column per calendar month and a row per day of the month (the
-// days from the range start's day on). Boundaries are wall-clock times of the local calendar,
-// so a record that a clock change moves by an hour keeps its place; two records of one place
-// (the repeated hour of an autumn change) share its cell, which holds their sum. Sums add the
-// cells shown.
+// whose period holds a time of the range (daily: every record stamped in the range), once: a row
+// per settlement day (from s:00 to s:00 the next day, dated by the day it starts on) with a column
+// per period counted from the settlement hour, or, for the daily report, a column per calendar
+// month and a row per day of the month. The first record of the range goes where the report's
+// formula puts it: under the period boundary at or before the time the formula reads it at (its
+// stamp, plus the offset of the range start into its record when the range starts inside one), a
+// daily record under the day whose next midnight (settlement at 0) or the one after (any other
+// settlement hour) it holds. Without a clock change every later record follows from the same
+// formula. Across one, an hourly record stays under its own wall-clock hour (the skipped hour's
+// cell stays empty; the repeated hour's two records share its cell, which holds their sum); a
+// record of eight hours or more takes the period after the one before it, settlement days following
+// each other through the calendar, so no period is left empty or filled twice. Sums add the
+// cells shown, exactly.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "reports/CumulativeTotals.h"
 
 class CQFile;
 
@@ -67,20 +74,32 @@ class CReportLayout {
     // Column 0 is the row's title (channel, date, day number, sum); the other cells are empty
     // or a value divided by 10^decimals, printed with the decimals (at most 9 of them).
     std::string CellText(int row, int column) const;
-    // The raw value of a cell (total x 10^decimals); false for an empty cell.
-    bool CellValue(int row, int column, int64_t* value) const;
+    // The raw value of a cell (total x 10^decimals, or a sum of them); false for an empty cell.
+    bool CellValue(int row, int column, ExactSum* value) const {
+        if (row < 0 || row >= RowCount() || column < 1 || column >= ColumnCount())
+            return false;
+        const ExactSum v =
+            m_cells[static_cast<size_t>(row) * static_cast<size_t>(ColumnCount() - 1) +
+                    static_cast<size_t>(column - 1)];
+        if (v == kEmpty)
+            return false;
+        if (value)
+            *value = v;
+        return true;
+    }
     // The sum rows, one per channel block.
     const std::vector<int>& SumRows() const { return m_sumRows; }
     // Pages of the printout when a page holds rowsPerPage rows (at least one page).
     int PageCount(int rowsPerPage) const;
 
   private:
-    static constexpr int64_t kEmpty = INT64_MIN;
+    // No sum of 64-bit totals comes near it.
+    static constexpr ExactSum kEmpty = -(ExactSum{1} << 126);
 
     void SetPeriodTitles();
-    void SetMonthTitles(int64_t start, int64_t end);
+    void SetMonthTitles(int firstMonth, int lastMonth);
     void AddRow(std::string title);
-    int64_t& Cell(int row, int column);
+    ExactSum& Cell(int row, int column);
     // What every channel's block holds between its title row and its sum row: the row titles
     // and the cells with a time inside the record of each; the same for every channel, so
     // planned once. A cell planned twice holds the sum of its records.
@@ -92,16 +111,19 @@ class CReportLayout {
     struct BlockPlan {
         std::vector<std::string> rows;
         std::vector<PlannedCell> cells;
+        int firstMonth = 0;  // daily: the months of the first and last columns, from year 0
+        int lastMonth = 0;
     };
     // The settlement day (days since 1970-01-01 of its calendar date) and the column of a
-    // record stamped at t.
+    // record; the daily report's column is that of the day's month.
     struct Slot {
         int64_t day;
         int column;
     };
     BlockPlan Plan(int64_t start, int64_t end, int64_t origin) const;
     void AddBlock(int ch, const BlockPlan& plan, const TotalReader& read);
-    Slot SlotOf(int64_t t) const;
+    Slot SlotAt(int64_t t) const;
+    Slot NextSlot(Slot slot) const;
 
     Kind m_kind;
     int m_settle;
@@ -110,5 +132,5 @@ class CReportLayout {
     std::vector<std::string> m_titles;
     std::vector<std::string> m_rowTitles;
     std::vector<int> m_sumRows;
-    std::vector<int64_t> m_cells;  // RowCount() x (ColumnCount() - 1); kEmpty for no value
+    std::vector<ExactSum> m_cells;  // RowCount() x (ColumnCount() - 1); kEmpty for no value
 };

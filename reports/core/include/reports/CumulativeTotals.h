@@ -7,9 +7,12 @@
 
 class CQFile;
 
+// A sum of 64-bit totals, exact for any number of them a file can hold.
+using ExactSum = __int128;
+
 // value / 10^decimals printed with that many decimals, at most 9 (rounded), in integer
-// arithmetic: exact for every 64-bit value and any number of decimals.
-std::string ScaledText(int64_t value, int decimals);
+// arithmetic: exact for every sum of totals and any number of decimals.
+std::string ScaledText(ExactSum value, int decimals);
 
 // The text of an accumulated total for a file of the model code: whole for models outside the
 // 'K' family and for "RZK77U3"; hundredths for the other 'K' models whose seventh character is

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "CFrameView.h"
 #include "reports/CReportLayout.h"
@@ -64,7 +65,7 @@ class CCumuShowView : public QWidget, public CFrameView {
 
   private:
     void ShowLayout(const CReportLayout* layout);
-    int ColumnNeed(const CReportLayout& layout, int column, bool spannedSums) const;
+    std::vector<int> ColumnNeeds(const CReportLayout& layout, bool spannedSums) const;
     void SetPickers(int64_t start, int64_t end);
     void OnPrint(bool preview);
     // The table rows a printed page of the printer holds.
