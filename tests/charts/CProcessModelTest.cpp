@@ -119,20 +119,53 @@ TEST_F(ProcessFixture, PressesInsideThePlotMoveTheCursorAndTheBoxStaysInside) {
     EXPECT_FLOAT_EQ(r.f, 91.0f);
 }
 
-// One record a second, more than two to a column: a press puts the cursor on its own column,
-// whatever fraction of a column the record times leave.
+// A press puts the cursor line on the pressed column, whether records are more than two to a
+// column (whatever fraction of a column their times leave) or eleven columns to a record; the
+// read-out is the record that column shows.
 TEST(CProcessModelCursor, APressPutsTheCursorOnThePressedColumn) {
-    FakeSource file(1, 2501, 1, kStart);
+    struct Case {
+        const char* name;
+        int records;
+        int interval;
+        int wp;
+    } const cases[] = {
+        {"a record a second, more than two to a column", 2501, 1, 600},
+        {"100 records at 10 s, about eleven columns to a record", 100, 10, 1086},
+    };
+    for (const Case& c : cases) {
+        FakeSource file(1, c.records, c.interval, kStart);
+        CProcessModel model;
+        model.SetTimeRange(kStart, file.GetEndTime());
+        model.SetFile(&file);
+        const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, c.wp + 111, 621});
+        ASSERT_EQ(g.wp, c.wp) << c.name;
+        int elsewhere = 0;
+        for (int x = 0; x < g.wp; ++x) {
+            ASSERT_TRUE(model.PressAt(g.x0 + x, g.y0 - 10, g));
+            elsewhere += model.CursorColumn(g) == g.x0 + x ? 0 : 1;
+        }
+        EXPECT_EQ(elsewhere, 0) << c.name << ": columns whose cursor stands elsewhere";
+    }
+}
+
+// After the plot changes its width, the cursor stands on the first column that shows its
+// record, never on one that shows the record before.
+TEST(CProcessModelCursor, AfterAResizeTheCursorStandsWhereItsRecordBegins) {
+    FakeSource file(1, 100, 10, kStart);
     CProcessModel model;
     model.SetTimeRange(kStart, file.GetEndTime());
     model.SetFile(&file);
-    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});  // Wp 600
+    const ProcessGeometry wide = CProcessModel::ScreenGeometry({1, 1, 1197, 621});
+    const ProcessGeometry narrow = CProcessModel::ScreenGeometry({1, 1, 811, 621});
     int elsewhere = 0;
-    for (int x = 0; x < g.wp; ++x) {
-        ASSERT_TRUE(model.PressAt(g.x0 + x, g.y0 - 10, g));
-        elsewhere += model.CursorColumn(g) == g.x0 + x ? 0 : 1;
+    for (int x = 0; x < wide.wp; ++x) {
+        ASSERT_TRUE(model.PressAt(wide.x0 + x, wide.y0 - 10, wide));
+        const int column = *model.CursorColumn(narrow) - narrow.x0;
+        const bool first =
+            column == 0 || model.PixelToTime(column - 1, narrow.wp) < model.CursorTime();
+        elsewhere += model.PixelToTime(column, narrow.wp) == model.CursorTime() && first ? 0 : 1;
     }
-    EXPECT_EQ(elsewhere, 0) << "columns whose cursor stands elsewhere";
+    EXPECT_EQ(elsewhere, 0) << "cursors away from where their record begins";
 }
 
 // F ranges near the float limits: the scaling overflows no single-precision product, and

@@ -248,19 +248,32 @@ std::vector<ChartPoint> CProcessModel::FCurve(const ProcessGeometry& g) const {
 bool CProcessModel::PressAt(int x, int y, const ProcessGeometry& g) {
     if (!g.Drawable() || !g.Plot().Contains(x, y))
         return false;
-    x = std::clamp(x, g.x0, g.x0 + g.wp - 1);
-    m_cursorTime = PixelToTime(x - g.x0, g.wp);
+    m_cursorColumn = std::clamp(x, g.x0, g.x0 + g.wp - 1) - g.x0;
+    m_cursorWidth = g.wp;
+    m_cursorTime = PixelToTime(m_cursorColumn, g.wp);
     return true;
+}
+
+int CProcessModel::FirstColumnShowing(int64_t t, int wp) const {
+    // PixelToTime rises with the column: the first column at or after t, by halving.
+    int lo = 0;
+    int hi = wp - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (PixelToTime(mid, wp) < t)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return PixelToTime(lo, wp) > t && lo > 0 ? lo - 1 : lo;
 }
 
 std::optional<int> CProcessModel::CursorColumn(const ProcessGeometry& g) const {
     if (!m_file || !g.Drawable() || m_cursorTime == 0 || m_cursorTime < m_start ||
         m_cursorTime > m_end)
         return std::nullopt;
-    const int x = g.x0 + TimeToPixel(m_cursorTime, g.wp);
-    if (x < g.x0 || x > g.x0 + g.wp)
-        return std::nullopt;
-    return x;
+    const bool pressed = g.wp == m_cursorWidth && PixelToTime(m_cursorColumn, g.wp) == m_cursorTime;
+    return g.x0 + (pressed ? m_cursorColumn : FirstColumnShowing(m_cursorTime, g.wp));
 }
 
 ProcessReadout CProcessModel::Readout(int x, const ProcessGeometry& g) const {
