@@ -44,6 +44,7 @@ struct ProcessText {
     ChartRect rect;
     std::string text;
     Align align = Right;
+    bool number = false;  // an axis number: the numbers share a face small enough for each rect
 };
 
 struct ProcessAxes {
