@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "FakeSource.h"
 #include "charts/CProcessModel.h"
@@ -119,20 +121,53 @@ TEST_F(ProcessFixture, PressesInsideThePlotMoveTheCursorAndTheBoxStaysInside) {
     EXPECT_FLOAT_EQ(r.f, 91.0f);
 }
 
-// One record a second, more than two to a column: a press puts the cursor on its own column,
-// whatever fraction of a column the record times leave.
+// A press puts the cursor line on the pressed column, whether records are more than two to a
+// column (whatever fraction of a column their times leave) or eleven columns to a record; the
+// read-out is the record that column shows.
 TEST(CProcessModelCursor, APressPutsTheCursorOnThePressedColumn) {
-    FakeSource file(1, 2501, 1, kStart);
+    struct Case {
+        const char* name;
+        int records;
+        int interval;
+        int wp;
+    } const cases[] = {
+        {"a record a second, more than two to a column", 2501, 1, 600},
+        {"100 records at 10 s, about eleven columns to a record", 100, 10, 1086},
+    };
+    for (const Case& c : cases) {
+        FakeSource file(1, c.records, c.interval, kStart);
+        CProcessModel model;
+        model.SetTimeRange(kStart, file.GetEndTime());
+        model.SetFile(&file);
+        const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, c.wp + 111, 621});
+        ASSERT_EQ(g.wp, c.wp) << c.name;
+        int elsewhere = 0;
+        for (int x = 0; x < g.wp; ++x) {
+            ASSERT_TRUE(model.PressAt(g.x0 + x, g.y0 - 10, g));
+            elsewhere += model.CursorColumn(g) == g.x0 + x ? 0 : 1;
+        }
+        EXPECT_EQ(elsewhere, 0) << c.name << ": columns whose cursor stands elsewhere";
+    }
+}
+
+// After the plot changes its width, the cursor stands on the first column that shows its
+// record, never on one that shows the record before.
+TEST(CProcessModelCursor, AfterAResizeTheCursorStandsWhereItsRecordBegins) {
+    FakeSource file(1, 100, 10, kStart);
     CProcessModel model;
     model.SetTimeRange(kStart, file.GetEndTime());
     model.SetFile(&file);
-    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});  // Wp 600
+    const ProcessGeometry wide = CProcessModel::ScreenGeometry({1, 1, 1197, 621});
+    const ProcessGeometry narrow = CProcessModel::ScreenGeometry({1, 1, 811, 621});
     int elsewhere = 0;
-    for (int x = 0; x < g.wp; ++x) {
-        ASSERT_TRUE(model.PressAt(g.x0 + x, g.y0 - 10, g));
-        elsewhere += model.CursorColumn(g) == g.x0 + x ? 0 : 1;
+    for (int x = 0; x < wide.wp; ++x) {
+        ASSERT_TRUE(model.PressAt(wide.x0 + x, wide.y0 - 10, wide));
+        const int column = *model.CursorColumn(narrow) - narrow.x0;
+        const bool first =
+            column == 0 || model.PixelToTime(column - 1, narrow.wp) < model.CursorTime();
+        elsewhere += model.PixelToTime(column, narrow.wp) == model.CursorTime() && first ? 0 : 1;
     }
-    EXPECT_EQ(elsewhere, 0) << "columns whose cursor stands elsewhere";
+    EXPECT_EQ(elsewhere, 0) << "cursors away from where their record begins";
 }
 
 // F ranges near the float limits: the scaling overflows no single-precision product, and
@@ -161,6 +196,54 @@ TEST_F(ProcessFixture, FRangesNearTheFloatLimitsKeepTheirRows) {
             f.begin(), f.end(), [](ChartPoint a, ChartPoint b) { return a.y < b.y; });
         EXPECT_GE(lowest->y, c.top) << c.name;
         EXPECT_LE(highest->y, c.bottom) << c.name;
+    }
+}
+
+// The axis numbers are computed in double: a range near the float limits labels its axis
+// with finite numbers in order, short enough for the room beside the axis, all in one form;
+// ordinary ranges keep "%.2f".
+TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
+    const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
+    struct {
+        const char* name;
+        float low;
+        float high;
+        const char* first;  // labels 0, 1 and 5
+        const char* second;
+        const char* middle;
+    } const cases[] = {
+        {"across all floats", -3e38f, 3e38f, "-3.00E+38", "-2.40E+38", "0.00E+00"},
+        {"up to the float maximum", 0.0f, 3.4e38f, "0.00E+00", "3.40E+37", "1.70E+38"},
+        {"an ordinary range", -50.0f, 950.0f, "-50.00", "50.00", "450.00"},
+        {"the longest plain number", -9999999.0f, 0.0f, "-9999999.00", "-8999999.10",
+         "-4999999.50"},
+        {"one digit more takes the exponent", -99999999.0f, 0.0f, "-1.00E+08", "-9.00E+07",
+         "-5.00E+07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.SetFRange(c.low, c.high);
+        file.channels[0].low = c.low;
+        file.channels[0].high = c.high;
+        const ProcessAxes a = model.Axes(g);
+        ASSERT_EQ(a.texts.size(), 31u);
+        double previous[2] = {-INFINITY, -INFINITY};
+        for (int i = 0; i < 10; ++i) {
+            for (int axis = 0; axis < 2; ++axis) {
+                const ProcessText& t = a.texts[10 + 2 * i + axis];
+                EXPECT_TRUE(t.number);
+                EXPECT_LE(t.text.size(), 11u) << t.text;
+                const double v = std::strtod(t.text.c_str(), nullptr);
+                EXPECT_TRUE(std::isfinite(v)) << t.text;
+                EXPECT_GT(v, previous[axis]) << t.text;
+                previous[axis] = v;
+            }
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_EQ(a.texts[10 + axis].text, c.first);
+            EXPECT_EQ(a.texts[12 + axis].text, c.second);
+            EXPECT_EQ(a.texts[20 + axis].text, c.middle);
+        }
     }
 }
 

@@ -95,6 +95,24 @@ TEST_F(ProcessChartFixture, ClickAndDragMoveTheCursorBothButtonsDoNot) {
     EXPECT_NEAR(last.f, 101.45f, 0.01f);
 }
 
+// F ranges near the float limits: every F label is drawn whole inside its rect, none cut at
+// its left edge.
+TEST_F(ProcessChartFixture, FLabelsNearTheFloatLimitsAreDrawnWhole) {
+    for (const auto& [low, high] : {std::pair{0.0f, 3.4e38f}, std::pair{-3e38f, 3e38f}}) {
+        chart.SetFRange(low, high);
+        const ProcessGeometry g = chart.Geometry();
+        const QImage shot = Shot();
+        const ProcessAxes axes = chart.Model().Axes(g);
+        for (int i = 0; i < 10; ++i) {
+            const ChartRect r = axes.texts[10 + 2 * i].rect;
+            int inked = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                inked += shot.pixelColor(r.left, y) == QColor(Qt::white) ? 0 : 1;
+            EXPECT_EQ(inked, 0) << high << ", label " << i << ": cut at the left edge";
+        }
+    }
+}
+
 TEST_F(ProcessChartFixture, RightButtonInsideThePlotAsksForTheMenu) {
     QSignalSpy spy(&chart, &CProcess::RightButtonReleased);
     const ProcessGeometry g = chart.Geometry();

@@ -122,6 +122,9 @@ TEST_F(BerlinTime, WindowsTakeTheSamplesWithinTheirEnds) {
     Round live(91, 60, kDstDayUtc + 7 * 3600 + 30, 0, 4);
     const std::vector<ChartPoint> first = live.model.RealtimeCurve(0);
     EXPECT_EQ(first.size(), 91u);
+    // Started at 07:59:30: its first record belongs to the turn before 08:00.
+    Round early(152, 60, kDstDayUtc + 6 * 3600 - 30, 0, 4);
+    EXPECT_EQ(early.model.RealtimeCurve(0).size(), 151u);
 }
 
 TEST_F(BerlinTime, RealtimeTurnFromTheHourBaseToTheNewestRecord) {
@@ -165,9 +168,9 @@ void ExpectEveryRecordAtItsClockTime(const std::vector<ChartPoint>& curve, const
 }
 
 // Both round charts on the clock-change days: every revolution starts at its start hour of
-// its own calendar day and runs to the next one's, 23 or 25 hours of one-minute records on a
-// day, and every record stands at its local clock time, so 12:00 lies under the "12" of the
-// rim. The repeated hour of the autumn change is drawn over the first one.
+// its own calendar day and runs to the next one's, 23 or 25 hours of records on a day, and
+// every record stands at its local clock time, so 12:00 lies under the "12" of the rim. The
+// repeated hour of the autumn change is drawn over the first one.
 TEST(RoundChartClockChanges, EveryRecordAtItsLocalClockTime) {
     struct Case {
         const char* name;
@@ -176,7 +179,11 @@ TEST(RoundChartClockChanges, EveryRecordAtItsLocalClockTime) {
         int day;
         int revolution;  // 0 eight hours, 2 twenty-four
         int dayHours;
+        int interval = 60;
+        int fromMidnight = 0;  // seconds to the first record
     } const cases[] = {
+        {"Berlin autumn, hourly from 00:30, between the spokes", zones::kBerlin, 10, 27, 0, 25,
+         3600, 1800},
         {"Berlin autumn, a day a turn", zones::kBerlin, 10, 27, 2, 25},
         {"Berlin autumn, eight-hour turns", zones::kBerlin, 10, 27, 0, 25},
         {"Berlin spring, a day a turn", zones::kBerlin, 3, 31, 2, 23},
@@ -193,24 +200,27 @@ TEST(RoundChartClockChanges, EveryRecordAtItsLocalClockTime) {
         ASSERT_EQ(zones::LocalTime(2024, c.month, c.day + 1) - midnight, c.dayHours * 3600);
         const int64_t noon = zones::LocalTime(2024, c.month, c.day, 12);
 
-        // History: the whole day, one minute a record.
-        Round day(c.dayHours * 60, 60, midnight, c.revolution, 4);
+        // History: the whole day.
+        const int64_t first = midnight + c.fromMidnight;
+        Round day(c.dayHours * 3600 / c.interval, c.interval, first, c.revolution, 4);
         day.file.valueOf = [](int, int) { return 50.0f; };
-        const CRoundChartModel::Turn first = day.model.TurnHolding(midnight);
-        EXPECT_EQ(first.start, midnight) << c.name;
-        EXPECT_EQ(first.next - first.start, (hours + c.dayHours - 24) * 3600) << c.name;
+        const CRoundChartModel::Turn firstTurn = day.model.TurnHolding(midnight);
+        EXPECT_EQ(firstTurn.start, midnight) << c.name;
+        EXPECT_EQ(firstTurn.next - firstTurn.start, (hours + c.dayHours - 24) * 3600) << c.name;
         const std::vector<ChartPoint> curve =
             day.model.HistoryCurve(0, day.file.GetStartTime(), day.file.GetEndTime());
         ExpectEveryRecordAtItsClockTime(curve, day.file, hours, c.name);
-        if (curve.size() == static_cast<size_t>(day.file.records)) {
-            const ChartPoint atNoon = curve[static_cast<size_t>((noon - midnight) / 60)];
+        if (curve.size() == static_cast<size_t>(day.file.records) &&
+            (noon - first) % c.interval == 0) {
+            const ChartPoint atNoon = curve[static_cast<size_t>((noon - first) / c.interval)];
             EXPECT_LE(std::abs(atNoon.x - 300), 1) << c.name << ": 12:00 straight below";
             EXPECT_LE(std::abs(atNoon.y - 420), 1) << c.name;
         }
 
         // Real time: the newest record at 06:00, in the turn that holds the change.
         const int64_t six = zones::LocalTime(2024, c.month, c.day, 6);
-        Round live(static_cast<int>((six - midnight) / 60) + 1, 60, midnight, c.revolution, 4);
+        Round live(static_cast<int>((six - first) / c.interval) + 1, c.interval, first,
+                   c.revolution, 4);
         live.file.valueOf = [](int, int) { return 50.0f; };
         ExpectEveryRecordAtItsClockTime(live.model.RealtimeCurve(0), live.file, hours, c.name);
     }

@@ -41,6 +41,8 @@ TEST(TotalText, ScaledTextPadsTheFractionAndLimitsDecimals) {
     EXPECT_EQ(ScaledText(1234567890123, 9), "1234.567890123");
     EXPECT_EQ(ScaledText(-11111108, 12), "-0.000011111");
     EXPECT_EQ(ScaledText(999999999995, 12), "1.000000000");
+    EXPECT_EQ(ScaledText(99999999995, 10), "10.000000000") << "the carry adds a digit";
+    EXPECT_EQ(ScaledText(15, 10), "0.000000002") << "half rounds away from zero";
     EXPECT_EQ(ScaledText(INT64_MIN, 10), "-922337203.685477581");
     EXPECT_EQ(ScaledText(1, 200), "0.000000000");
     EXPECT_EQ(ScaledText(42, 0), "42");

@@ -13,23 +13,33 @@ constexpr int kInterval = 10;
 struct FindFile : testing::Test {
     FindFile() {
         spec = ExactSpec(2, 20, kInterval);
-        // Channel 0: 5.00 at 3, 4.95 at 6, 5.05 at 9, 4.94 at 12; channel 1: 5.00 at 0 and 15.
-        EXPECT_TRUE(WriteExactFile(
-            folder.File("find.plr"), spec,
-            {{0, 3, 1000}, {0, 6, 990}, {0, 9, 1010}, {0, 12, 988}, {1, 0, 1000}, {1, 15, 1000}}));
+        // Channel 0: 5.00 at 3, 4.95 at 6, 5.05 at 9, 4.94 at 12; channel 1: 5.00 at 0 and 15,
+        // 7.00 in the last record, 19.
+        EXPECT_TRUE(WriteExactFile(folder.File("find.plr"), spec,
+                                   {{0, 3, 1000},
+                                    {0, 6, 990},
+                                    {0, 9, 1010},
+                                    {0, 12, 988},
+                                    {1, 0, 1000},
+                                    {1, 15, 1000},
+                                    {1, 19, 1400}}));
         file = OpenNative(folder.File("find.plr"));
         EXPECT_NE(file, nullptr);
         start = file->GetStartTime();
     }
-    // The records of every press of the dialog's Find Next until the first miss.
-    std::vector<int> Presses(FindFields fields) {
+    // The records of every press of the dialog's Find Next until the first miss, from the
+    // window's position (start mode 2). A found time off the record grid ends the presses.
+    std::vector<int> Presses(FindFields fields, int64_t position = 0) {
         std::vector<int> found;
         bool restart = true;
         for (int press = 0; press < 30; ++press) {
             EXPECT_TRUE(ApplyFindFields(fields, restart, criteria));
             restart = false;
-            const int64_t t = FindFromDialog(*file, criteria, 0);
+            const int64_t t = FindFromDialog(*file, criteria, position);
             if (t == 0)
+                return found;
+            EXPECT_EQ((t - start) % kInterval, 0) << "found off the record grid: " << t - start;
+            if ((t - start) % kInterval != 0)
                 return found;
             found.push_back(static_cast<int>((t - start) / kInterval));
         }
@@ -69,6 +79,32 @@ TEST_F(FindFile, EachPressFindsTheNextMatchUntilAMiss) {
         EXPECT_EQ(Presses({"5", c.tolerance, c.direction, c.startMode, c.channel}), c.records);
         EXPECT_EQ(criteria.tCurrent, 0) << "a miss leaves the next press fresh";
         EXPECT_EQ(criteria.nActive, 1);
+    }
+}
+
+// A position between two records (a go-to typed with seconds) starts at the earlier one, the
+// record the window shows there; every match lies on the record grid, and a search forwards
+// from between the last two records reaches the last one.
+TEST_F(FindFile, APositionBetweenRecordsSearchesFromTheRecordShownThere) {
+    struct Case {
+        const char* name;
+        const char* value;
+        int channel;
+        int direction;
+        int64_t position;  // seconds after the file start
+        std::vector<int> records;
+    };
+    const Case cases[] = {
+        {"forwards from between records 5 and 6", "5", 1, 0, 55, {6, 9}},
+        {"forwards from a second after a match: the match itself", "5", 1, 0, 61, {6, 9}},
+        {"backwards from between records 9 and 10", "5", 1, 1, 95, {9, 6, 3}},
+        {"forwards from between the last two records", "7", 2, 0, 185, {19}},
+        {"on a record, as before", "5", 1, 0, 60, {6, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Presses({c.value, "0.05", c.direction, 2, c.channel}, start + c.position),
+                  c.records);
     }
 }
 

@@ -28,8 +28,25 @@ ProcessAxes::Arrow MakeArrow(int x1, int y1, int x2, int y2, const ProcessGeomet
     return {{{x1, y1}, {x2, y2}}, ArrowTip(x1, y1, x2, y2, g.head, g.half)};
 }
 
-std::string Decimal(float v) {
-    return FormatDouble("%.2f", v);
+// Beside an axis there is room for about eleven characters of a number: an axis with a longer
+// one, as near the float limits, is labelled with exponents.
+constexpr size_t kFixedChars = 11;
+
+// The labels of an axis from low to high: "%.2f" of low + i (high - low) / 10, or "%.2E" of
+// every one when one is too long. In double precision: the span of two floats near the limits
+// overflows a float.
+std::array<std::string, kLabels> AxisNumbers(float low, float high) {
+    std::array<double, kLabels> values{};
+    std::array<std::string, kLabels> texts;
+    bool fits = true;
+    for (int i = 0; i < kLabels; ++i) {
+        values[i] = low + i * (static_cast<double>(high) - low) / kLabels;
+        texts[i] = FormatChartValue("%.2f", values[i]);
+        fits = fits && texts[i].size() <= kFixedChars;
+    }
+    for (int i = 0; i < kLabels && !fits; ++i)
+        texts[i] = FormatChartValue("%.2E", values[i]);
+    return texts;
 }
 
 // The row `fraction` of the plot height above the time axis. The product is taken in double
@@ -190,16 +207,16 @@ ProcessAxes CProcessModel::Axes(const ProcessGeometry& g) const {
     const float low = m_file ? m_file->GetRangeLow(m_params.channel) : 0.0f;
     const float high = m_file ? m_file->GetRangeHigh(m_params.channel) : 0.0f;
     const int half = g.print ? w / 20 : 7;
+    const std::array<std::string, kLabels> fLabels = AxisNumbers(m_params.low, m_params.high);
+    const std::array<std::string, kLabels> valueLabels = AxisNumbers(low, high);
     for (int i = 0; i < kLabels; ++i) {
         const int y = g.y0 - i * hs;
-        const float f = m_params.low + i * (m_params.high - m_params.low) / 10;
-        const float v = low + i * (high - low) / 10;
         const ChartRect fr = g.print ? ChartRect{g.xT, y - half, g.x0 - g.tick, y + half}
                                      : ChartRect{g.x0 - 48, y - half, g.x0 - 2, y + half};
         const ChartRect tr = g.print ? ChartRect{g.xT - w / 20, y - half, g.xT - g.tick, y + half}
                                      : ChartRect{g.xT - 48, y - half, g.xT - 2, y + half};
-        a.texts.push_back({fr, Decimal(f)});
-        a.texts.push_back({tr, Decimal(v)});
+        a.texts.push_back({fr, fLabels[i], ProcessText::Right, true});
+        a.texts.push_back({tr, valueLabels[i], ProcessText::Right, true});
     }
     const int top10 = g.y0 - 10 * hs;
     a.texts.push_back({g.print ? ChartRect{g.xT - w / 20, top10, g.xT - w / 100, top10 + w / 100}
@@ -248,19 +265,32 @@ std::vector<ChartPoint> CProcessModel::FCurve(const ProcessGeometry& g) const {
 bool CProcessModel::PressAt(int x, int y, const ProcessGeometry& g) {
     if (!g.Drawable() || !g.Plot().Contains(x, y))
         return false;
-    x = std::clamp(x, g.x0, g.x0 + g.wp - 1);
-    m_cursorTime = PixelToTime(x - g.x0, g.wp);
+    m_cursorColumn = std::clamp(x, g.x0, g.x0 + g.wp - 1) - g.x0;
+    m_cursorWidth = g.wp;
+    m_cursorTime = PixelToTime(m_cursorColumn, g.wp);
     return true;
+}
+
+int CProcessModel::FirstColumnShowing(int64_t t, int wp) const {
+    // PixelToTime rises with the column: the first column at or after t, by halving.
+    int lo = 0;
+    int hi = wp - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (PixelToTime(mid, wp) < t)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return PixelToTime(lo, wp) > t && lo > 0 ? lo - 1 : lo;
 }
 
 std::optional<int> CProcessModel::CursorColumn(const ProcessGeometry& g) const {
     if (!m_file || !g.Drawable() || m_cursorTime == 0 || m_cursorTime < m_start ||
         m_cursorTime > m_end)
         return std::nullopt;
-    const int x = g.x0 + TimeToPixel(m_cursorTime, g.wp);
-    if (x < g.x0 || x > g.x0 + g.wp)
-        return std::nullopt;
-    return x;
+    const bool pressed = g.wp == m_cursorWidth && PixelToTime(m_cursorColumn, g.wp) == m_cursorTime;
+    return g.x0 + (pressed ? m_cursorColumn : FirstColumnShowing(m_cursorTime, g.wp));
 }
 
 ProcessReadout CProcessModel::Readout(int x, const ProcessGeometry& g) const {

@@ -1,7 +1,11 @@
 #include "charts/CProcess.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QStringList>
 
 #include "charts/CGdiPainter.h"
 #include "lang/LangText.h"
@@ -25,13 +29,27 @@ int Alignment(ProcessText::Align align) {
                                         : Qt::AlignRight | Qt::AlignVCenter;
 }
 
+// The face of the axis numbers: smaller when one of them is wider than its rect.
+QFont NumberFont(const std::vector<ProcessText>& texts, const QFont& font) {
+    QStringList numbers;
+    int room = std::numeric_limits<int>::max();
+    for (const ProcessText& t : texts) {
+        if (t.number) {
+            numbers << QString::fromStdString(t.text);
+            room = std::min(room, t.rect.Width());
+        }
+    }
+    return numbers.isEmpty() ? font : CGdiPainter::FontToFit(font, numbers, room);
+}
+
 void DrawTexts(CGdiPainter& p, const std::vector<ProcessText>& texts, const QFont& font,
                int lineHeight) {
+    const QFont numberFont = NumberFont(texts, font);
     for (const ProcessText& t : texts) {
         ChartRect r = t.rect;
         // Each line of a label in its own band, one font height apart.
         for (const QString& line : QString::fromStdString(t.text).split('\n')) {
-            p.TextIn(r, line, Alignment(t.align), kBlack, font);
+            p.TextIn(r, line, Alignment(t.align), kBlack, t.number ? numberFont : font);
             r.top += lineHeight;
         }
     }

@@ -2,16 +2,28 @@
 
 #include <optional>
 
+#include "platform/Numeric.h"
 #include "settings/DataExchange.h"
 
 namespace {
+
+// The time of the record that holds t, the one a window shows there: a position typed with
+// seconds, or an end that lies off the grid, becomes a record time, so a match is one too and
+// the steps from it reach every record up to the file's end.
+int64_t RecordHolding(const CQFile& file, int64_t t) {
+    const int64_t start = file.GetStartTime();
+    const int interval = file.GetInterval();
+    if (interval <= 0 || t < start || t > file.GetEndTime())
+        return t;
+    return start + FloorDiv(t - start, interval) * interval;
+}
 
 int64_t FreshStart(const CQFile& file, int startMode, int64_t position) {
     if (startMode == 0)
         return file.GetStartTime();
     if (startMode == 1)
-        return file.GetEndTime();
-    return position != 0 ? position : file.GetStartTime();
+        return RecordHolding(file, file.GetEndTime());
+    return position != 0 ? RecordHolding(file, position) : file.GetStartTime();
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ struct ProcessText {
     ChartRect rect;
     std::string text;
     Align align = Right;
+    bool number = false;  // an axis number: the numbers share a face small enough for each rect
 };
 
 struct ProcessAxes {
@@ -97,7 +98,9 @@ class CProcessModel {
     // A press inside the plot puts the cursor at its column; false outside the plot.
     bool PressAt(int x, int y, const ProcessGeometry& g);
     int64_t CursorTime() const { return m_cursorTime; }
-    // The window column of the cursor; none without a file or a cursor inside the window.
+    // The window column of the cursor; none without a file or a cursor inside the window. The
+    // pressed column while the plot keeps its width and the column shows the cursor's record;
+    // otherwise the first column that shows it (PixelToTime is the one mapping of the two).
     std::optional<int> CursorColumn(const ProcessGeometry& g) const;
     // The read-out of the cursor at window column x; the box stays inside the plot.
     ProcessReadout Readout(int x, const ProcessGeometry& g) const;
@@ -106,6 +109,9 @@ class CProcessModel {
 
   private:
     void Changed();
+    // The first plot column that shows the record at t, or the last one before it when no
+    // column shows that record.
+    int FirstColumnShowing(int64_t t, int wp) const;
 
     const CChartSource* m_file = nullptr;
     int m_interval = 0;
@@ -113,5 +119,7 @@ class CProcessModel {
     int64_t m_end = 0;
     SterParams m_params;
     int64_t m_cursorTime = 0;
+    int m_cursorColumn = 0;  // the pressed plot column
+    int m_cursorWidth = 0;   // the plot width it was pressed in
     mutable std::optional<CSterRun> m_run;
 };

@@ -22,7 +22,8 @@ bool ApplyFindFields(const FindFields& fields, bool restart, FindCriteria& crite
 
 // One Find Next, from the dialog or the command: a fresh search (current time 0) starts at
 // the record of the start mode, which is examined itself (position is the window's position:
-// the trend chart's label cursor or the list's top row; 0 means the file start); a continued
+// the trend chart's label cursor or the list's top row; 0 means the file start; between two
+// records it starts at the earlier one, the record the window shows there); a continued
 // search goes on one record interval beyond the last match. The current time becomes the
 // match, or 0 after a miss, so the next Find Next starts afresh. The found time, or 0.
 int64_t FindAgain(const CQFile& file, FindCriteria& criteria, int64_t position);
