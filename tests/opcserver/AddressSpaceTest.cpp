@@ -371,7 +371,8 @@ TEST_F(AddressSpaceTest, SessionLines) {
          "error: period \"4294967296\" is not 0 to 4294967295 ms\n"},
         {"watch M2.1通道瞬时流量 99999999999999999999",
          "error: period \"99999999999999999999\" is not 0 to 4294967295 ms\n"},
-        {"   ", ""},
+        {"", "ok\n"},
+        {"   ", "ok\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(session.Execute(c.line), c.answer) << c.line;

@@ -57,12 +57,16 @@ class CFakeStation : public CStationDevice {
 class CFakeLink : public CServiceLink {
   public:
     explicit CFakeLink(CFakeStation& station) : m_station(station) {}
-    bool Open(const _tagComParam&) override { return m_opens; }
+    bool Open(const _tagComParam&) override {
+        ++m_openCalls;
+        return m_opens;
+    }
     void Close() override { ++m_closes; }
     void Interrupt() override { m_station.Interrupt(); }
     CModbusMaster* Master() override { return nullptr; }
 
     bool m_opens = true;
+    int m_openCalls = 0;
     int m_closes = 0;
 
   private:

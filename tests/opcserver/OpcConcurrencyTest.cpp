@@ -1,14 +1,16 @@
 // Threads meeting in the address space (run under ThreadSanitizer too): the poll thread
 // writing items while socket clients browse, read and watch, and a meter deleted under a
 // client's browser and a held item. Then the socket among careless and hostile clients: costly
-// filters, running out of descriptors, too many clients, a second server and a socket folder
-// that is not the user's alone.
+// filters, running out of descriptors, too many clients or too many of one process, long lines,
+// a second server and a socket folder that is not the user's alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +30,8 @@
 #include "opctoolkit/COpcSocketServer.h"
 #include "opctoolkit/OpcToolkit.h"
 #include "opctoolkit/PrivateFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -302,6 +306,101 @@ TEST_F(OpcConcurrencyTest, ClientsPastTheCapAreRefusedWithALine) {
     EXPECT_TRUE(served);
 }
 
+// What another process is told when it sends one line and ends (socat, as a person would use
+// it): the greeting and the answer.
+std::string AnswerToAnotherProcess(const std::string& socket, const TempFolder& folder,
+                                   const std::string& line) {
+    WriteText(folder.File("line"), line + "\n");
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, folder.File("line").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, folder.File("answer").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string target = "UNIX-CONNECT:" + socket;
+    const char* argv[] = {"socat", "-t", "5", "-", target.c_str(), nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, "socat", &files, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
+        return "<socat not started>";
+    waitpid(pid, nullptr, 0);
+    return ReadText(folder.File("answer"));
+}
+
+// One process that opens every slot and sends a byte on each holds no more than its share:
+// the connections past it are refused with a line, and another process is still served.
+TEST_F(OpcConcurrencyTest, OneProcessHoldsAtMostItsShareOfTheClients) {
+    ASSERT_TRUE(m_socket->Start());
+    std::vector<std::unique_ptr<COpcLineClient>> greedy;
+    size_t served = 0;
+    for (size_t i = 0; i < COpcSocketServer::kMaxClients; ++i) {
+        auto& client = greedy.emplace_back(std::make_unique<COpcLineClient>());
+        ASSERT_TRUE(client->Connect(m_folder.File("opc"))) << i;
+        if (client->Greeting() != "connected; type help") {
+            EXPECT_EQ(client->Greeting(),
+                      "error: too many clients of one process (at most 16); try again later")
+                << i;
+            continue;
+        }
+        ++served;
+        ASSERT_EQ(send(client->Fd(), "b", 1, MSG_NOSIGNAL), 1) << i;  // a line begun
+    }
+    EXPECT_EQ(served, COpcSocketServer::kMaxClientsPerProcess);
+    EXPECT_EQ(AnswerToAnotherProcess(m_folder.File("opc"), m_folder, "branches"),
+              "connected; type help\nFT1\nFT2\nFT3\nok\n");
+    // The greedy process's own clients are still served: their line goes on.
+    EXPECT_EQ(greedy.front()->Ask("ranches", 5000),
+              (std::vector<std::string>{"FT1", "FT2", "FT3", "ok"}));
+}
+
+// A line may hold kMaxLine bytes before its '\n', however the pieces of it arrive: one byte
+// more ends the client with a line; the lines before it are answered. A blank line is
+// answered as every line is.
+TEST_F(OpcConcurrencyTest, ALineIsCappedAtOneLengthHoweverItArrives) {
+    ASSERT_TRUE(m_socket->Start());
+    const std::string tooLongFilter = "error: filter longer than 256 bytes";
+    const std::string tooLongLine = "error: line longer than 4096 bytes";
+    constexpr size_t kNewlineApart = SIZE_MAX;  // all but the closing '\n', then the '\n'
+    struct Case {
+        const char* why;
+        size_t length;
+        size_t piece;  // sent in pieces of this many bytes, a moment apart (0: at once)
+        const std::string& answer;
+    };
+    const Case cases[] = {
+        {"the longest line, at once", COpcSocketServer::kMaxLine, 0, tooLongFilter},
+        {"the longest line, in pieces", COpcSocketServer::kMaxLine, 1000, tooLongFilter},
+        {"the longest line, its newline apart", COpcSocketServer::kMaxLine, kNewlineApart,
+         tooLongFilter},
+        {"one byte more, at once", COpcSocketServer::kMaxLine + 1, 0, tooLongLine},
+        {"one byte more, in pieces", COpcSocketServer::kMaxLine + 1, 1000, tooLongLine},
+        {"one byte more, its newline apart", COpcSocketServer::kMaxLine + 1, kNewlineApart,
+         tooLongLine},
+        {"a thousand bytes more, at once", COpcSocketServer::kMaxLine + 1000, 0, tooLongLine},
+    };
+    for (const Case& c : cases) {
+        COpcLineClient client;
+        ASSERT_TRUE(client.Connect(m_folder.File("opc"))) << c.why;
+        EXPECT_EQ(client.Ask("", 5000), std::vector<std::string>{"ok"}) << c.why;
+        const std::string text = "vendor\nflat " + std::string(c.length - 5, '*') + "\n";
+        const size_t piece = c.piece == 0               ? text.size()
+                             : c.piece == kNewlineApart ? text.size() - 1
+                                                        : c.piece;
+        for (size_t sent = 0; sent < text.size(); sent += piece) {
+            // Refused before its end, the line's last piece finds the connection closed.
+            (void)!send(client.Fd(), text.data() + sent, std::min(piece, text.size() - sent),
+                        MSG_NOSIGNAL);
+            std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_EQ(client.NextLine(5000), "Valmoreth-inc") << c.why;
+        EXPECT_EQ(client.NextLine(5000), "ok") << c.why;
+        EXPECT_EQ(client.NextLine(5000), c.answer) << c.why;
+        const bool open = c.answer == tooLongFilter;
+        EXPECT_EQ(client.Ask("branches", 5000).empty(), !open) << c.why;
+    }
+}
+
 // A second server of the same socket (a second Pellaton) leaves the running one alone; a socket
 // left by a server that ended is taken over.
 TEST_F(OpcConcurrencyTest, ASecondServerLeavesTheFirstsSocketWorking) {
@@ -345,6 +444,7 @@ TEST(SocketFolderTest, OnlyAFolderOfTheUsersAloneIsUsed) {
         const char* why;
         void (*make)(const std::string& folder);
         FolderCheck expected;
+        const char* name = "sockets";  // the folder, in a temporary folder
     };
     const Case cases[] = {
         {"missing: made owner-only", [](const std::string&) {}, FolderCheck::Ready},
@@ -376,11 +476,18 @@ TEST(SocketFolderTest, OnlyAFolderOfTheUsersAloneIsUsed) {
              mkdir((f + "-real").c_str(), 0700);
              (void)!symlink((f + "-real").c_str(), f.c_str());
          },
-         FolderCheck::NotAFolder},
+         FolderCheck::SymbolicLink},
+        {"a dangling link", [](const std::string& f) { (void)!symlink("gone", f.c_str()); },
+         FolderCheck::SymbolicLink},
+        {"missing, and so is its parent", [](const std::string&) {}, FolderCheck::NoParent,
+         "gone/sockets"},
+        {"missing, below a file", [](const std::string&) {}, FolderCheck::CannotCreate,
+         "file/sockets"},
     };
     for (const Case& c : cases) {
         TempFolder temp;
-        const std::string folder = temp.File("sockets");
+        WriteText(temp.File("file"), "");
+        const std::string folder = temp.File(c.name);
         c.make(folder);
         EXPECT_EQ(PreparePrivateFolder(folder), c.expected) << c.why;
         EXPECT_EQ(PreparePrivateFolder(folder + "/"), c.expected) << c.why;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include "FakeService.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
+#include "app/CInstanceLock.h"
 #include "opcserver/CAddMeterDlg.h"
 #include "opcserver/CServerApp.h"
 #include "opcserver/CServerDlg.h"
@@ -402,23 +404,39 @@ TEST_F(ServerDlgTest, MessageBoxesSpeakChinese) {
     EXPECT_EQ(buttons, (QStringList{"是(&Y)", "否(&N)", "确定"}));
 }
 
-// The window says when clients cannot reach the server: its socket's folder is open to others,
-// or another server serves on its socket.
+// The window says when clients cannot reach the server, and why: its socket's folder is open to
+// others, cannot be made, or is no real folder, or another server serves on its socket.
 TEST_F(ServerDlgTest, TheWindowSaysWhenClientsCannotConnect) {
     struct Case {
         const char* why;
         mode_t folderMode;
         bool otherServer;
-        const char* says;  // empty: nothing shown
+        const char* says;          // empty: nothing shown
+        const char* runtime = "";  // the runtime folder, in the test's folder
+        void (*make)(const std::string& runtime) = nullptr;
     };
     const Case cases[] = {
         {"the user's folder", 0700, false, ""},
         {"a folder the world may write", 0777, false, "的文件夹属于其他用户或他人可写"},
         {"a folder the group may write", 0770, false, "的文件夹属于其他用户或他人可写"},
         {"another server on the socket", 0700, true, "已被另一个 Pellaton 使用"},
+        {"a runtime folder whose parent is missing", 0700, false,
+         "的文件夹无法建立，其上级文件夹不存在", "gone/run"},
+        {"a file in the runtime folder's place", 0700, false, "的文件夹是一个文件，不是文件夹",
+         "run", [](const std::string& run) { WriteText(run, ""); }},
+        {"a symbolic link in its place", 0700, false, "的文件夹是符号链接，不是真正的文件夹",
+         "link",
+         [](const std::string& link) {
+             mkdir((link + "-real").c_str(), 0700);
+             (void)!symlink((link + "-real").c_str(), link.c_str());
+         }},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(chmod(m_folder.Path().c_str(), c.folderMode), 0) << c.why;
+        const std::string runtime = m_folder.File(c.runtime);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (c.make != nullptr)
+            c.make(runtime);
         COpcSocketServer other(nullptr, OpcGetSocketPath());
         if (c.otherServer) {
             ASSERT_TRUE(other.Start()) << c.why;
@@ -434,7 +452,95 @@ TEST_F(ServerDlgTest, TheWindowSaysWhenClientsCannotConnect) {
         m_dialog.reset();
         OpcShutdown();
         chmod(m_folder.Path().c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
     }
+}
+
+// Whatever became of the runtime folder, the program folder's lock decides which server runs,
+// before the serial line or the socket is touched: a second start says so and ends, and the
+// first server keeps its lock. A lock that cannot be made is said as such.
+TEST_F(ServerDlgTest, ASecondServerOfTheFolderEndsBeforeTouchingLineOrSocket) {
+    TempFolder runtime;
+    const std::string tooDeep = runtime.File(std::string(110, 'r'));
+    struct Case {
+        const char* why;
+        bool firstHoldsLock;
+        std::function<void(COpcSocketServer& firstSocket)> prepare;
+        const char* says;
+        int result;
+    };
+    const Case cases[] = {
+        {"the first's socket and its lock file deleted", true,
+         [](COpcSocketServer& firstSocket) {
+             ASSERT_TRUE(firstSocket.Start());
+             unlink(firstSocket.Path().c_str());
+             unlink((firstSocket.Path() + ".lock").c_str());
+         },
+         "Pellaton 已在运行!", 0},
+        {"the first started at the same moment, its socket not made yet", true,
+         [](COpcSocketServer&) {}, "Pellaton 已在运行!", 0},
+        {"a runtime folder the world may write", true,
+         [&runtime](COpcSocketServer&) { chmod(runtime.Path().c_str(), 0777); },
+         "Pellaton 已在运行!", 0},
+        {"a socket path over 107 bytes", true,
+         [&tooDeep](COpcSocketServer&) {
+             mkdir(tooDeep.c_str(), 0700);
+             setenv("XDG_RUNTIME_DIR", tooDeep.c_str(), 1);
+         },
+         "Pellaton 已在运行!", 0},
+        {"the lock file's name taken by a folder", false,
+         [](COpcSocketServer&) {
+             unlink(CServerApp::GatePath().c_str());
+             mkdir(CServerApp::GatePath().c_str(), 0700);
+         },
+         "无法锁定 {gate}，Pellaton 未启动!", 1},
+    };
+    for (const Case& c : cases) {
+        setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        chmod(runtime.Path().c_str(), 0700);
+        CInstanceLock first(CServerApp::GatePath());
+        if (c.firstHoldsLock) {
+            ASSERT_EQ(first.TryLock(), CInstanceLock::Result::Taken) << c.why;
+        }
+        COpcSocketServer firstSocket(nullptr, OpcGetSocketPath());
+        c.prepare(firstSocket);
+        m_link.m_openCalls = 0;
+        MessageSeen seen;
+        ExpectMessageBox(seen);
+        CServerApp app;
+        EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), c.result) << c.why;
+        std::string says = c.says;
+        if (const size_t gate = says.find("{gate}"); gate != std::string::npos)
+            says.replace(gate, 6, CServerApp::GatePath());
+        EXPECT_EQ(seen.text.toStdString(), says) << c.why;
+        EXPECT_EQ(m_link.m_openCalls, 0) << c.why;
+        EXPECT_FALSE(Exists(OpcGetSocketPath())) << c.why;
+        EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Stopped) << c.why;
+        if (c.firstHoldsLock) {
+            CInstanceLock again(CServerApp::GatePath());
+            EXPECT_EQ(again.TryLock(), CInstanceLock::Result::Held) << c.why;
+        }
+        rmdir(CServerApp::GatePath().c_str());
+    }
+}
+
+// Without another server the window runs, holding the lock until it ends.
+TEST_F(ServerDlgTest, TheServerHoldsItsFoldersLockWhileItsWindowRuns) {
+    bool heldInside = false;
+    int opensInside = 0;
+    OnNextModal<CServerDlg>([&](CServerDlg* dialog) {
+        CInstanceLock second(CServerApp::GatePath());
+        heldInside = second.TryLock() == CInstanceLock::Result::Held;
+        opensInside = m_link.m_openCalls;
+        dialog->OnExit();
+    });
+    CServerApp app;
+    EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), 0);
+    EXPECT_TRUE(heldInside);
+    EXPECT_EQ(opensInside, 1);
+    EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Serving);
+    CInstanceLock after(CServerApp::GatePath());
+    EXPECT_EQ(after.TryLock(), CInstanceLock::Result::Taken);
 }
 
 }  // namespace

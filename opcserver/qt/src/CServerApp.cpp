@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "acquisition/CSystemSleeper.h"
+#include "app/CInstanceLock.h"
 #include "opcserver/CModbusLink.h"
 #include "opcserver/CServerDlg.h"
 #include "opcserver/CStationPluginLoader.h"
@@ -50,8 +52,16 @@ int CServerApp::Run(int argc, char** argv) {
     if (OpcInitialize(ServerInfo()) != 0) {
         const ServerSwitch which =
             ParseServerSwitch(std::vector<std::string>(argv + 1, argv + argc));
-        result =
-            which == ServerSwitch::None ? RunDialog() : RunSwitch(which == ServerSwitch::Register);
+        if (which != ServerSwitch::None) {
+            result = RunSwitch(which == ServerSwitch::Register);
+        } else {
+            CModbusLink link;
+            CStationPluginLoader loader;
+            CSystemFileClock clock;
+            CSystemSleeper sleeper;
+            result =
+                RunDialog({link, loader, clock, sleeper}, QSystemTrayIcon::isSystemTrayAvailable());
+        }
     }
     OpcShutdown();
     return result;
@@ -95,20 +105,28 @@ void CServerApp::CatchTermination() {
     std::signal(SIGINT, OnTerminate);
 }
 
-int CServerApp::RunDialog() {
+std::string CServerApp::GatePath() {
+    return GetProgramFolder() + "Pellaton.lock";
+}
+
+int CServerApp::RunDialog(CPollService::Parts parts, bool useTray) {
     if (m_terminated)
         return 0;
+    CInstanceLock gate(GatePath());
+    const CInstanceLock::Result taken = gate.TryLock();
+    if (taken == CInstanceLock::Result::Failed) {
+        QMessageBox::warning(nullptr, QStringLiteral("Pellaton"),
+                             QStringLiteral("无法锁定 %1，Pellaton 未启动!")
+                                 .arg(QFile::decodeName(QByteArray::fromStdString(GatePath()))));
+        return 1;
+    }
     // A second start leaves the running server, its serial line and its socket alone.
-    if (OpcServerRunning()) {
+    if (taken == CInstanceLock::Result::Held || OpcServerRunning()) {
         QMessageBox::information(nullptr, QStringLiteral("Pellaton"),
                                  QStringLiteral("Pellaton 已在运行!"));
         return 0;
     }
-    CModbusLink link;
-    CStationPluginLoader loader;
-    CSystemFileClock clock;
-    CSystemSleeper sleeper;
-    CServerDlg dialog({link, loader, clock, sleeper}, QSystemTrayIcon::isSystemTrayAvailable());
+    CServerDlg dialog(parts, useTray);
     m_dialog = &dialog;
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &dialog, &CServerDlg::OnExit);
     if (!m_terminated)

@@ -76,6 +76,22 @@ void ListRenamed(QStringList* lines, const QString& header, const RenamedMeters&
         *lines << shown(stored) + QStringLiteral(" → ") + FromGbk(given.c_str());
 }
 
+// Why the socket's folder was refused, %1 standing for the socket.
+QString FolderProblem(FolderCheck check) {
+    switch (check) {
+        case FolderCheck::NotAFolder:
+            return QStringLiteral("%1 的文件夹是一个文件，不是文件夹");
+        case FolderCheck::SymbolicLink:
+            return QStringLiteral("%1 的文件夹是符号链接，不是真正的文件夹");
+        case FolderCheck::NoParent:
+            return QStringLiteral("%1 的文件夹无法建立，其上级文件夹不存在");
+        case FolderCheck::CannotCreate:
+            return QStringLiteral("%1 的文件夹无法建立或无法读取");
+        default:
+            return QStringLiteral("%1 的文件夹属于其他用户或他人可写");
+    }
+}
+
 QString StateText(const _tagStationInfo& meter) {
     return meter.bConnected != 0 ? QStringLiteral("已连接") : QStringLiteral("未连接");
 }
@@ -236,7 +252,7 @@ void CServerDlg::ShowSocketState() {
         case OpcSocketState::Serving:
             break;
         case OpcSocketState::FolderRefused:
-            problem = QStringLiteral("%1 的文件夹属于其他用户或他人可写").arg(path);
+            problem = FolderProblem(OpcGetSocketFolderCheck()).arg(path);
             break;
         case OpcSocketState::InUse:
             problem = QStringLiteral("%1 已被另一个 Pellaton 使用").arg(path);

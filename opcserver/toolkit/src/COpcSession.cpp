@@ -72,7 +72,7 @@ std::string COpcSession::Execute(const std::string& line) {
     const auto [command, rest] = SplitWord(line);
     const std::string argument = Utf8ToGbk(rest);
     if (command.empty())
-        return "";
+        return kOk;  // a blank line asks nothing, and gets its answer as every line does
     if (command == "branches" || command == "items" || command == "flat") {
         const int type = command == "branches" ? BrowseBranches
                          : command == "items"  ? BrowseItems

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -49,14 +50,30 @@ uint64_t SteadyMs() {
                                      .count());
 }
 
+pid_t PeerProcess(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+}
+
+// The length of the first line of the text, its '\n' not counted; the whole text when it holds
+// no '\n' yet.
+size_t FirstLineLength(const std::string& text) {
+    return std::min(text.find('\n'), text.size());
+}
+
 bool TooFewDescriptors(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
 }  // namespace
 
-COpcSocketServer::COpcSocketServer(COPCCallback* callback, std::string path, size_t maxClients)
-    : m_pCallback(callback), m_path(std::move(path)), m_maxClients(maxClients) {}
+COpcSocketServer::COpcSocketServer(COPCCallback* callback, std::string path, size_t maxClients,
+                                   size_t maxPerProcess)
+    : m_pCallback(callback),
+      m_path(std::move(path)),
+      m_maxClients(maxClients),
+      m_maxPerProcess(maxPerProcess) {}
 
 COpcSocketServer::~COpcSocketServer() {
     Stop();
@@ -83,8 +100,8 @@ OpcSocketState COpcSocketServer::Listen() {
     if (m_path.size() >= sizeof address.sun_path)
         return OpcSocketState::Failed;
     std::memcpy(address.sun_path, m_path.c_str(), m_path.size() + 1);
-    if (PreparePrivateFolder(std::filesystem::path(m_path).parent_path().string()) !=
-        FolderCheck::Ready)
+    m_folder = PreparePrivateFolder(std::filesystem::path(m_path).parent_path().string());
+    if (m_folder != FolderCheck::Ready)
         return OpcSocketState::FolderRefused;
     // The lock decides which server owns the socket: a socket found by its holder was left by
     // a server that ended, one found by anyone else is alive and stays.
@@ -181,14 +198,28 @@ void COpcSocketServer::Admit(int fd) {
                        "); try again later\n");
         return;
     }
+    const pid_t peer = PeerProcess(fd);
+    if (ClientsOf(peer) >= m_maxPerProcess) {
+        Refuse(fd, "error: too many clients of one process (at most " +
+                       std::to_string(m_maxPerProcess) + "); try again later\n");
+        return;
+    }
     Client& client = m_clients.emplace_back();
     client.fd = fd;
+    client.peer = peer;
     try {
         client.thread = std::thread(&COpcSocketServer::Serve, this, &client);
     } catch (const std::system_error&) {
         m_clients.pop_back();
         Refuse(fd, "error: the server is out of threads; try again later\n");
     }
+}
+
+size_t COpcSocketServer::ClientsOf(pid_t peer) const {
+    size_t count = 0;
+    for (const Client& client : m_clients)
+        count += client.peer == peer ? 1 : 0;
+    return count;
 }
 
 void COpcSocketServer::Serve(Client* client) {
@@ -215,7 +246,10 @@ void COpcSocketServer::Converse(int fd) {
             if (got <= 0)
                 break;
             pending.append(buffer, static_cast<size_t>(got));
-            for (size_t end = pending.find('\n'); end != std::string::npos && open && !m_stopping;
+            // A line too long stops the loop, complete or not: the cap is the same however the
+            // line was split on its way.
+            for (size_t end = pending.find('\n');
+                 end != std::string::npos && end <= kMaxLine && open && !m_stopping;
                  end = pending.find('\n')) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
@@ -225,7 +259,7 @@ void COpcSocketServer::Converse(int fd) {
                 }
                 open = SendAll(fd, session.Execute(line));
             }
-            if (open && pending.size() > kMaxLine) {
+            if (open && FirstLineLength(pending) > kMaxLine) {
                 SendAll(fd, "error: line longer than " + std::to_string(kMaxLine) + " bytes\n");
                 open = false;
             }

@@ -229,6 +229,11 @@ OpcSocketState OpcGetSocketState() {
     return toolkit.socket ? toolkit.socket->State() : OpcSocketState::Stopped;
 }
 
+FolderCheck OpcGetSocketFolderCheck() {
+    const Toolkit& toolkit = TheToolkit();
+    return toolkit.socket ? toolkit.socket->Folder() : FolderCheck::Ready;
+}
+
 void OpcShutdown() {
     Toolkit& toolkit = TheToolkit();
     toolkit.socket.reset();

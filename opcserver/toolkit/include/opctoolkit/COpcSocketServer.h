@@ -3,11 +3,15 @@
 // client runs its COpcSession line by line and, between lines, reports its watched items at
 // their update periods. The socket lives in a folder only the user may write (PrivateFolder);
 // a lock file beside it makes one server its owner, so a running server's socket is never
-// taken over. What a client can cost is bounded: the number of clients at once (more are
-// refused with a line), the length of a line, and what COpcSession allows per line. Finished
+// taken over. What a client can cost is bounded: the number of clients at once and of one
+// client process (the peer the socket names; more are refused with a line), so that no one
+// process holds every slot, the length of a line however it arrives, and what COpcSession
+// allows per line. Finished
 // clients are joined as they end; running out of descriptors makes the accepting thread wait
 // for one to be freed instead of spinning. Stop ends every client at once (a listing gives up
 // between two entries) and joins every thread.
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstddef>
 #include <list>
@@ -15,15 +19,18 @@
 #include <thread>
 
 #include "opctoolkit/OpcSocketState.h"
+#include "opctoolkit/PrivateFolder.h"
 
 class COPCCallback;
 
 class COpcSocketServer {
   public:
     static constexpr size_t kMaxClients = 64;
-    static constexpr size_t kMaxLine = 4096;
+    static constexpr size_t kMaxClientsPerProcess = kMaxClients / 4;
+    static constexpr size_t kMaxLine = 4096;  // bytes before the line's '\n'
 
-    COpcSocketServer(COPCCallback* callback, std::string path, size_t maxClients = kMaxClients);
+    COpcSocketServer(COPCCallback* callback, std::string path, size_t maxClients = kMaxClients,
+                     size_t maxPerProcess = kMaxClientsPerProcess);
     ~COpcSocketServer();
     COpcSocketServer(const COpcSocketServer&) = delete;
     COpcSocketServer& operator=(const COpcSocketServer&) = delete;
@@ -34,10 +41,13 @@ class COpcSocketServer {
     void Stop();
     const std::string& Path() const { return m_path; }
     OpcSocketState State() const { return m_state; }
+    // Why the socket's folder was refused (Ready when it was not).
+    FolderCheck Folder() const { return m_folder; }
 
   private:
     struct Client {
         int fd = -1;
+        pid_t peer = 0;  // the client's process; 0 when the socket does not say
         std::atomic<bool> done{false};
         std::thread thread;
     };
@@ -46,6 +56,7 @@ class COpcSocketServer {
     void Accept();
     // Serves the new client in a thread of its own, or refuses it with a line.
     void Admit(int fd);
+    size_t ClientsOf(pid_t peer) const;
     void Serve(Client* client);
     void Converse(int fd);
     // Only the accepting thread changes the list, and Stop once it has ended.
@@ -54,7 +65,9 @@ class COpcSocketServer {
     COPCCallback* m_pCallback;
     std::string m_path;
     size_t m_maxClients;
+    size_t m_maxPerProcess;
     OpcSocketState m_state = OpcSocketState::Stopped;
+    FolderCheck m_folder = FolderCheck::Ready;
     int m_listener = -1;
     int m_lock = -1;           // the lock file, held while serving
     int m_wake[2] = {-1, -1};  // written by Stop: every thread polls it

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "opctoolkit/OpcSocketState.h"
+#include "opctoolkit/PrivateFolder.h"
 
 class COPCCallback;
 
@@ -28,6 +29,8 @@ long OpcUnregisterServer();
 void OpcSetCallback(COPCCallback* callback);
 // Whether clients can reach the server over the socket, and why not.
 OpcSocketState OpcGetSocketState();
+// Why the socket's folder was refused (Ready when it was not).
+FolderCheck OpcGetSocketFolderCheck();
 // The socket of the initialised server.
 std::string OpcGetSocketPath();
 // Whether a server of this class (of this user) answers on the socket already.
