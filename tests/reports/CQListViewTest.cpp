@@ -15,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include "MouseEvents.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
+#include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -354,6 +356,71 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_EQ(PdfPages(dir.filePath("portrait.pdf")), 1) << "a portrait print ends normally";
     const QSizeF size = PdfPageSize(dir.filePath("portrait.pdf"));
     EXPECT_LT(size.width(), size.height());
+}
+
+// The words of a PDF's first page that contain `text`, with their right ends, and the page
+// width, in points.
+struct PdfWords {
+    double pageWidth = 0.0;
+    std::vector<double> rightEnds;
+};
+
+PdfWords FindPdfWords(const QString& path, const QString& text) {
+    PdfWords found;
+    const QString boxes = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
+    const QRegularExpression page(R"re(<page width="([0-9.]+)")re");
+    const QRegularExpression word(
+        R"re(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    if (const QRegularExpressionMatch m = page.match(boxes); m.hasMatch())
+        found.pageWidth = m.captured(1).toDouble();
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2).contains(text))
+            found.rightEnds.push_back(m.captured(1).toDouble());
+    }
+    return found;
+}
+
+// The eight-channel sample printed in both directions: its last channel's header and values
+// lie whole on the page.
+TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.plr");
+    ASSERT_TRUE(mkfixture::WriteBytes(path.toStdString(),
+                                      mkfixture::BuildNativeFile(mkfixture::NativeSpec())));
+    auto opened = std::make_unique<CQFile>();
+    ASSERT_TRUE(opened->Open(path.toStdString()));
+    CQFileSource file(std::move(opened));
+    CQListView list;
+    list.resize(800, 400);
+    list.show();
+    list.SetFile(&file);
+    bool red = false;
+    const QString value =
+        QString::fromStdString(list.List().Model().CellText(7, file.GetStartTime(), &red));
+    QPrinter& printer = CKroApp::Printer();
+    for (const bool portrait : {true, false}) {
+        const char* name = portrait ? "A4 portrait" : "A4 landscape";
+        OnNextModal<CSelectWayDlg>([portrait](CSelectWayDlg* d) {
+            d->LandscapeBox()->click();
+            if (portrait)
+                d->PortraitBox()->click();
+            d->accept();
+        });
+        OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
+        ASSERT_TRUE(list.RunCommand(kPrintPreview));
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        PrintToPdf(printer, pdf);
+        OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+        ASSERT_TRUE(list.RunCommand(kPrint));
+        for (const QString& text : {QStringLiteral("转速1(rpm)"), value}) {
+            const PdfWords words = FindPdfWords(pdf, text);
+            ASSERT_FALSE(words.rightEnds.empty()) << name << ": " << text.toStdString();
+            for (double right : words.rightEnds)
+                EXPECT_LE(right, words.pageWidth) << name << ": " << text.toStdString();
+        }
+    }
 }
 
 // From the main frame: the toolbar's and menu's command opens the list of the active trend
