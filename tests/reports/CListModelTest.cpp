@@ -463,6 +463,19 @@ TEST(ListModel, ASelectionMadeBottomUpIsHandedOnEarlierFirst) {
     model.ClickRow(5, false);  // the header row selects nothing
     model.GetSelection(&a, &b);
     EXPECT_EQ(a, kStart + 10);
+
+    // Below the last row: the last row shown, record 9 of 11 at a step of 3.
+    FakeSource eleven(1, 11, 10, kStart);
+    CListModel stepped = Bound(eleven);
+    stepped.SetStep(3);
+    stepped.ClickRow(2 * CListModel::kRowHeight, false);
+    stepped.ClickRow(12 * CListModel::kRowHeight, true);
+    stepped.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 30);
+    EXPECT_EQ(b, kStart + 90);
+    stepped.ClickRow(12 * CListModel::kRowHeight, false);
+    stepped.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 90);
 }
 
 TEST(ListModel, PageCounts) {
