@@ -81,15 +81,20 @@ TEST(PageLoop, APrintCutShortByAFullDiskSaysSoAndLeavesNoBrokenFile) {
     CKroApp::Printer().setOutputFileName(output);
 }
 
+// Pages that take a while each, counted as they are painted.
+PagePainter SlowPages(int& painted) {
+    return [&painted](QPainter& painter, const ChartRect& area, int page) {
+        QThread::msleep(10);
+        painter.drawText(area.left + 100, area.top + 100, QString::number(page));
+        ++painted;
+    };
+}
+
 // A print into a PDF file cancelled from its progress is no print: no file stays behind.
 TEST(PageLoop, APrintToPdfCancelledFromItsProgressLeavesNoFile) {
     constexpr int kPages = 400;
     int painted = 0;
-    const PagePainter paint = [&](QPainter& painter, const ChartRect& area, int page) {
-        QThread::msleep(10);  // a page that takes a while
-        painter.drawText(area.left + 100, area.top + 100, QString::number(page));
-        ++painted;
-    };
+    const PagePainter paint = SlowPages(painted);
     OnNextModal<QProgressDialog>([](QProgressDialog* progress) { progress->cancel(); });
     TempFolder folder;
     const QString pdf = QString::fromStdString(folder.File("cancelled.pdf"));
@@ -106,11 +111,7 @@ TEST(PageLoop, APrintToPdfCancelledFromItsProgressLeavesNoFile) {
 TEST(PageLoop, ALongPreviewShowsItsProgressAndItsCancelStopsAndClosesIt) {
     constexpr int kPages = 400;
     int painted = 0;
-    const PagePainter paint = [&](QPainter& painter, const ChartRect& area, int page) {
-        QThread::msleep(10);  // a page that takes a while
-        painter.drawText(area.left + 100, area.top + 100, QString::number(page));
-        ++painted;
-    };
+    const PagePainter paint = SlowPages(painted);
     QString label;
     int cancelledAt = 0;
     OnNextModal<QProgressDialog>([&](QProgressDialog* progress) {

@@ -15,7 +15,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -31,6 +30,7 @@
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
+#include "PdfProbe.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
 #include "charts/CQFileSource.h"
@@ -358,29 +358,6 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_LT(size.width(), size.height());
 }
 
-// The words of a PDF's first page that contain `text`, with their right ends, and the page
-// width, in points.
-struct PdfWords {
-    double pageWidth = 0.0;
-    std::vector<double> rightEnds;
-};
-
-PdfWords FindPdfWords(const QString& path, const QString& text) {
-    PdfWords found;
-    const QString boxes = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
-    const QRegularExpression page(R"re(<page width="([0-9.]+)")re");
-    const QRegularExpression word(
-        R"re(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
-    if (const QRegularExpressionMatch m = page.match(boxes); m.hasMatch())
-        found.pageWidth = m.captured(1).toDouble();
-    for (auto it = word.globalMatch(boxes); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(2).contains(text))
-            found.rightEnds.push_back(m.captured(1).toDouble());
-    }
-    return found;
-}
-
 // The eight-channel sample printed in both directions: its last channel's header and values
 // lie whole on the page.
 TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
@@ -414,11 +391,16 @@ TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
         PrintToPdf(printer, pdf);
         OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
         ASSERT_TRUE(list.RunCommand(kPrint));
+        const double pageWidth = PdfPageSize(pdf).width();
+        const std::vector<PdfWord> words = PdfWords(pdf.toStdString(), 1);
         for (const QString& text : {QStringLiteral("转速1(rpm)"), value}) {
-            const PdfWords words = FindPdfWords(pdf, text);
-            ASSERT_FALSE(words.rightEnds.empty()) << name << ": " << text.toStdString();
-            for (double right : words.rightEnds)
-                EXPECT_LE(right, words.pageWidth) << name << ": " << text.toStdString();
+            int found = 0;
+            for (const PdfWord& w : words)
+                if (w.text.contains(text)) {
+                    ++found;
+                    EXPECT_LE(w.box.right(), pageWidth) << name << ": " << text.toStdString();
+                }
+            EXPECT_GT(found, 0) << name << ": " << text.toStdString();
         }
     }
 }
