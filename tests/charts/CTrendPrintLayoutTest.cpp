@@ -132,6 +132,7 @@ TEST(TrendPrintLayout, LegendSwatchesSitInTheirOwnCellsBeforeTheirNames) {
             EXPECT_GE(e.cell.top, header.top + page.RowHeight()) << at << ": below the header";
             EXPECT_LE(e.cell.bottom, header.bottom) << at;
             EXPECT_GT(e.swatch.Width(), 0) << at;
+            EXPECT_LE(e.swatch.Width(), e.cell.Width() / 4) << at << ": a quarter of the cell";
             EXPECT_GT(e.swatch.Height(), 0) << at;
             EXPECT_GT(e.swatch.left, e.cell.left) << at;
             EXPECT_GT(e.swatch.top, e.cell.top) << at;

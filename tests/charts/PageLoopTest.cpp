@@ -81,14 +81,37 @@ TEST(PageLoop, APrintCutShortByAFullDiskSaysSoAndLeavesNoBrokenFile) {
     CKroApp::Printer().setOutputFileName(output);
 }
 
-TEST(PageLoop, ALongPreviewShowsItsProgressAndItsCancelStopsAndClosesIt) {
-    constexpr int kPages = 400;
-    int painted = 0;
-    const PagePainter paint = [&](QPainter& painter, const ChartRect& area, int page) {
-        QThread::msleep(10);  // a page that takes a while
+// Pages that take a while each, counted as they are painted.
+PagePainter SlowPages(int& painted) {
+    return [&painted](QPainter& painter, const ChartRect& area, int page) {
+        QThread::msleep(10);
         painter.drawText(area.left + 100, area.top + 100, QString::number(page));
         ++painted;
     };
+}
+
+// A print into a PDF file cancelled from its progress is no print: no file stays behind.
+TEST(PageLoop, APrintToPdfCancelledFromItsProgressLeavesNoFile) {
+    constexpr int kPages = 400;
+    int painted = 0;
+    const PagePainter paint = SlowPages(painted);
+    OnNextModal<QProgressDialog>([](QProgressDialog* progress) { progress->cancel(); });
+    TempFolder folder;
+    const QString pdf = QString::fromStdString(folder.File("cancelled.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QWidget owner;
+    EXPECT_EQ(PrintPages(printer, 1, kPages, paint, &owner), PrintOutcome::Cancelled);
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, kPages);
+    EXPECT_FALSE(QFile::exists(pdf)) << "a cancelled print keeps no partial file";
+}
+
+TEST(PageLoop, ALongPreviewShowsItsProgressAndItsCancelStopsAndClosesIt) {
+    constexpr int kPages = 400;
+    int painted = 0;
+    const PagePainter paint = SlowPages(painted);
     QString label;
     int cancelledAt = 0;
     OnNextModal<QProgressDialog>([&](QProgressDialog* progress) {

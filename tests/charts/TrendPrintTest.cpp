@@ -1,6 +1,7 @@
 // The trend chart printed through the shared page loop into a PDF file at 600 dpi, read back
 // with poppler's tools.
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 #include <QPrinter>
 
 #include "FakeSource.h"
@@ -113,6 +114,45 @@ TEST_F(PrintFixture, OnePageOfA4LandscapeWithCurveSwatchFrameAndChineseHeader) {
     EXPECT_NE(text.find("Kiln-7"), std::string::npos);
     EXPECT_NE(text.find("打印时间"), std::string::npos);
     EXPECT_NE(text.find("Label"), std::string::npos);
+}
+
+// The top and the bottom value label are read whole on the page, below the frame's top line
+// and above the axis line, as on the screen; a label in between stays centred on its row.
+TEST_F(PrintFixture, TheTopAndBottomValueLabelsStayClearOfTheFrameAndTheTimeAxis) {
+    ASSERT_TRUE(Print(1, 1, false));
+    const ChartRect area{0, 0, printer.width(), printer.height()};
+    const CTrendPrintLayout layout(chart.Model(), area,
+                                   static_cast<double>(printer.width()) / printer.widthMM());
+    const QFont font = CGdiPainter::Font(QStringLiteral("宋体"), layout.AxisFontHeight(), 300);
+    std::vector<PrintValueTick> labels = layout.ValueTicks(QFontMetrics(font).height());
+    std::erase_if(labels, [](const PrintValueTick& t) { return !t.labelled; });
+    ASSERT_GE(labels.size(), 3u);
+    const int pen = CTrendPrintLayout::kFramePen;
+    const int half = layout.U40() * 3 / 10;  // of a label's height
+    ASSERT_LT(labels.front().y - half, layout.Chart().top + pen) << "centred, it meets the frame";
+    ASSERT_GT(labels.back().y + half, layout.AxisLine() - pen) << "centred, it meets the axis";
+    for (const PrintValueTick& t : labels) {
+        EXPECT_GE(t.textRect.top, layout.Chart().top + pen) << t.text;
+        EXPECT_LE(t.textRect.bottom, layout.AxisLine() - pen) << t.text;
+        if (&t != &labels.front() && &t != &labels.back()) {
+            EXPECT_EQ(t.textRect.top + t.textRect.bottom, 2 * t.y) << t.text;
+        }
+    }
+    // Read back: each word within its band, in points from the page's corner.
+    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double k = 72.0 / printer.resolution();
+    const double frameTop = (paper.top() + layout.Chart().top + pen / 2) * k;
+    const double axisLine = (paper.top() + layout.AxisLine() - pen / 2) * k;
+    const std::vector<PdfWord> words = PdfWords(pdf, 1);
+    for (const PrintValueTick* t : {&labels.front(), &labels.back()}) {
+        const QString text = QString::fromStdString(t->text);
+        const auto word = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
+            return w.text == text && w.box.left() < (paper.left() + layout.PlotLeft()) * k;
+        });
+        ASSERT_NE(word, words.end()) << t->text;
+        EXPECT_GT(word->box.top(), frameTop) << t->text;
+        EXPECT_LT(word->box.bottom(), axisLine) << t->text;
+    }
 }
 
 TEST_F(PrintFixture, CurvesAndLabelValuesBeyondTheRangeStayInsideThePlot) {

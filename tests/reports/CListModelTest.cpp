@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "FakeSource.h"
 #include "ZoneScope.h"
+#include "mkfixture/Fixture.h"
 
 namespace {
 
@@ -291,16 +293,109 @@ TEST(ListModel, PrintedWidthsInBothFitModes) {
     long sum = 0;
     for (size_t i = 0; i < 14; ++i)
         sum += w[i];
+    ASSERT_GT(sum, 700) << "twelve channel columns wider than fit mode 1's page";
+    FakeSource narrow(2, 100, 10, kStart);
+    CListModel two = Bound(narrow);
     for (int width : {4800, 6600}) {
         const std::vector<int> fit = model.PrintedWidths(width, 0);
         const std::vector<int> scaled = model.PrintedWidths(width, 1);
         ASSERT_EQ(fit.size(), 67u);
         for (size_t i = 0; i < 66; ++i) {
             EXPECT_EQ(fit[i], static_cast<int>(static_cast<double>(w[i]) * width / sum)) << i;
-            EXPECT_EQ(scaled[i], static_cast<int>(static_cast<double>(w[i]) * width / 700)) << i;
+            EXPECT_EQ(scaled[i], fit[i]) << i << ": fit mode 1 shrinks to keep them on the page";
         }
         EXPECT_EQ(fit.back(), 20000);
         EXPECT_EQ(scaled.back(), 20000);
+        const std::vector<int> few = two.PrintedWidths(width, 1);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(few[i], static_cast<int>(static_cast<double>(two.Widths()[i]) * width / 700))
+                << i << ": narrow columns keep 700 screen pixels a page";
+    }
+}
+
+// A printed page holds the number and time columns and the first twelve shown channel columns
+// from the first channel column on, each whole within the page width: no column cut by the
+// page edge, none left empty, no border beyond the page.
+TEST(ListModel, APrintedPageHoldsTheFirstTwelveShownChannelColumnsWhole) {
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<int> off;
+        int firstChannel;
+        int width;
+        int fitMode;
+        std::vector<int> printed;  // the channels of the printed columns, left to right
+    };
+    const Case cases[] = {
+        {"the eight-channel sample, A4 portrait, fitted",
+         8,
+         {},
+         0,
+         4760,
+         0,
+         {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"the eight-channel sample, A4 portrait, wider than 700 screen pixels",
+         8,
+         {},
+         0,
+         4760,
+         1,
+         {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"switched-off channels among the first twelve are not counted",
+         16,
+         {2, 5},
+         0,
+         6600,
+         0,
+         {0, 1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {"scrolled to channel 4: the twelve from there on",
+         16,
+         {},
+         4,
+         6600,
+         0,
+         {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"scrolled to channel 4, fit mode 1",
+         16,
+         {},
+         4,
+         6600,
+         1,
+         {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+    };
+    for (const Case& c : cases) {
+        FakeSource file(c.channels, 100, 10, kStart);
+        for (int i = 0; i < c.channels; ++i) {
+            const mkfixture::ChannelSpec spec = mkfixture::DefaultChannel(i);
+            file.channels[static_cast<size_t>(i)].name = spec.name;
+            file.channels[static_cast<size_t>(i)].unit = spec.unit;
+        }
+        for (int ch : c.off)
+            file.channels[static_cast<size_t>(ch)].state = 2;
+        CListModel model = Bound(file);
+        model.SetFirstChannel(c.firstChannel);
+        const ListPage page = model.PrintPage(c.width, 6800, 1, c.fitMode, kStart);
+        std::vector<int> printed;
+        std::vector<int> borders;
+        for (const ListItem& item : page) {
+            if (item.kind == ListItem::TextIn) {
+                EXPECT_LE(item.rect.right, c.width) << c.name << ": " << item.text.text;
+                if (item.text.kind == ListText::Stored)
+                    for (int ch = 0; ch < c.channels; ++ch)
+                        if (file.channels[static_cast<size_t>(ch)].name == item.text.text)
+                            printed.push_back(ch);
+            }
+            if (item.kind == ListItem::Line && item.rect.left == item.rect.right)
+                borders.push_back(item.rect.left);
+        }
+        ASSERT_FALSE(borders.empty()) << c.name;
+        EXPECT_EQ(borders.back(), c.width - 2) << c.name << ": the line that closes the table";
+        borders.pop_back();
+        for (int x : borders)
+            EXPECT_LE(x, c.width) << c.name;
+        EXPECT_GT(*std::max_element(borders.begin(), borders.end()), c.width - 20)
+            << c.name << ": the columns fill the page";
+        EXPECT_EQ(printed, c.printed) << c.name;
     }
 }
 
@@ -368,6 +463,19 @@ TEST(ListModel, ASelectionMadeBottomUpIsHandedOnEarlierFirst) {
     model.ClickRow(5, false);  // the header row selects nothing
     model.GetSelection(&a, &b);
     EXPECT_EQ(a, kStart + 10);
+
+    // Below the last row: the last row shown, record 9 of 11 at a step of 3.
+    FakeSource eleven(1, 11, 10, kStart);
+    CListModel stepped = Bound(eleven);
+    stepped.SetStep(3);
+    stepped.ClickRow(2 * CListModel::kRowHeight, false);
+    stepped.ClickRow(12 * CListModel::kRowHeight, true);
+    stepped.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 30);
+    EXPECT_EQ(b, kStart + 90);
+    stepped.ClickRow(12 * CListModel::kRowHeight, false);
+    stepped.GetSelection(&a, &b);
+    EXPECT_EQ(a, kStart + 90);
 }
 
 TEST(ListModel, PageCounts) {

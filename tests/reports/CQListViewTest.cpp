@@ -30,8 +30,10 @@
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
+#include "PdfProbe.h"
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
+#include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -354,6 +356,53 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_EQ(PdfPages(dir.filePath("portrait.pdf")), 1) << "a portrait print ends normally";
     const QSizeF size = PdfPageSize(dir.filePath("portrait.pdf"));
     EXPECT_LT(size.width(), size.height());
+}
+
+// The eight-channel sample printed in both directions: its last channel's header and values
+// lie whole on the page.
+TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.plr");
+    ASSERT_TRUE(mkfixture::WriteBytes(path.toStdString(),
+                                      mkfixture::BuildNativeFile(mkfixture::NativeSpec())));
+    auto opened = std::make_unique<CQFile>();
+    ASSERT_TRUE(opened->Open(path.toStdString()));
+    CQFileSource file(std::move(opened));
+    CQListView list;
+    list.resize(800, 400);
+    list.show();
+    list.SetFile(&file);
+    bool red = false;
+    const QString value =
+        QString::fromStdString(list.List().Model().CellText(7, file.GetStartTime(), &red));
+    QPrinter& printer = CKroApp::Printer();
+    for (const bool portrait : {true, false}) {
+        const char* name = portrait ? "A4 portrait" : "A4 landscape";
+        OnNextModal<CSelectWayDlg>([portrait](CSelectWayDlg* d) {
+            d->LandscapeBox()->click();
+            if (portrait)
+                d->PortraitBox()->click();
+            d->accept();
+        });
+        OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
+        ASSERT_TRUE(list.RunCommand(kPrintPreview));
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        PrintToPdf(printer, pdf);
+        OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+        ASSERT_TRUE(list.RunCommand(kPrint));
+        const double pageWidth = PdfPageSize(pdf).width();
+        const std::vector<PdfWord> words = PdfWords(pdf.toStdString(), 1);
+        for (const QString& text : {QStringLiteral("转速1(rpm)"), value}) {
+            int found = 0;
+            for (const PdfWord& w : words)
+                if (w.text.contains(text)) {
+                    ++found;
+                    EXPECT_LE(w.box.right(), pageWidth) << name << ": " << text.toStdString();
+                }
+            EXPECT_GT(found, 0) << name << ": " << text.toStdString();
+        }
+    }
 }
 
 // From the main frame: the toolbar's and menu's command opens the list of the active trend

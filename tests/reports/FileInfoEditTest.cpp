@@ -196,6 +196,25 @@ TEST_F(NativeInfo, PenWidthsOfEveryPageAreChecked) {
     EXPECT_EQ(edit.RefusedPage(page), 1) << "the page shown before";
 }
 
+// The last channel's page is checked too: a 3-channel file with 256 on channel 3 is refused
+// on page 3, from whichever page OK is pressed.
+TEST(FileInfoCheck, ThePenWidthOfTheLastChannelIsChecked) {
+    TempFolder folder;
+    const std::string path = folder.File("three.plr");
+    ASSERT_TRUE(WriteExactFile(path, ExactSpec(3, 10, 10), {}));
+    std::unique_ptr<CQFile> file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CFileInfoEdit edit(*file);
+    edit.NextChannel(edit.Page());
+    edit.NextChannel(edit.Page());
+    ASSERT_EQ(edit.Current(), 2);
+    FileInfoChannel last = edit.Page();
+    last.penWidth = 256;
+    EXPECT_EQ(edit.RefusedPage(last), 2) << "pressed on page 3";
+    edit.MoveTo(0, last);
+    EXPECT_EQ(edit.RefusedPage(edit.Page()), 2) << "pressed on page 1";
+}
+
 // The poll thread stores totals while the dialog is open and while it writes back.
 TEST_F(NativeInfo, TotalsStoredMeanwhileSurvive) {
     std::atomic<bool> stop{false};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/TextFit.h"
 #include "charts/ValueText.h"
 #include "platform/CodePage.h"
 #include "platform/Numeric.h"
@@ -182,7 +183,7 @@ int CTrendPrintLayout::ValueLabelInterval() const {
     return std::max(1, (50 + m_spacing - 1) / m_spacing);
 }
 
-std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks() const {
+std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight) const {
     std::vector<PrintValueTick> ticks;
     if (!m_file || m_spacing <= 0)
         return ticks;
@@ -192,6 +193,11 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks() const {
     const int axisLeft = m_area.left + m_u20;
     const int labelled = axisLeft + Trunc(0.92 * m_u20);
     const int half = Trunc(0.3 * m_u40);
+    // A label stays whole on the page between the frame's top line and the time axis line,
+    // clear of both: the top and bottom labels move in, as on the screen.
+    const int low = m_chart.top + kFramePen;
+    const int high = AxisLine() - kFramePen;
+    const int extent = std::max(2 * half, textHeight);
     for (int i = -1;; ++i) {
         const int y = m_area.top + m_remainder + i * m_spacing;
         if (y - m_area.top - m_plotHeight > 2 * m_spacing)
@@ -207,7 +213,8 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks() const {
         tick.x1 = tick.labelled ? labelled : labelled + 15;
         tick.x2 = axisLeft + m_u20 - 1;
         if (tick.labelled) {
-            tick.textRect = {axisLeft, y - half, axisLeft + m_u20 - Trunc(0.1 * m_u20), y + half};
+            const int top = KeepWithin(y, extent, low, high);
+            tick.textRect = {axisLeft, top, axisLeft + m_u20 - Trunc(0.1 * m_u20), top + extent};
             tick.text = FormatChartValue("%.2f", v);
         }
         ticks.push_back(tick);

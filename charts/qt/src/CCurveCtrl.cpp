@@ -643,7 +643,7 @@ void CCurveCtrl::PrintValueAxis(CGdiPainter& p, const CTrendPrintLayout& page) {
     if (!m_model.GetFile())
         return;
     const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
-    for (const PrintValueTick& t : page.ValueTicks()) {
+    for (const PrintValueTick& t : page.ValueTicks(QFontMetrics(font).height())) {
         p.Line(t.x1, t.y, t.x2, t.y, kBlack, 5);
         if (t.labelled)
             p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);
@@ -678,9 +678,11 @@ void CCurveCtrl::PrintTimeAxis(CGdiPainter& p, const CTrendPrintLayout& page) {
 
 void CCurveCtrl::PrintFrame(CGdiPainter& p, const CTrendPrintLayout& page) {
     const ChartRect& chart = page.Chart();
-    p.Frame(chart, kBlack, 5);
-    p.Line(page.PlotLeft(), page.AxisLine(), chart.right, page.AxisLine(), kBlack, 5);
-    p.Line(page.PlotLeft(), chart.top, page.PlotLeft(), chart.bottom, kBlack, 5);
+    p.Frame(chart, kBlack, CTrendPrintLayout::kFramePen);
+    p.Line(page.PlotLeft(), page.AxisLine(), chart.right, page.AxisLine(), kBlack,
+           CTrendPrintLayout::kFramePen);
+    p.Line(page.PlotLeft(), chart.top, page.PlotLeft(), chart.bottom, kBlack,
+           CTrendPrintLayout::kFramePen);
     p.TextIn(page.CaptionRect(), ResString(m_model.ModeCaptionId()), Qt::AlignCenter, kBlack,
              CGdiPainter::Font(QString(), page.CaptionFontHeight(), 300));
 }

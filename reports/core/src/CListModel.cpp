@@ -190,13 +190,15 @@ bool CListModel::IsShown(int channel) const {
 }
 
 std::vector<CListModel::Column> CListModel::ChannelColumns(const std::vector<int>& widths,
-                                                           int right) const {
+                                                           int right, bool whole) const {
     std::vector<Column> columns;
     int x = widths[0] + widths[1];
     for (int ch = m_firstChannel; ch < m_channels && x < right; ++ch) {
         if (!IsShown(ch))
             continue;
         const int w = widths[static_cast<size_t>(ch) + 2];
+        if (whole && x + w > right)
+            break;
         columns.push_back({ch, x, x + w});
         x += w;
     }
@@ -340,22 +342,23 @@ ListText CListModel::HeaderText(int column) const {
     return t;
 }
 
-void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
-                           int inset, int fontHeight) const {
+void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths,
+                           const std::vector<Column>& columns, int rowHeight, int inset,
+                           int fontHeight) const {
     const int w0 = widths[0];
     const int w1 = widths[1];
     page.push_back(Text(ListItem::TextIn, Narrowed({0, 0, w0, rowHeight}, inset), HeaderText(0),
                         ListColour::Black, fontHeight, false));
     page.push_back(Text(ListItem::TextIn, Narrowed({w0, 0, w0 + w1, rowHeight}, inset),
                         HeaderText(1), ListColour::Black, fontHeight, false));
-    for (const Column& c : ChannelColumns(widths, right))
+    for (const Column& c : columns)
         page.push_back(Text(ListItem::TextIn, Narrowed({c.left, 0, c.right, rowHeight}, 2),
                             HeaderText(c.channel + 2), ListColour::Black, fontHeight, false));
 }
 
-void CListModel::AddRows(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
-                         int rows, int inset, int fontHeight, bool systemFace) const {
-    const std::vector<Column> columns = ChannelColumns(widths, right);
+void CListModel::AddRows(ListPage& page, const std::vector<int>& widths,
+                         const std::vector<Column>& columns, int rowHeight, int rows, int inset,
+                         int fontHeight, bool systemFace) const {
     std::vector<CellFormat> formats;
     for (const Column& c : columns)
         formats.push_back(FormatOf(c.channel));
@@ -416,9 +419,22 @@ ListPage CListModel::Screen(int width, int height) const {
     }
     const int fontHeight = static_cast<int>(rh * 0.7);
     const int inset = static_cast<int>(rh * 0.2);
-    AddHeader(page, m_widths, width, rh, inset, fontHeight);
-    AddRows(page, m_widths, width, rh, rows - 1, inset, fontHeight, false);
+    const std::vector<Column> columns = ChannelColumns(m_widths, width);
+    AddHeader(page, m_widths, columns, rh, inset, fontHeight);
+    AddRows(page, m_widths, columns, rh, rows - 1, inset, fontHeight, false);
     return page;
+}
+
+int64_t CListModel::FittedWidth() const {
+    int64_t sum = int64_t{m_widths[0]} + m_widths[1];
+    int shown = 0;
+    for (int ch = m_firstChannel; ch < m_channels && shown < kFittedChannels; ++ch) {
+        if (!IsShown(ch))
+            continue;
+        sum += m_widths[static_cast<size_t>(ch) + 2];
+        ++shown;
+    }
+    return sum;
 }
 
 std::vector<int> CListModel::PrintedWidths(int width, int fitMode) const {
@@ -427,14 +443,14 @@ std::vector<int> CListModel::PrintedWidths(int width, int fitMode) const {
     auto shownWidth = [this](size_t i) {
         return i >= 2 && !IsShown(static_cast<int>(i) - 2) ? 0 : m_widths[i];
     };
-    int64_t sum = 0;
-    for (size_t i = 0; i < std::min<size_t>(columns, 14); ++i)
-        sum += shownWidth(i);
-    for (size_t i = 0; i < columns; ++i) {
-        const double w = static_cast<double>(shownWidth(i)) * width;
-        printed[i] = fitMode == 1 ? SaturatingCast<int>(w / kFitWidth)
-                                  : SaturatingCast<int>(sum > 0 ? w / static_cast<double>(sum) : 0);
-    }
+    // Fit mode 1 scales the screen's pixels, but never so far that the fitted columns leave
+    // the page.
+    const int64_t fitted = FittedWidth();
+    const double span =
+        static_cast<double>(fitMode == 1 ? std::max<int64_t>(kFitWidth, fitted) : fitted);
+    for (size_t i = 0; i < columns; ++i)
+        printed[i] =
+            span > 0 ? SaturatingCast<int>(static_cast<double>(shownWidth(i)) * width / span) : 0;
     printed.back() = kSentinelWidth;
     return printed;
 }
@@ -450,19 +466,18 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
     for (int k = 0; k <= 41; ++k)
         items.push_back(Line(0, k * L, width, k * L, ListColour::Black, 5));
     items.push_back(Line(0, 0, 0, bottom, ListColour::Black, 5));
-    int x = 0;
-    for (int i = 0; i < 2 + m_channels; ++i) {
-        if (i >= 2 && i - 2 < m_firstChannel)
-            continue;
-        x += printed[static_cast<size_t>(i)];
-        if (x > width)
-            break;
-        items.push_back(Line(x, 0, x, bottom, ListColour::Black, 5));
-    }
+    // Only whole columns are printed: a column the page would cut is left off, not shown empty.
+    const std::vector<Column> columns = ChannelColumns(printed, width, true);
+    std::vector<int> borders{printed[0], printed[0] + printed[1]};
+    for (const Column& c : columns)
+        borders.push_back(c.right);
+    for (int x : borders)
+        if (x <= width)
+            items.push_back(Line(x, 0, x, bottom, ListColour::Black, 5));
     const int fontHeight = static_cast<int>(L * 0.6);
     const int inset = static_cast<int>(L * 0.2);
-    AddHeader(items, printed, width, L, inset, fontHeight);
-    AddRows(items, printed, width, L, kPrintPageRows, inset, fontHeight, true);
+    AddHeader(items, printed, columns, L, inset, fontHeight);
+    AddRows(items, printed, columns, L, kPrintPageRows, inset, fontHeight, true);
     items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
     const int footer = 42 * L;
     ListText device;

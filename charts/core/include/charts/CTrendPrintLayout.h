@@ -85,9 +85,13 @@ class CTrendPrintLayout {
     // The points of a polyline without those that lie within `tolerance` of the polyline
     // through the points kept; the first and the last stay.
     static std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, int tolerance);
+    // The width of the frame's and the axis lines' pen.
+    static constexpr int kFramePen = 5;
     // The ticks of the grid rows beside the plot, from its top edge down to the axis line (each
-    // within half a label's height).
-    std::vector<PrintValueTick> ValueTicks() const;
+    // within half a label's height). A label is centred on its row, or moved just far enough to
+    // lie between the frame's top line and the axis line, clear of both. textHeight: the
+    // measured height of a label's line, when it is more than the label's rectangle.
+    std::vector<PrintValueTick> ValueTicks(int textHeight = 0) const;
     int ValueLabelInterval() const;
     // Time labels within the window, at page x; none for a segmented file.
     std::vector<TimeLabelMark> TimeLabels() const;

@@ -23,7 +23,8 @@ class CListModel {
     static constexpr int kMinDragWidth = 5;
     static constexpr int kPrintPageRows = 40;      // step rows on a printed page
     static constexpr int kMaxScrollRange = 32767;  // the scroll bar's range is a 16-bit value
-    static constexpr int kFitWidth = 700;  // fit mode 1: this many screen pixels span the page
+    static constexpr int kFitWidth = 700;       // fit mode 1: this many screen pixels span the page
+    static constexpr int kFittedChannels = 12;  // channel columns a printed page fits
 
     // String ids of the texts the list shows.
     static constexpr uint32_t kNumberCaption = 61255;  // "序号"
@@ -121,8 +122,10 @@ class CListModel {
     // The screen picture of a drawing area of width x height.
     ListPage Screen(int width, int height) const;
     // One printed page of width x height device pixels starting at the top row; fitMode 0
-    // fits the number, time and up to 12 channel columns to the page width, 1 scales
-    // kFitWidth screen pixels to it. printTime is the time shown in the footer.
+    // fits the number, time and the first kFittedChannels shown channel columns from the
+    // first channel column to the page width, 1 scales kFitWidth screen pixels to it, or
+    // less where those columns would not fit. Only whole columns are printed. printTime is
+    // the time shown in the footer.
     ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime) const;
     // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.
     ListPage PrintContinuousPage(int width, int height, int page, int fitMode, int64_t printTime);
@@ -160,12 +163,18 @@ class CListModel {
         int left;
         int right;
     };
-    std::vector<Column> ChannelColumns(const std::vector<int>& widths, int right) const;
+    // With whole, a column that would end right of `right` ends the list.
+    std::vector<Column> ChannelColumns(const std::vector<int>& widths, int right,
+                                       bool whole = false) const;
+    // The screen width of the columns a printed page fits: number, time and the first
+    // kFittedChannels shown channel columns from the first channel column on.
+    int64_t FittedWidth() const;
     ListText HeaderText(int column) const;
-    void AddHeader(ListPage& page, const std::vector<int>& widths, int right, int rowHeight,
-                   int inset, int fontHeight) const;
-    void AddRows(ListPage& page, const std::vector<int>& widths, int right, int rowHeight, int rows,
-                 int inset, int fontHeight, bool systemFace) const;
+    void AddHeader(ListPage& page, const std::vector<int>& widths,
+                   const std::vector<Column>& columns, int rowHeight, int inset,
+                   int fontHeight) const;
+    void AddRows(ListPage& page, const std::vector<int>& widths, const std::vector<Column>& columns,
+                 int rowHeight, int rows, int inset, int fontHeight, bool systemFace) const;
 
     const CChartSource* m_file = nullptr;
     std::vector<int> m_widths{kNumberWidth, kTimeWidth, kSentinelWidth};
