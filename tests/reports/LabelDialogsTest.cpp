@@ -171,19 +171,26 @@ TEST_F(DialogFixture, ManagerDropsTheRenameOfADeletedLabel) {
     EXPECT_EQ(book.Get(1).time, start + 100);
 }
 
-// A refused delete and a refused Delete All leave every row where it was: OK writes each
-// rename onto its own label.
-TEST(SegmentedLabelDialogs, RenamesStayOnTheirRowsWhenDeletesAreRefused) {
+// A segmented file of two labels whose label segment is followed by the segments added on
+// opening: the segment can no longer grow or shrink.
+struct SegmentedLabelDialogs : testing::Test {
+    SegmentedLabelDialogs() {
+        const std::string path = folder.File("labels.rdz");
+        EXPECT_TRUE(SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 2, false))
+                        .Write(path));
+        auto document = std::make_unique<CHistoryDoc>();
+        EXPECT_TRUE(document->Open(path));
+        file.LoadFromGrf(document.release());
+    }
     TimeZoneGuard zone{"UTC"};
     TempFolder folder;
     ProgramGuard program{folder};
-    const std::string path = folder.File("labels.rdz");
-    ASSERT_TRUE(
-        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 2, false)).Write(path));
-    auto document = std::make_unique<CHistoryDoc>();
-    ASSERT_TRUE(document->Open(path));
     CQFile file;
-    file.LoadFromGrf(document.release());
+};
+
+// A refused delete and a refused Delete All leave every row where it was: OK writes each
+// rename onto its own label.
+TEST_F(SegmentedLabelDialogs, RenamesStayOnTheirRowsWhenDeletesAreRefused) {
     const std::string first = CLabelBook(file).Get(0).text;
     CManLabelDlg dialog;
     ASSERT_NO_FATAL_FAILURE(ShowManager(dialog, &file));
@@ -236,19 +243,8 @@ TEST_F(DialogFixture, DeleteAsksFirstThenWantsASelection) {
     EXPECT_TRUE(answers.AllUsed());
 }
 
-// The generated segmented file's label segment is followed by the segments added on opening:
-// deleting says why it cannot, and returns.
-TEST(SegmentedLabelDialogs, DeleteAllOfABlockedSegmentSaysWhy) {
-    TimeZoneGuard zone{"UTC"};
-    TempFolder folder;
-    ProgramGuard program{folder};
-    const std::string path = folder.File("labels.rdz");
-    ASSERT_TRUE(
-        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 2, false)).Write(path));
-    auto document = std::make_unique<CHistoryDoc>();
-    ASSERT_TRUE(document->Open(path));
-    CQFile file;
-    file.LoadFromGrf(document.release());
+// Deleting from the blocked segment says why it cannot, and returns.
+TEST_F(SegmentedLabelDialogs, DeleteAllOfABlockedSegmentSaysWhy) {
     CManLabelDlg dialog;
     dialog.SetFile(&file);
     ASSERT_EQ(dialog.List()->rowCount(), 2);

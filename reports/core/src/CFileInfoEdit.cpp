@@ -34,6 +34,14 @@ void PutEdited(Field& field, const Value& value, const Value& loaded) {
         field = static_cast<Field>(value);
 }
 
+// The shown flag, colour and pen width of a page into its channel record or table entry.
+template <typename Entry>
+void PutEditedPage(Entry& entry, const FileInfoChannel& page, const FileInfoChannel& loaded) {
+    PutEdited(entry.nState, page.state, loaded.state);
+    PutEdited(entry.clrChnl, page.colour, loaded.colour);
+    PutEdited(entry.nPenWidth, page.penWidth, loaded.penWidth);
+}
+
 // A grid count the user set is limited to 1 .. 100; an unchanged one stays as stored.
 int LimitedGrids(int grids, int loaded) {
     return grids == loaded ? grids : std::clamp(grids, 1, 100);
@@ -175,9 +183,7 @@ void CFileInfoEdit::ApplyNative() {
         const FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
         const FileInfoChannel& loaded = m_loaded[static_cast<size_t>(ch)];
         _tagChnlInfo& info = m_file.m_Chnl[ch];
-        PutEdited(info.nState, c.state, loaded.state);
-        PutEdited(info.clrChnl, c.colour, loaded.colour);
-        PutEdited(info.nPenWidth, c.penWidth, loaded.penWidth);
+        PutEditedPage(info, c, loaded);
         WriteEdited(info.szUnit, c.unit, loaded.unit, kUnitPart);
         WriteEdited(info.szUnit + kUnitPart, c.signalType, loaded.signalType, kUnitPart);
         WriteEdited(info.szName, c.tag, loaded.tag, 31);
@@ -209,9 +215,7 @@ bool CFileInfoEdit::ApplySegmented() {
         const FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
         const FileInfoChannel& loaded = m_loaded[static_cast<size_t>(ch)];
         _tagMeterChnl& entry = table.chnl[ch];
-        PutEdited(entry.nState, c.state, loaded.state);
-        PutEdited(entry.clrChnl, c.colour, loaded.colour);
-        PutEdited(entry.nPenWidth, c.penWidth, loaded.penWidth);
+        PutEditedPage(entry, c, loaded);
         WriteEdited(entry.szUnit, c.unit, loaded.unit, sizeof entry.szUnit);
         WriteEdited(entry.szName, c.tag, loaded.tag, sizeof entry.szName);
     }
