@@ -55,6 +55,7 @@ bool CQFile::Close() {
     m_bTemp = 0;
     m_nRecords = -1;
     m_bReportFile = false;
+    m_storedRingCount.reset();
     return true;
 }
 
@@ -69,6 +70,7 @@ bool CQFile::Reject() {
     m_szFilePath.clear();
     m_nRecords = -1;
     m_bReportFile = false;
+    m_storedRingCount.reset();
     return false;
 }
 

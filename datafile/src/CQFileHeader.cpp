@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint32_t kKBlockSize = 64;
+constexpr uint8_t kOpenedRingCount = 10;  // every opened file's round chart, whatever it stores
 
 void PutSettings(const _tagChnlInfo& info, uint8_t* r) {
     std::memcpy(r, info.szName, 32);
@@ -139,7 +140,7 @@ void CQFile::MemoryToHeader(uint8_t* h) const {
     h[98] = m_nValueSize;
     WriteU16(h + 99, m_nRecSizeMarker);
     h[101] = m_bScientific;
-    h[102] = m_nRingCount;
+    h[102] = RingCountToWrite();
     h[103] = m_nRevolution;
     h[104] = m_bRefLine[0];
     h[105] = m_bRefLine[1];
@@ -207,7 +208,7 @@ void CQFile::WriteDisplayBlock(uint8_t* b) const {
     WriteU32(b + 14, m_clrGrid);
     WriteU32(b + 18, m_clrBk);
     b[22] = m_bGridShown;
-    b[23] = m_nRingCount;
+    b[23] = RingCountToWrite();
     b[24] = m_nRevolution;
     b[25] = m_bRefLine[0];
     b[26] = m_bRefLine[1];
@@ -280,7 +281,8 @@ bool CQFile::ParseKHeader(bool extendedRecords) {
 bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
     if (!HasRzPrefix())
         return Reject();
-    m_nRingCount = 10;
+    m_storedRingCount = m_nRingCount;
+    m_nRingCount = kOpenedRingCount;
     for (int i = 0; i < m_nChannels; ++i) {
         _tagChnlRecord record;
         std::memcpy(record.bytes, m_file.Data() + recordsAt + uint64_t{kRecordSize} * i,
@@ -311,7 +313,7 @@ bool CQFile::ParseReportHeader() {
     if (!Mapped(timeBlock, kKBlockSize))
         return Reject();
     ReadTimeBlock(m_file.Data() + timeBlock);
-    m_nRingCount = 10;
+    m_nRingCount = kOpenedRingCount;
     if (!ReadTimes())
         return Reject();
     m_bReportFile = true;
@@ -346,8 +348,8 @@ bool CQFile::HasSaneLayout() const {
     return m_nLabels == 0 || Mapped(0, LabelOffset(m_nLabels));
 }
 
-std::vector<uint8_t> CQFile::BuildHeader() const {
-    std::vector<uint8_t> bytes(ValuesOffset(), 0);
+std::vector<uint8_t> CQFile::BuildHeader(std::vector<uint8_t> bytes) const {
+    bytes.resize(ValuesOffset(), 0);
     const bool kFamily = IsKFamily();
     if (kFamily) {
         WriteModelBlock(bytes.data());
@@ -357,12 +359,14 @@ std::vector<uint8_t> CQFile::BuildHeader() const {
     }
     const bool extended = kFamily && UsesExtendedRecords();
     for (int i = 0; i < m_nChannels; ++i) {
-        _tagChnlRecord record{};
+        uint8_t* at = bytes.data() + ChannelRecordOffset(i);
+        _tagChnlRecord record;
+        std::memcpy(record.bytes, at, kRecordSize);
         if (extended)
             InfoToRecordExt(m_Chnl[i], record);
         else
             InfoToRecord(m_Chnl[i], record);
-        std::memcpy(bytes.data() + ChannelRecordOffset(i), record.bytes, kRecordSize);
+        std::memcpy(at, record.bytes, kRecordSize);
     }
     if (kFamily) {
         const uint64_t blocks = 2 * kKBlockSize + uint64_t{kRecordSize} * m_nChannels;
@@ -372,13 +376,28 @@ std::vector<uint8_t> CQFile::BuildHeader() const {
     return bytes;
 }
 
+std::vector<uint8_t> CQFile::BuildHeader() const {
+    return BuildHeader({});
+}
+
+uint8_t CQFile::RingCountToWrite() const {
+    return m_storedRingCount && m_nRingCount == kOpenedRingCount ? *m_storedRingCount
+                                                                 : m_nRingCount;
+}
+
+void CQFile::SetRingCount(uint8_t rings) {
+    m_nRingCount = rings;
+    m_storedRingCount.reset();
+}
+
 bool CQFile::WriteHeader() {
     if (m_pHistoryDoc)
         return LoadFromGrf(m_pHistoryDoc);
     m_nRecSizeMarker = kRecordSize;
     if (m_bReportFile || m_nChannels > kMaxChannels || !Mapped(0, ValuesOffset()))
         return false;
-    const std::vector<uint8_t> header = BuildHeader();
+    const uint8_t* mapped = m_file.Data();
+    const std::vector<uint8_t> header = BuildHeader({mapped, mapped + ValuesOffset()});
     std::memcpy(m_file.Data(), header.data(), header.size());
     return true;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "ByteReads.h"
@@ -171,6 +172,52 @@ TEST(Layout, KFamilyBlocksLieAroundTheChannelRecords) {
     EXPECT_EQ(std::memcmp(&b[832], year2014, 6), 0) << "block 3 at 832, year 2014 as 14";
     EXPECT_EQ(Read32(b, 832 + 20), 1000u);
     EXPECT_EQ(b[896 + 16], 1) << "record index 2 at 896 + 2 x 8";
+}
+
+// WriteHeader of an opened file sets the bytes its fields name and no other, and keeps the
+// stored round-chart ring count (every opened file is drawn with 10 rings) until one is set.
+TEST(Layout, WriteHeaderKeepsUnnamedBytesAndTheStoredRingCount) {
+    struct Case {
+        const char* why;
+        const char* model;
+        size_t ringCount;
+        std::vector<size_t> unnamed;
+    };
+    const size_t block2 = 128 + 4 * 160;  // 'K' family with four channels
+    const Case cases[] = {
+        {"256-byte family", "RZP4HN", 102, {136, 200, 255, 256 + 150, 256 + 3 * 160 + 159}},
+        {"'K' family, extended records",
+         "RZK4JN7",
+         block2 + 23,
+         {20, 64 + 50, 128 + 150, 128 + 3 * 160 + 159, block2 + 60, block2 + 64 + 40}},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string path = dir.File("kept.plr");
+        std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(FourChannels(c.model, 0));
+        bytes[c.ringCount] = 7;
+        for (size_t at : c.unnamed)
+            bytes[at] = 0xA5;
+        ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
+        ASSERT_TRUE(CQFile().Open(path));  // closing sets the file's length once
+        const std::vector<uint8_t> before = ReadBytes(path);
+        ASSERT_EQ(before[c.ringCount], 7);
+        const auto rewrite = [&path](std::optional<uint8_t> rings) {
+            CQFile file;
+            ASSERT_TRUE(file.Open(path));
+            EXPECT_EQ(file.m_nRingCount, 10) << "drawn with 10 rings whatever it stores";
+            if (rings)
+                file.SetRingCount(*rings);
+            ASSERT_TRUE(file.WriteHeader());
+        };
+        rewrite(std::nullopt);
+        EXPECT_EQ(ReadBytes(path), before);
+        rewrite(12);
+        EXPECT_EQ(ReadBytes(path)[c.ringCount], 12);
+        rewrite(10);
+        EXPECT_EQ(ReadBytes(path)[c.ringCount], 10) << "a ring count of 10 set is written";
+    }
 }
 
 TEST(Layout, TwoHundredFiftySixByteHeaderFields) {

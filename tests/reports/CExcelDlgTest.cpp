@@ -94,10 +94,10 @@ TEST(CExcelDlg, WholeFileOnTheClockChangeNights) {
         const char* zone;
         int64_t start;
     } rows[] = {
-        {zones::kBerlin, 1729992600},    // 2024-10-27 02:30, the winter-time one
+        {zones::kBerlin, 1729992600},         // 2024-10-27 02:30, the winter-time one
         {zones::kBerlin, 1729989000 - 3590},  // ends on the summer-time 02:30
         {zones::kBerlin, 1711846800 - 1800},  // 01:30 to 03:30 across the skipped hour
-        {zones::kAdelaide, 1712422800},  // 2024-04-07 02:30, the standard-time one
+        {zones::kAdelaide, 1712422800},       // 2024-04-07 02:30, the standard-time one
         {zones::kAdelaide, 1728145800 - 1800},
     };
     for (const auto& r : rows) {
@@ -169,6 +169,35 @@ TEST(CExcelDlg, ExportGreyedWhileRunningAndCancelLeavesTheOldWorkbook) {
     EXPECT_EQ(ReadText(path), "older workbook");
     EXPECT_EQ(answers.Texts().size(), 1)
         << "the question to replace the file; a cancel says nothing";
+}
+
+// Once an export is done and its message answered, the cancel button closes the dialog as
+// Escape does; only while an export runs does it stop the export instead.
+TEST(CExcelDlg, CancelClosesTheDialogAfterAFinishedExport) {
+    TempProgramFolder folder;
+    FakeSource file(2, 100, 10, kStart);
+    struct Twin {
+        std::unique_ptr<CExcelDlg> dialog;
+        const char* done;
+    };
+    Twin twins[] = {{std::make_unique<CExportDlg>(), "输出完成！"},
+                    {std::make_unique<CEngExcelDlg>(1), "OK!"}};
+    for (Twin& twin : twins) {
+        CExcelDlg& dialog = *twin.dialog;
+        SCOPED_TRACE(dialog.metaObject()->className());
+        dialog.SetFile(&file);
+        dialog.show();
+        CModalAnswers answers;
+        answers.File(QString::fromStdString(
+            folder.File(std::string(dialog.metaObject()->className()) + ".xlsx")));
+        answers.Box(QMessageBox::Ok);
+        Button(&dialog, "export")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsExporting() && answers.AllUsed(); }));
+        EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(twin.done)});
+        Button(&dialog, "cancel")->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
 }
 
 // A generated file of eight channels, one of them off, in a history view in an MDI area,

@@ -6,9 +6,12 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <functional>
+
 #include "CModalAnswers.h"
 #include "DialogTestSupport.h"
 #include "ModalWatcher.h"
+#include "SegTestSupport.h"
 #include "app/CommandIds.h"
 #include "reports/CFileCfgDlg.h"
 #include "reports/CSetValueDlg.h"
@@ -98,6 +101,94 @@ TEST_F(DialogFixture, OkWithoutEditsLeavesTheFileByteIdentical) {
         view.reset();
         EXPECT_EQ(FirstDifference(FileBytes(path), before), -1)
             << "channel " << pages + 1 << " shown";
+    }
+}
+
+// Settings the dialog shows otherwise than they are stored, and bytes no field names: OK
+// without an edit gives every one of them back, in both native header families and in a
+// segmented file's display segment.
+TEST(FileInfoDialogBytes, OkWithoutEditsKeepsStoredSettingsAndUnnamedBytes) {
+    RegisterHistoryDialogs();
+    TimeZoneGuard zone{"UTC"};
+    TempFolder folder;
+    ProgramGuard program{folder};
+    const auto native = [](const std::string& model, const std::function<void(Bytes&)>& poke) {
+        return [model, poke](const std::string& path) {
+            mkfixture::NativeSpec spec = ExactSpec(2, 100, kInterval);
+            spec.model = model;
+            Bytes bytes = mkfixture::BuildNativeFile(spec);
+            poke(bytes);
+            return mkfixture::WriteBytes(path, bytes);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+        bool segmented = false;
+    };
+    const Case cases[] = {
+        {"256-byte header: ring count 7, grids 0 and 200, flags 2 and 3, reserved bytes",
+         native("RZP4HN",
+                [](Bytes& b) {
+                    b[102] = 7;
+                    b[75] = 0;
+                    b[76] = 200;
+                    b[85] = 2;               // grid shown
+                    b[101] = 3;              // scientific display
+                    b[200] = 0x5A;           // reserved
+                    b[256 + 150] = 0xA5;     // unnamed byte of channel 0's record
+                    b[256 + 160 + 101] = 3;  // channel 1's state
+                })},
+        {"K family: ring count 0, grids 0 and 500, flags 3 and 2, reserved bytes",
+         native("RZK9HN3",
+                [](Bytes& b) {
+                    const size_t block2 = 128 + 2 * 160;
+                    b[block2 + 23] = 0;
+                    WriteU16(&b[block2 + 10], 0);
+                    WriteU16(&b[block2 + 12], 500);
+                    b[block2 + 22] = 3;  // grid shown
+                    b[64 + 37] = 2;      // scientific display
+                    b[40] = 0x5A;        // unnamed bytes of blocks 0 and 2
+                    b[block2 + 60] = 0x77;
+                    b[128 + 150] = 0xA5;     // unnamed byte of channel 0's record
+                    b[128 + 160 + 101] = 3;  // channel 1's state
+                })},
+        {"segmented: ring count 0, grids 0 and 500, flags 2 and 3",
+         [](const std::string& path) {
+             SegmentedSample sample = mkfixture::DemoSample(100, 10, 1700000000, 0, true);
+             sample.display = DisplayBlock{
+                 .yGrids = 0, .xGrids = 500, .ringCount = 0, .gridShown = 2, .scientific = 3};
+             return SegmentedFixture::Sample(sample).Write(path);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(c.segmented ? "odd.rdz" : "odd.plr");
+        ASSERT_TRUE(c.write(path));
+        const auto open = [&] {
+            const QString name = QString::fromStdString(path);
+            auto view = c.segmented ? CHCView::OpenSegmentedFile(name) : CHCView::OpenFile(name);
+            if (view) {
+                view->resize(900, 500);
+                view->show();
+            }
+            return view;
+        };
+        open().reset();  // opening adds a segmented file's segments, closing sets the length
+        const std::vector<uint8_t> before = FileBytes(path);
+        auto view = open();
+        ASSERT_NE(view, nullptr);
+        bool closed = false;
+        OnNextModal<CFileCfgDlg>([&](CFileCfgDlg* dialog) {
+            Click(dialog, 1037);  // a page change stores the page shown
+            Click(dialog, 1);
+            closed = !dialog->isVisible();
+        });
+        view->RunCommand(kFileInfo);
+        EXPECT_TRUE(closed);
+        view.reset();
+        EXPECT_EQ(FirstDifference(FileBytes(path), before), -1);
     }
 }
 

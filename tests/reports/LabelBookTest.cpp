@@ -54,6 +54,27 @@ void ExpectBookBehaviour(CQFile& file) {
     EXPECT_EQ(book.Count(), 0);
 }
 
+// Where an edited row's name goes after a deletion: nowhere when its label was deleted, to its
+// own label otherwise, also when the deletion was refused or stopped part-way.
+TEST(LabelBook, IndexAfterDeletion) {
+    const struct {
+        const char* why;
+        int k, first, count, expected;
+    } cases[] = {
+        {"before the deleted label", 0, 1, 1, 0},
+        {"the deleted label itself", 1, 1, 1, -1},
+        {"after the deleted label", 2, 1, 1, 1},
+        {"the refused delete of the label itself", 1, 1, 0, 1},
+        {"after a refused delete", 2, 1, 0, 2},
+        {"Delete All stopped after two: one deleted", 1, 0, 2, -1},
+        {"Delete All stopped after two: the first kept", 2, 0, 2, 0},
+        {"Delete All stopped after two: the last kept", 4, 0, 2, 2},
+        {"Delete All refused at once", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLabelBook::IndexAfterDeletion(c.k, c.first, c.count), c.expected) << c.why;
+}
+
 TEST(LabelBook, NativeFile) {
     TempFolder folder;
     mkfixture::NativeSpec spec = ExactSpec(2, 100, 10);

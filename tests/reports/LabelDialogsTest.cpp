@@ -141,6 +141,80 @@ TEST_F(DialogFixture, ManagerKeepsARenameAcrossADelete) {
     EXPECT_STREQ(text, "renamed");
 }
 
+// A label renamed and then deleted takes its new name with it: neither the label before it nor
+// the one after gets the name, and OK writes no name.
+TEST_F(DialogFixture, ManagerDropsTheRenameOfADeletedLabel) {
+    auto file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(CLabelBook(*file).Add(start + 100, "mid"), 0u);
+    file.reset();  // closing sets the file's length after its labels
+    file = OpenNative(path);
+    ASSERT_NE(file, nullptr);
+    CManLabelDlg dialog;
+    ASSERT_NO_FATAL_FAILURE(ShowManager(dialog, file.get()));
+    CEditListCtrl* list = dialog.List();
+    ASSERT_EQ(list->rowCount(), 3);
+    list->item(1, 2)->setText(QStringLiteral("gone"));
+    list->setCurrentCell(1, 1);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    Click(&dialog, 1088);
+    EXPECT_TRUE(answers.AllUsed());
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("late"));
+    EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("mid"));
+    Click(&dialog, 1);
+    CLabelBook book(*file);
+    ASSERT_EQ(book.Count(), 2);
+    EXPECT_EQ(book.Get(0).text, "late");
+    EXPECT_EQ(book.Get(1).text, "mid");
+    EXPECT_EQ(book.Get(1).time, start + 100);
+}
+
+// A segmented file of two labels whose label segment is followed by the segments added on
+// opening: the segment can no longer grow or shrink.
+struct SegmentedLabelDialogs : testing::Test {
+    SegmentedLabelDialogs() {
+        const std::string path = folder.File("labels.rdz");
+        EXPECT_TRUE(SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 2, false))
+                        .Write(path));
+        auto document = std::make_unique<CHistoryDoc>();
+        EXPECT_TRUE(document->Open(path));
+        file.LoadFromGrf(document.release());
+    }
+    TimeZoneGuard zone{"UTC"};
+    TempFolder folder;
+    ProgramGuard program{folder};
+    CQFile file;
+};
+
+// A refused delete and a refused Delete All leave every row where it was: OK writes each
+// rename onto its own label.
+TEST_F(SegmentedLabelDialogs, RenamesStayOnTheirRowsWhenDeletesAreRefused) {
+    const std::string first = CLabelBook(file).Get(0).text;
+    CManLabelDlg dialog;
+    ASSERT_NO_FATAL_FAILURE(ShowManager(dialog, &file));
+    CEditListCtrl* list = dialog.List();
+    ASSERT_EQ(list->rowCount(), 2);
+    list->item(1, 2)->setText(QStringLiteral("kept"));
+    list->setCurrentCell(0, 1);
+    CModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    answers.Box(QMessageBox::Ok);
+    Click(&dialog, 1088);
+    answers.Box(QMessageBox::Yes);
+    answers.Box(QMessageBox::Ok);
+    Click(&dialog, 1089);
+    EXPECT_TRUE(answers.AllUsed());
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 2)->text(), QString::fromStdString(first));
+    EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("kept"));
+    Click(&dialog, 1);
+    CLabelBook book(file);
+    EXPECT_EQ(book.Get(0).text, first);
+    EXPECT_EQ(book.Get(1).text, "kept");
+}
+
 TEST_F(DialogFixture, DeleteAsksFirstThenWantsASelection) {
     auto file = OpenNative(path);
     ASSERT_NE(file, nullptr);
@@ -169,19 +243,8 @@ TEST_F(DialogFixture, DeleteAsksFirstThenWantsASelection) {
     EXPECT_TRUE(answers.AllUsed());
 }
 
-// The generated segmented file's label segment is followed by the segments added on opening:
-// deleting says why it cannot, and returns.
-TEST(SegmentedLabelDialogs, DeleteAllOfABlockedSegmentSaysWhy) {
-    TimeZoneGuard zone{"UTC"};
-    TempFolder folder;
-    ProgramGuard program{folder};
-    const std::string path = folder.File("labels.rdz");
-    ASSERT_TRUE(
-        SegmentedFixture::Sample(mkfixture::DemoSample(100, 10, 1700000000, 2, false)).Write(path));
-    auto document = std::make_unique<CHistoryDoc>();
-    ASSERT_TRUE(document->Open(path));
-    CQFile file;
-    file.LoadFromGrf(document.release());
+// Deleting from the blocked segment says why it cannot, and returns.
+TEST_F(SegmentedLabelDialogs, DeleteAllOfABlockedSegmentSaysWhy) {
     CManLabelDlg dialog;
     dialog.SetFile(&file);
     ASSERT_EQ(dialog.List()->rowCount(), 2);

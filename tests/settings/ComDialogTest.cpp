@@ -146,12 +146,12 @@ TEST(ComDialogs, OkStoresTheChoices) {
 
 TEST(ComDialogs, TypedValuesAreTakenAsTheyStandWithinTheirLimits) {
     ComDialog dialog(Language::Chinese, Record("COM1", 9600, 1, 0));
-    dialog.Address()->setText("-300");
+    dialog.Address()->setText("255");
     dialog.Port()->setEditText("COM123456");
     dialog.Interval()->setEditText("3");
     dialog.Ok();
     ASSERT_TRUE(dialog.Accepted());
-    EXPECT_EQ(dialog.Param().nAddress, -300);
+    EXPECT_EQ(dialog.Param().nAddress, 255) << "the highest station";
     EXPECT_STREQ(dialog.Param().szPort, "COM12");
     EXPECT_EQ(dialog.Param().nInterval, 3);
 }
@@ -184,7 +184,9 @@ TEST(ComDialogs, RefusedChoicesKeepThePreviousValues) {
     EXPECT_EQ(chinese.Param().nInterval, 5);
 }
 
-TEST(ComDialogs, TextThatIsNotAnIntegerKeepsTheDialogOpen) {
+// Text that is not an integer, and an address outside the stations a frame can carry (its
+// low byte alone would reach the line: 264 at station 8), keep the dialog open with a prompt.
+TEST(ComDialogs, RefusedTextOrAddressKeepsTheDialogOpen) {
     const struct {
         const char* why;
         Language language;
@@ -195,6 +197,13 @@ TEST(ComDialogs, TextThatIsNotAnIntegerKeepsTheDialogOpen) {
         {"address", Language::Chinese, "12x", "1", "请输入一个整数。"},
         {"address", Language::English, "", nullptr, "Please enter an integer."},
         {"interval", Language::Chinese, "12", "1.5", "请输入一个整数。"},
+        {"address beyond a byte", Language::Chinese, "300", "1",
+         "请输入一个在 1 和 255 之间的整数。"},
+        {"address whose low byte is a station", Language::English, "264", nullptr,
+         "Please enter an integer between 1 and 255."},
+        {"negative address", Language::English, "-5", nullptr,
+         "Please enter an integer between 1 and 255."},
+        {"address 0", Language::Chinese, "0", "1", "请输入一个在 1 和 255 之间的整数。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -5,6 +5,7 @@
 // through it; callers change the public header fields and channel records directly and call
 // WriteHeader to store them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ class CQFile {
     bool MapFile(const std::string& path = {});
     // For a file bound to a segmented document WriteHeader writes nothing: it reloads the
     // object from the document (LoadFromGrf).
+    // WriteHeader keeps the bytes of the mapped header that no field names (reserved bytes,
+    // bytes beyond a channel record's form); WriteHeaderToFile writes them as zeros.
     bool WriteHeader();
     bool WriteHeaderToFile();
     bool Close();
@@ -125,6 +128,11 @@ class CQFile {
     bool WriteRecords(const void* data, int count, int position);
     void AdvanceWritePosition(int n);
     bool IsExtendedModel() const;
+
+    // The rings the round chart draws and the ring count the header is written with. An
+    // opened file is drawn with 10 rings; its header keeps the stored ring count byte while
+    // m_nRingCount holds 10 and no ring count was set here.
+    void SetRingCount(uint8_t rings);
 
     // Cumulative report files: the total of channel ch in the period that contains t, exactly
     // as stored; false for any other file.
@@ -176,7 +184,7 @@ class CQFile {
     uint8_t m_nReportType = 0;      // 0 hourly, 1 eight-hour, 2 twelve-hour, other daily
     uint8_t m_nSettleHour = 0;      // hour of day at which report periods are settled
     uint8_t m_nReportDecimals = 0;  // decimal count of report totals
-    uint8_t m_nRingCount = 0;       // rings of the round chart
+    uint8_t m_nRingCount = 0;       // rings of the round chart (10 in every opened file)
     uint8_t m_nRevolution = 0;      // round chart: 0 eight hours, 1 twelve, other a day
     uint8_t m_bRefLine[2] = {};     // reference lines shown
     float m_fRefLine[2] = {};       // reference line values
@@ -221,8 +229,11 @@ class CQFile {
     void ReadTimeBlock(const uint8_t* block);
     void ReadReportBlock(const uint8_t* header);
 
-    // Writing.
+    // Writing. BuildHeader sets the named bytes of `bytes` (the header and channel records,
+    // ValuesOffset() bytes) and leaves the others as they are.
+    std::vector<uint8_t> BuildHeader(std::vector<uint8_t> bytes) const;
     std::vector<uint8_t> BuildHeader() const;
+    uint8_t RingCountToWrite() const;
     void MemoryToHeader(uint8_t* header) const;
     void WriteModelBlock(uint8_t* block) const;
     void WriteDeviceBlock(uint8_t* block) const;
@@ -264,4 +275,7 @@ class CQFile {
     WriterLock m_replaced;        // upload: the file the upload will replace
     std::string m_szWritingPath;  // upload: the temporary file until Commit
     bool m_bReportFile = false;   // bound to a cumulative report file: never resized or written
+    // The ring count byte of an opened file's header, written back while m_nRingCount still
+    // holds the rings every opened file is drawn with.
+    std::optional<uint8_t> m_storedRingCount;
 };

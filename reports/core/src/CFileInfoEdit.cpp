@@ -27,6 +27,26 @@ void WriteEdited(char* field, const std::string& text, const std::string& loaded
         CQFile::FitText(field, text, n);
 }
 
+// The value into its stored field only when it is not the value loaded from there.
+template <typename Field, typename Value>
+void PutEdited(Field& field, const Value& value, const Value& loaded) {
+    if (value != loaded)
+        field = static_cast<Field>(value);
+}
+
+// The shown flag, colour and pen width of a page into its channel record or table entry.
+template <typename Entry>
+void PutEditedPage(Entry& entry, const FileInfoChannel& page, const FileInfoChannel& loaded) {
+    PutEdited(entry.nState, page.state, loaded.state);
+    PutEdited(entry.clrChnl, page.colour, loaded.colour);
+    PutEdited(entry.nPenWidth, page.penWidth, loaded.penWidth);
+}
+
+// A grid count the user set is limited to 1 .. 100; an unchanged one stays as stored.
+int LimitedGrids(int grids, int loaded) {
+    return grids == loaded ? grids : std::clamp(grids, 1, 100);
+}
+
 bool FitsByte(int n) {
     return n >= 1 && n <= 255;
 }
@@ -66,6 +86,7 @@ CFileInfoEdit::CFileInfoEdit(CQFile& file) : m_file(file) {
         c.tag = FieldText({info.szName, sizeof info.szName});
     }
     m_loaded = m_copy;
+    m_loadedDisplay = display;
 }
 
 std::string CFileInfoEdit::IntervalText() const {
@@ -149,8 +170,8 @@ int CFileInfoEdit::RefusedPage(const FileInfoChannel& shown) const {
 
 bool CFileInfoEdit::Apply(const FileInfoChannel& shown) {
     StorePage(shown);
-    display.xGrids = std::clamp(display.xGrids, 1, 100);
-    display.yGrids = std::clamp(display.yGrids, 1, 100);
+    display.xGrids = LimitedGrids(display.xGrids, m_loadedDisplay.xGrids);
+    display.yGrids = LimitedGrids(display.yGrids, m_loadedDisplay.yGrids);
     if (Segmented())
         return ApplySegmented();
     ApplyNative();
@@ -160,27 +181,27 @@ bool CFileInfoEdit::Apply(const FileInfoChannel& shown) {
 void CFileInfoEdit::ApplyNative() {
     for (int ch = 0; ch < ChannelCount(); ++ch) {
         const FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
-        _tagChnlInfo& info = m_file.m_Chnl[ch];
-        info.nState = static_cast<uint8_t>(c.state);
-        info.clrChnl = c.colour;
-        info.nPenWidth = static_cast<uint8_t>(c.penWidth);
         const FileInfoChannel& loaded = m_loaded[static_cast<size_t>(ch)];
+        _tagChnlInfo& info = m_file.m_Chnl[ch];
+        PutEditedPage(info, c, loaded);
         WriteEdited(info.szUnit, c.unit, loaded.unit, kUnitPart);
         WriteEdited(info.szUnit + kUnitPart, c.signalType, loaded.signalType, kUnitPart);
         WriteEdited(info.szName, c.tag, loaded.tag, 31);
     }
-    m_file.m_bGridShown = static_cast<uint8_t>(display.gridShown);
-    m_file.m_clrBk = display.backColour;
-    m_file.m_clrGrid = display.gridColour;
-    m_file.m_nXMode = static_cast<uint8_t>(display.xMode);
-    m_file.m_nYMode = static_cast<uint8_t>(display.yMode);
-    m_file.m_nXGrids = static_cast<int16_t>(display.xGrids);
-    m_file.m_nYGrids = static_cast<int16_t>(display.yGrids);
-    m_file.m_nRingCount = static_cast<uint8_t>(display.ringCount);
-    m_file.m_nRevolution = static_cast<uint8_t>(display.revolution);
-    m_file.m_fYLow = display.yLow;
-    m_file.m_fYHigh = display.yHigh;
-    m_file.m_bScientific = static_cast<uint8_t>(display.scientific);
+    const FileInfoDisplay& was = m_loadedDisplay;
+    PutEdited(m_file.m_bGridShown, display.gridShown, was.gridShown);
+    PutEdited(m_file.m_clrBk, display.backColour, was.backColour);
+    PutEdited(m_file.m_clrGrid, display.gridColour, was.gridColour);
+    PutEdited(m_file.m_nXMode, display.xMode, was.xMode);
+    PutEdited(m_file.m_nYMode, display.yMode, was.yMode);
+    PutEdited(m_file.m_nXGrids, display.xGrids, was.xGrids);
+    PutEdited(m_file.m_nYGrids, display.yGrids, was.yGrids);
+    if (display.ringCount != was.ringCount)
+        m_file.SetRingCount(static_cast<uint8_t>(display.ringCount));
+    PutEdited(m_file.m_nRevolution, display.revolution, was.revolution);
+    PutEdited(m_file.m_fYLow, display.yLow, was.yLow);
+    PutEdited(m_file.m_fYHigh, display.yHigh, was.yHigh);
+    PutEdited(m_file.m_bScientific, display.scientific, was.scientific);
     WriteEdited(m_file.m_szDevice, alias, m_loadedAlias, 31);
 }
 
@@ -192,26 +213,25 @@ bool CFileInfoEdit::ApplySegmented() {
     _tagMeterInfo& table = data->GetMeterInfo();
     for (int ch = 0; ch < ChannelCount(); ++ch) {
         const FileInfoChannel& c = m_copy[static_cast<size_t>(ch)];
-        _tagMeterChnl& entry = table.chnl[ch];
-        entry.nState = static_cast<uint8_t>(c.state);
-        entry.clrChnl = c.colour;
-        entry.nPenWidth = static_cast<uint8_t>(c.penWidth);
         const FileInfoChannel& loaded = m_loaded[static_cast<size_t>(ch)];
+        _tagMeterChnl& entry = table.chnl[ch];
+        PutEditedPage(entry, c, loaded);
         WriteEdited(entry.szUnit, c.unit, loaded.unit, sizeof entry.szUnit);
         WriteEdited(entry.szName, c.tag, loaded.tag, sizeof entry.szName);
     }
     _tagDispParam& image = document.GetDisplay();
-    image.nYMode = display.yMode;
-    image.fYLow = display.yLow;
-    image.fYHigh = display.yHigh;
-    image.nYGrids = display.yGrids;
-    image.nXGrids = display.xGrids;
-    image.nRingCount = display.ringCount;
-    image.nRevolution = display.revolution;
-    image.bGridShown = display.gridShown;
-    image.clrGrid = display.gridColour;
-    image.clrBk = display.backColour;
-    image.bScientific = display.scientific;
+    const FileInfoDisplay& was = m_loadedDisplay;
+    PutEdited(image.nYMode, display.yMode, was.yMode);
+    PutEdited(image.fYLow, display.yLow, was.yLow);
+    PutEdited(image.fYHigh, display.yHigh, was.yHigh);
+    PutEdited(image.nYGrids, display.yGrids, was.yGrids);
+    PutEdited(image.nXGrids, display.xGrids, was.xGrids);
+    PutEdited(image.nRingCount, display.ringCount, was.ringCount);
+    PutEdited(image.nRevolution, display.revolution, was.revolution);
+    PutEdited(image.bGridShown, display.gridShown, was.gridShown);
+    PutEdited(image.clrGrid, display.gridColour, was.gridColour);
+    PutEdited(image.clrBk, display.backColour, was.backColour);
+    PutEdited(image.bScientific, display.scientific, was.scientific);
     WriteEdited(table.szAlias, alias, m_loadedAlias, sizeof table.szAlias);
     WriteEdited(m_file.m_szDevice, alias, m_loadedAlias, sizeof table.szAlias);
     bool ok = true;

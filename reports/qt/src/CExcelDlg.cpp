@@ -166,8 +166,13 @@ void CExcelDlg::OnFileEnd() {
         ShowEnd(m_file->GetEndTime());
 }
 
+// While an export runs the cancel button stops it; otherwise it closes the dialog, as Escape
+// does.
 void CExcelDlg::OnCancel() {
-    m_cancel.Set();
+    if (m_busy)
+        m_cancel.Set();
+    else
+        reject();
 }
 
 bool CExcelDlg::CheckRange(int64_t start, int64_t end) {

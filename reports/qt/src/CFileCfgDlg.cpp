@@ -63,8 +63,18 @@ Qt::CheckState ShownState(int state) {
     return state == kChannelOff ? Qt::PartiallyChecked : (state != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
-int StateOf(Qt::CheckState check) {
+// The state the check box gives; a stored state it shows unchanged stays (a state of 3 is
+// shown checked and kept).
+int StateOf(Qt::CheckState check, int stored) {
+    if (check == ShownState(stored))
+        return stored;
     return check == Qt::PartiallyChecked ? kChannelOff : (check == Qt::Checked ? 1 : 0);
+}
+
+// The flag the check box gives; a stored flag it shows unchanged stays (a 2 is shown checked
+// and kept).
+int FlagOf(const QCheckBox* box, int stored) {
+    return box->isChecked() == (stored != 0) ? stored : (box->isChecked() ? 1 : 0);
 }
 
 // The round-chart time item shown for a stored index (a day for an unknown one).
@@ -263,7 +273,7 @@ std::optional<FileInfoChannel> CFileCfgDlg::ReadPage() {
     if (!penWidth)
         return std::nullopt;
     FileInfoChannel page = m_edit->Page();
-    page.state = StateOf(m_channelShown->checkState());
+    page.state = StateOf(m_channelShown->checkState(), page.state);
     page.colour = m_channelColour->GetColor();
     page.penWidth = *penWidth;
     TakeEdited(page.unit, m_unit->currentText());
@@ -280,7 +290,7 @@ std::optional<FileInfoDisplay> CFileCfgDlg::ReadDisplay() {
     if (!rings)
         return std::nullopt;
     FileInfoDisplay d = m_edit->display;
-    d.gridShown = m_gridShown->isChecked() ? 1 : 0;
+    d.gridShown = FlagOf(m_gridShown, d.gridShown);
     d.backColour = m_backColour->GetColor();
     d.gridColour = m_gridColour->GetColor();
     if (m_xMode->checkedId() >= 0)
@@ -294,7 +304,7 @@ std::optional<FileInfoDisplay> CFileCfgDlg::ReadDisplay() {
     d.ringCount = *rings;
     if (m_ringTime->currentIndex() != RevolutionItem(d.revolution))
         d.revolution = m_ringTime->currentIndex();
-    d.scientific = m_scientific->isChecked() ? 1 : 0;
+    d.scientific = FlagOf(m_scientific, d.scientific);
     return d;
 }
 

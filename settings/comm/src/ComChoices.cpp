@@ -40,6 +40,10 @@ int FindIntervalItem(int interval) {
     return found == kIntervalItems.end() ? -1 : static_cast<int>(found - kIntervalItems.begin());
 }
 
+bool IsStationAddress(int address) {
+    return address >= kStationLow && address <= kStationHigh;
+}
+
 void ApplyComChoice(const ComChoice& choice, _tagComParam& param) {
     param.nAddress = choice.address;
 

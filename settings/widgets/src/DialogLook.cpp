@@ -44,3 +44,10 @@ void PromptForNumber(QWidget* field, DialogLanguage language) {
     Prompt(field, language == DialogLanguage::Chinese ? QStringLiteral("请输入一个数字。")
                                                       : QStringLiteral("Please enter a number."));
 }
+
+void PromptForIntegerIn(QWidget* field, DialogLanguage language, int low, int high) {
+    const QString text = language == DialogLanguage::Chinese
+                             ? QStringLiteral("请输入一个在 %1 和 %2 之间的整数。")
+                             : QStringLiteral("Please enter an integer between %1 and %2.");
+    Prompt(field, text.arg(low).arg(high));
+}

@@ -3,9 +3,9 @@
 // dialog. It works on a copy of what it edits and writes back only that: into the data file
 // object's header fields and channel records (saved by the caller's WriteHeader), or, for a
 // file bound to a segmented document, into the document's channel table and display block and
-// their "METER1" and "DMDISP" segments. Totals, ranges and limits are never written, and a
-// text (unit, tag, signal type, device name) only when it was edited: the others keep the
-// bytes they were loaded with.
+// their "METER1" and "DMDISP" segments. Totals, ranges and limits are never written, and
+// every other field only when it was edited: the others keep the bytes they were loaded with
+// (a ring count the reader shows as 10, a grid count outside 1 .. 100, a flag of 2).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -75,7 +75,7 @@ class CFileInfoEdit {
     // standing for the current channel; -1 when every page can be written.
     int RefusedPage(const FileInfoChannel& shown) const;
 
-    // Stores the shown page and writes everything edited back (grid counts limited to
+    // Stores the shown page and writes everything edited back (edited grid counts limited to
     // 1 .. 100). False when a segment of a segmented file could not be rewritten.
     bool Apply(const FileInfoChannel& shown);
 
@@ -88,7 +88,8 @@ class CFileInfoEdit {
     CQFile& m_file;
     int m_current = 0;
     std::array<FileInfoChannel, CQFile::kMaxChannels> m_copy{};
-    // The texts as loaded, to tell the edited ones.
+    // The pages and settings as loaded, to tell the edited ones.
     std::array<FileInfoChannel, CQFile::kMaxChannels> m_loaded{};
+    FileInfoDisplay m_loadedDisplay;
     std::string m_loadedAlias;
 };

@@ -49,6 +49,7 @@ class CExcelDlg : public QDialog {
 
     void OnFileStart();
     void OnFileEnd();
+    // Stops the running export, or closes the dialog when none runs.
     void OnCancel();
     // Checks the range and the step, asks for the workbook's name and starts the worker.
     void OnExport();

@@ -124,6 +124,10 @@ void CComParamDlg::OnOK() {
     ComChoice choice;
     if (!ReadInteger(m_address, m_address->text(), choice.address))
         return;
+    if (!IsStationAddress(choice.address)) {
+        PromptForIntegerIn(m_address, m_language, kStationLow, kStationHigh);
+        return;
+    }
     if (m_intervalTyped) {
         int typed = 0;
         if (!ReadInteger(m_interval, m_interval->currentText(), typed))

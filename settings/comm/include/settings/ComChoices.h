@@ -15,6 +15,9 @@ inline constexpr int kParityItemCount = 3;  // none, odd, even
 
 // The reader keeps five characters of a port name; a longer one would come back cut.
 inline constexpr size_t kPortNameMax = 5;
+// Every frame carries the station in one byte, and no recorder answers at 0 (broadcast).
+inline constexpr int kStationLow = 1;
+inline constexpr int kStationHigh = 255;
 
 // The first port item that begins with the name (letter case aside), -1 when none does.
 int FindPortItem(std::string_view port);
@@ -22,6 +25,8 @@ int FindPortItem(std::string_view port);
 int FindBaudItem(int baudrate);
 // The interval item equal to the interval, -1 when none is.
 int FindIntervalItem(int interval);
+// An address a recorder can answer at: kStationLow .. kStationHigh.
+bool IsStationAddress(int address);
 
 // What the dialog holds when OK is pressed. Item indexes are -1 when nothing is selected.
 struct ComChoice {

@@ -12,3 +12,5 @@ QFont DialogFont(DialogLanguage language);
 // The prompt a field shows when its text is not an integer, or not a number.
 void PromptForInteger(QWidget* field, DialogLanguage language);
 void PromptForNumber(QWidget* field, DialogLanguage language);
+// The prompt a field shows when its integer lies outside low .. high.
+void PromptForIntegerIn(QWidget* field, DialogLanguage language, int low, int high);
