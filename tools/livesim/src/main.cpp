@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     fflush(stdout);
     const timespec step{0, kStepMs * 1000000L};
     for (int n = 0;; ++n) {
-        MoveLiveRecorder(n, &content);
+        MoveLiveRecorder(options.model, n, &content);
         CRecorderProfile moved;
         MakeDriverProfile(options.model, content, &moved);
         moved.station = profile.station;

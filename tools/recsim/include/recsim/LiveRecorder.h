@@ -5,10 +5,11 @@
 
 #include "recsim/DriverProfiles.h"
 
-// The standard content of the plug-in's model with at most 14 channels; empty for a plug-in
+// The standard content of the plug-in's model with at most 14 channels, its linear channels
+// measuring 0 to 1000 (logarithmic ones keep their recorder's range); empty for a plug-in
 // without a recorder.
 SimRecorderContent LiveRecorderContent(const std::string& plugin);
 
 // The content at step n: channel c on a wave of its own period around the middle of its
-// measuring range, its total grown by c + 1.
-void MoveLiveRecorder(int step, SimRecorderContent* content);
+// measuring range, in the plug-in's value encoding, its total grown by c + 1.
+void MoveLiveRecorder(const std::string& plugin, int step, SimRecorderContent* content);
