@@ -99,7 +99,8 @@ TEST_P(LiveRecorderTest, LiveAndSavedValuesLieOnTheirChannelsRanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, LiveRecorderTest,
-                         ::testing::Values(LiveCase{"P4HN3", true}, LiveCase{"K77U3", false}),
+                         ::testing::Values(LiveCase{"P4HN3", true}, LiveCase{"K4HN7", true},
+                                           LiveCase{"K77U3", false}),
                          [](const auto& info) { return std::string(info.param.plugin); });
 
 }  // namespace

@@ -253,12 +253,17 @@ bool WritesUnitGlyphs(const std::string& plugin) {
     return map != nullptr && map->glyphUnits;
 }
 
-// The four-channel recorder's 16-bit values: a logarithmic channel measures 1.0E-03 to
-// 1.0E+03, and each channel's value lies on its range.
+// The four-channel recorder's 16-bit numbers: a logarithmic channel measures 1.0E-03 to
+// 1.0E+03 with alarm set-points at 1.0E-02, 1.0E-01, 1.0E+02 and 5.0E+02 (whose numbers
+// order as their values do), and each channel's value lies on its range.
 void FitBlockChannel(int c, SimChannel& channel) {
     if (BlockSignalCode(channel.signalType) == kBlockLogCode) {
         channel.settings[0].value = BlockLogNumber(-3, 10);
         channel.settings[1].value = BlockLogNumber(3, 10);
+        channel.settings[2].value = BlockLogNumber(-2, 10);
+        channel.settings[3].value = BlockLogNumber(-1, 10);
+        channel.settings[4].value = BlockLogNumber(2, 10);
+        channel.settings[5].value = BlockLogNumber(2, 50);
     }
     channel.value = BlockRawValue(channel, (c + 1) / 5.0);
 }

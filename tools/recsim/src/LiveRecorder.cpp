@@ -8,6 +8,10 @@ namespace {
 constexpr int kMaxChannels = 14;
 constexpr double kPi = 3.14159265358979;
 constexpr double kSwing = 0.4;  // of the range, either side of its middle
+// The decimal bytes a logarithmic channel's range ends carry are their exponents (the
+// four-channel recorder's are in the numbers): 1.0E-02 to 1.0E+03, around its alarm limits.
+constexpr uint8_t kLogLowExponent = 0xFE;
+constexpr uint8_t kLogHighExponent = 3;
 
 bool IsLinear(uint8_t signalType) {
     return signalType == 0 || signalType == 'P';
@@ -24,6 +28,10 @@ SimRecorderContent LiveRecorderContent(const std::string& plugin) {
         if (IsLinear(channel.signalType)) {
             channel.settings[0] = {0, 0};
             channel.settings[1] = {1000, 0};
+        } else {
+            channel.settings[0].decimals = kLogLowExponent;
+            channel.settings[1].decimals = kLogHighExponent;
+            channel.alternateDecimals = {kLogLowExponent, kLogHighExponent};
         }
     }
     return content;

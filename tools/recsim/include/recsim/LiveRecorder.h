@@ -6,7 +6,7 @@
 #include "recsim/DriverProfiles.h"
 
 // The standard content of the plug-in's model with at most 14 channels, its linear channels
-// measuring 0 to 1000 (logarithmic ones keep their recorder's range); empty for a plug-in
+// measuring 0 to 1000 and its logarithmic ones five or six decades; empty for a plug-in
 // without a recorder.
 SimRecorderContent LiveRecorderContent(const std::string& plugin);
 
