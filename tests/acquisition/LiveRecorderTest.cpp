@@ -6,13 +6,7 @@
 
 #include <cmath>
 
-#include "CSimLine.h"
-#include "CTestProgress.h"
-#include "acquisition/CAcqEngine.h"
-#include "acquisition/CPluginLoader.h"
-#include "acquisition/CSystemClock.h"
-#include "acquisition/CSystemSleeper.h"
-#include "datafile/CQFile.h"
+#include "CRealAcquisition.h"
 #include "recsim/LiveRecorder.h"
 #include "settings/ViewSettings.h"
 
@@ -74,21 +68,16 @@ TEST_P(LiveRecorderTest, LiveAndSavedValuesLieOnTheirChannelsRanges) {
     ASSERT_TRUE(line.IsReady());
     _tagViewDef view{};
     SetDefaultView(view);
-    CQFile file;
-    CPluginLoader loader;
-    CSystemClock clock;
-    CSystemSleeper sleeper;
-    CAcqEngine engine(file, clock, sleeper, loader);
-    CTestProgress progress;
-    ASSERT_TRUE(engine.StartSetup(line.Param(), progress));
-    const SetupOutcome outcome = engine.FinishSetup(view);
+    CRealAcquisition acquisition;
+    const SetupOutcome outcome = acquisition.SetUp(line, view);
     ASSERT_EQ(outcome.result, SetupOutcome::Done) << outcome.message;
+    CAcqEngine& engine = acquisition.engine;
     engine.Begin();
     for (int i = 1; i < kRecords; ++i)
         ASSERT_EQ(engine.OnTick(), CAcqEngine::Tick::Recorded);
     {
         SCOPED_TRACE("live");
-        ExpectValuesOnTheirRanges(file, GetParam().percentOnTheDecades);
+        ExpectValuesOnTheirRanges(acquisition.file, GetParam().percentOnTheDecades);
     }
     engine.Stop();
     ASSERT_TRUE(engine.SaveAs(line.Folder() + "live.PLR"));
