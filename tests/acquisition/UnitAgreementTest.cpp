@@ -5,13 +5,7 @@
 
 #include <cstring>
 
-#include "CSimLine.h"
-#include "CTestProgress.h"
-#include "acquisition/CAcqEngine.h"
-#include "acquisition/CPluginLoader.h"
-#include "acquisition/CSystemClock.h"
-#include "acquisition/CSystemSleeper.h"
-#include "datafile/CQFile.h"
+#include "CRealAcquisition.h"
 #include "platform/ProgramSettings.h"
 #include "recsim/HistoryProfiles.h"
 #include "settings/ViewSettings.h"
@@ -63,18 +57,12 @@ class UnitAgreement : public testing::TestWithParam<UnitCase> {
     void TearDown() override { SetInterfaceLanguage(0); }
 
     std::string Acquire(CSimLine& line) {
-        CQFile file;
-        CPluginLoader loader;
-        CSystemClock clock;
-        CSystemSleeper sleeper;
-        CAcqEngine engine(file, clock, sleeper, loader);
-        CTestProgress progress;
-        EXPECT_TRUE(engine.StartSetup(line.Param(), progress));
-        const SetupOutcome outcome = engine.FinishSetup(m_view);
+        CRealAcquisition acquisition;
+        const SetupOutcome outcome = acquisition.SetUp(line, m_view);
         EXPECT_EQ(outcome.result, SetupOutcome::Done) << outcome.message;
-        engine.Stop();
+        acquisition.engine.Stop();
         const std::string path = line.Folder() + "live.PLR";
-        EXPECT_TRUE(engine.SaveAs(path));
+        EXPECT_TRUE(acquisition.engine.SaveAs(path));
         return path;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -172,8 +173,20 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
         for (int ch = 0; ch < c.channels; ++ch) {
             const size_t slot = recordMajor ? r * c.channels + ch : ch * c.records + r;
             ASSERT_EQ(Little16(bytes, values + 2 * slot),
-                      HistoryValue(ch, range.start + r * c.interval))
+                      HistoryValue(c.plugin, ch, range.start + r * c.interval))
                 << "record " << r << " channel " << ch;
+        }
+    }
+    // What the file shows of them: finite values on each channel's measuring range.
+    for (int ch = 0; ch < c.channels; ++ch) {
+        const float low = file.GetRangeLow(ch);
+        const float high = file.GetRangeHigh(ch);
+        for (int64_t r = 0; r < c.records; ++r) {
+            float value = 0.0f;
+            ASSERT_TRUE(file.GetValue(ch, range.start + r * c.interval, &value, nullptr));
+            ASSERT_TRUE(std::isfinite(value) && low <= value && value <= high)
+                << "record " << r << " channel " << ch << ": " << value << " outside " << low
+                << " .. " << high;
         }
     }
 }
@@ -240,7 +253,7 @@ TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
         for (int r = 0; r < 41; ++r) {
             for (int ch = 0; ch < 2; ++ch)
                 ASSERT_EQ(Little16(bytes, values + 2 * (2 * r + ch)),
-                          HistoryValue(ch, range.start + r * 30))
+                          HistoryValue(plugin, ch, range.start + r * 30))
                     << plugin << " record " << r;
         }
     }
@@ -421,7 +434,8 @@ TEST_P(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
     const std::vector<uint8_t> bytes = ReadFileBytes(path);
     const size_t values = 256 + 160 * 2;
     for (int64_t r = 0; r < file.GetRecordCount(); ++r)
-        ASSERT_EQ(Little16(bytes, values + 2 * r), HistoryValue(0, file.GetStartTime() + r * 10));
+        ASSERT_EQ(Little16(bytes, values + 2 * r),
+                  HistoryValue(rig.History().plugin, 0, file.GetStartTime() + r * 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderFile, UploadTransferFailure, ::testing::Bool(),

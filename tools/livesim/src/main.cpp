@@ -1,7 +1,6 @@
 // livesim: plays the recorder of a driver model on a pseudo-terminal, its channel values
 // moving along slow waves and its totals counting up, until interrupted.
 //   livesim [--model <plug-in name>] [--link COMn] [--station n]
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,13 +10,12 @@
 #include "recsim/CRecorderSim.h"
 #include "recsim/CSimServer.h"
 #include "recsim/DriverProfiles.h"
+#include "recsim/LiveRecorder.h"
 #include "recsim/StopSignals.h"
 
 namespace {
 
-constexpr int kMaxChannels = 14;
 constexpr int kStepMs = 500;
-constexpr double kPi = 3.14159265358979;
 
 struct Options {
     std::string model = "P4HN3";
@@ -43,19 +41,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return argc % 2 == 1;
 }
 
-// Channel c at step n: a wave of its own period around the middle of the measuring range
-// (values are fractions of 65535 of it).
-void Move(SimRecorderContent& content, int step) {
-    for (size_t c = 0; c < content.channels.size(); ++c) {
-        SimChannel& channel = content.channels[c];
-        const double phase = 2.0 * kPi * step / (40.0 + 13.0 * static_cast<double>(c));
-        channel.value = static_cast<int32_t>(32768.0 + 26000.0 * std::sin(phase + c));
-        channel.settings[0] = {0, 0};
-        channel.settings[1] = {1000, 0};
-        channel.total += 1 + static_cast<int64_t>(c);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,10 +49,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: livesim [--model <plug-in name>] [--link COMn] [--station n]\n");
         return 2;
     }
-    const int channels = std::min(DriverProfileChannels(options.model), kMaxChannels);
-    SimRecorderContent content = StandardRecorderContent(options.model, channels);
+    SimRecorderContent content = LiveRecorderContent(options.model);
     CRecorderProfile profile;
-    if (channels <= 0 || !MakeDriverProfile(options.model, content, &profile)) {
+    if (content.channels.empty() || !MakeDriverProfile(options.model, content, &profile)) {
         fprintf(stderr, "livesim: no recorder for the model \"%s\"\n", options.model.c_str());
         return 2;
     }
@@ -92,7 +76,7 @@ int main(int argc, char** argv) {
     fflush(stdout);
     const timespec step{0, kStepMs * 1000000L};
     for (int n = 0;; ++n) {
-        Move(content, n);
+        MoveLiveRecorder(options.model, n, &content);
         CRecorderProfile moved;
         MakeDriverProfile(options.model, content, &moved);
         moved.station = profile.station;

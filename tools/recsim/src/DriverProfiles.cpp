@@ -1,5 +1,6 @@
 #include "recsim/DriverProfiles.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -163,8 +164,44 @@ bool MakeRegisterProfile(const ModelMap& map, const SimRecorderContent& content,
 }
 
 // Signal type codes of the four-channel recorder: 5 and 6 are its logarithmic ones.
+constexpr uint8_t kBlockLogCode = 5;
+
 uint8_t BlockSignalCode(uint8_t signalType) {
-    return signalType == 1 ? 5 : signalType == 'P' ? 3 : 0;
+    return signalType == 1 ? kBlockLogCode : signalType == 'P' ? 3 : 0;
+}
+
+// The four-channel recorder's logarithmic numbers (range ends and values): a signed decimal
+// exponent in the low byte and a mantissa in tenths, 10 to 99, in the high byte, so that the
+// number is 10^exponent x mantissa / 10. Counted here in mantissa steps from 1.0E-128 up.
+constexpr int kTenthsPerDecade = 90;
+constexpr int kLowestExponent = -128;
+
+int BlockLogStep(int16_t number) {
+    const int exponent = static_cast<int8_t>(number & 0xFF);
+    const int tenths = std::clamp(number >> 8 & 0xFF, 10, 99);
+    return (exponent - kLowestExponent) * kTenthsPerDecade + tenths - 10;
+}
+
+int16_t BlockLogNumber(int step) {
+    const int exponent = step / kTenthsPerDecade + kLowestExponent;
+    const int tenths = step % kTenthsPerDecade + 10;
+    return static_cast<int16_t>(static_cast<uint16_t>(tenths << 8 | (exponent & 0xFF)));
+}
+
+int16_t BlockLogNumber(int exponent, int tenths) {
+    return BlockLogNumber((exponent - kLowestExponent) * kTenthsPerDecade + tenths - 10);
+}
+
+// Between the range ends as the four-channel recorder counts: linear values as numbers with
+// the range's decimal count, logarithmic ones in mantissa steps.
+int16_t BlockRawValue(const SimChannel& channel, double position) {
+    const int16_t low = channel.settings[0].value;
+    const int16_t high = channel.settings[1].value;
+    if (BlockSignalCode(channel.signalType) != kBlockLogCode)
+        return static_cast<int16_t>(low + std::lround(position * (high - low)));
+    const int from = BlockLogStep(low);
+    return BlockLogNumber(from +
+                          static_cast<int>(std::lround(position * (BlockLogStep(high) - from))));
 }
 
 // The configuration image lies in the holding registers (block b from its first register);
@@ -216,6 +253,21 @@ bool WritesUnitGlyphs(const std::string& plugin) {
     return map != nullptr && map->glyphUnits;
 }
 
+// The four-channel recorder's 16-bit numbers: a logarithmic channel measures 1.0E-03 to
+// 1.0E+03 with alarm set-points at 1.0E-02, 1.0E-01, 1.0E+02 and 5.0E+02 (whose numbers
+// order as their values do), and each channel's value lies on its range.
+void FitBlockChannel(int c, SimChannel& channel) {
+    if (BlockSignalCode(channel.signalType) == kBlockLogCode) {
+        channel.settings[0].value = BlockLogNumber(-3, 10);
+        channel.settings[1].value = BlockLogNumber(3, 10);
+        channel.settings[2].value = BlockLogNumber(-2, 10);
+        channel.settings[3].value = BlockLogNumber(-1, 10);
+        channel.settings[4].value = BlockLogNumber(2, 10);
+        channel.settings[5].value = BlockLogNumber(2, 50);
+    }
+    channel.value = BlockRawValue(channel, (c + 1) / 5.0);
+}
+
 }  // namespace
 
 SimRecorderContent StandardRecorderContent(const std::string& plugin, int channels) {
@@ -242,6 +294,8 @@ SimRecorderContent StandardRecorderContent(const std::string& plugin, int channe
         channel.inUse = c < 8 ? c < 6 : c < 11;
         channel.value = c == 3 ? 100000 : 111 * c - 200;
         channel.total = c == 1 ? -12345 : 5000000000LL + 1000 * c;
+        if (plugin == kBlockPlugin)
+            FitBlockChannel(c, channel);
         content.channels.push_back(channel);
     }
     return content;
@@ -253,6 +307,13 @@ bool MakeDriverProfile(const std::string& plugin, const SimRecorderContent& cont
         return MakeBlockProfile(content, profile);
     const ModelMap* map = FindMap(plugin);
     return map != nullptr && MakeRegisterProfile(*map, content, profile);
+}
+
+uint16_t SimRawValue(const std::string& plugin, const SimChannel& channel, double position) {
+    position = std::clamp(position, 0.0, 1.0);
+    if (plugin == kBlockPlugin)
+        return static_cast<uint16_t>(BlockRawValue(channel, position));
+    return static_cast<uint16_t>(std::lround(position * 65535.0));
 }
 
 int DriverProfileChannels(const std::string& plugin) {

@@ -72,8 +72,8 @@ int64_t TimeOfRecord(const uint8_t* record) {
     return t;
 }
 
-void PutValue(std::vector<uint8_t>& out, int channel, int64_t t) {
-    const uint16_t value = HistoryValue(channel, t);
+void PutValue(std::vector<uint8_t>& out, const SimHistory& history, int channel, int64_t t) {
+    const uint16_t value = HistoryValue(history.plugin, channel, t);
     out.push_back(static_cast<uint8_t>(value & 0xFF));
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
@@ -97,7 +97,8 @@ std::vector<uint8_t> RingBlock(const SimHistory& history, const SimRequest& requ
     uint32_t index = address / kValueSize % kSimRingSize;
     for (size_t i = 0; i < kBlockBytes / kValueSize; ++i, index = (index + 1) % kSimRingSize) {
         const uint32_t age = (history.ringPointer + kSimRingSize - index) % kSimRingSize;
-        PutValue(body, static_cast<int>(channel), history.last - int64_t{age} * history.interval);
+        PutValue(body, history, static_cast<int>(channel),
+                 history.last - int64_t{age} * history.interval);
     }
     return body;
 }
@@ -112,7 +113,7 @@ std::vector<uint8_t> HistoryByTime(const SimHistory& history, const SimRequest& 
     int64_t t = NextRecordTime(history, TimeOfRecord(request.data.data()));
     for (int r = 0; r < count && t <= history.last; ++r, t += history.interval) {
         for (int c = 0; c < channels; ++c)
-            PutValue(body, c, t);
+            PutValue(body, history, c, t);
     }
     return body;
 }
@@ -129,7 +130,7 @@ std::vector<uint8_t> HistoryByIndex(const SimHistory& history, const SimRequest&
     for (int r = 0; r < count && t <= history.last; ++r, t += history.interval) {
         for (int c = 0; c < 4; ++c) {
             if (c < history.channels)
-                PutValue(records, c, t);
+                PutValue(records, history, c, t);
             else
                 records.insert(records.end(), kValueSize, 0);
         }
@@ -188,12 +189,15 @@ void AddHistoryByIndex(const SimHistory& history, CRecorderProfile& profile) {
 
 }  // namespace
 
-uint16_t HistoryValue(int channel, int64_t t) {
-    // A slow climb per channel with a ripple on it: neighbouring records differ and no two
-    // channels agree.
+uint16_t HistoryValue(const std::string& plugin, int channel, int64_t t) {
+    // A slow climb per channel over its measuring range with a ripple on it: no two channels
+    // agree.
     const auto step = static_cast<uint64_t>(t);
     const uint64_t mixed = step * 2654435761u + static_cast<uint64_t>(channel) * 40503u;
-    return static_cast<uint16_t>((step / 7 * 97 + channel * 4099u + (mixed >> 13) % 211) & 0xFFFF);
+    const uint64_t climb = (step / 7 * 97 + channel * 4099u + (mixed >> 13) % 211) & 0xFFFF;
+    const SimRecorderContent content = StandardRecorderContent(plugin, channel + 1);
+    return SimRawValue(plugin, content.channels[static_cast<size_t>(channel)],
+                       static_cast<double>(climb) / 65535.0);
 }
 
 int64_t SimHistoryFirst(const SimHistory& history) {
@@ -221,7 +225,7 @@ bool MakeHistoryProfile(const SimHistory& history, CRecorderProfile* profile) {
         return false;
     SimRecorderContent content = StandardRecorderContent(history.plugin, history.channels);
     for (int c = 0; c < history.channels; ++c)
-        content.channels[c].value = HistoryValue(c, history.last);
+        content.channels[c].value = HistoryValue(history.plugin, c, history.last);
     CRecorderProfile made;
     if (!MakeDriverProfile(history.plugin, content, &made))
         return false;

@@ -33,10 +33,17 @@ struct SimRecorderContent {
 };
 
 // The recorder of the plug-in with the given number of channels: full-width texts, units as
-// that family writes them (glyph escapes where it uses them), every
-// signal type family, switched-off channels in both channel groups, a value beyond 16 bits
-// and totals beyond 32 bits and below zero.
+// that family writes them (glyph escapes where it uses them), every signal type family,
+// switched-off channels in both channel groups, a value beyond 16 bits and totals beyond 32
+// bits and below zero. The four-channel recorder holds its logarithmic range ends and every
+// value in its own encoding, each value on its channel's range.
 SimRecorderContent StandardRecorderContent(const std::string& plugin, int channels);
+
+// The 16-bit value the named plug-in's recorder sends for the channel at a position (0 to 1)
+// of its measuring range: a fraction of 65535 of it, except on the four-channel recorder,
+// whose linear values are numbers with the range's decimal count and whose logarithmic values
+// carry an exponent and a mantissa.
+uint16_t SimRawValue(const std::string& plugin, const SimChannel& channel, double position);
 
 // The recorder of the model the named plug-in serves, holding the content. False for an
 // unknown plug-in or content that does not fit the model's map (too many channels for its

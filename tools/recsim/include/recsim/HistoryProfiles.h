@@ -28,8 +28,8 @@ struct SimHistory {
 
 inline constexpr uint32_t kSimRingSize = 262144;
 
-// The recorded value of channel c at record time t.
-uint16_t HistoryValue(int channel, int64_t t);
+// The recorded value of channel c at record time t, as the plug-in's recorder sends it.
+uint16_t HistoryValue(const std::string& plugin, int channel, int64_t t);
 
 // The oldest record time the recorder reports.
 int64_t SimHistoryFirst(const SimHistory& history);
