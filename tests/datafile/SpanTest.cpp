@@ -24,6 +24,7 @@ constexpr int64_t kAutumn2026 = 1792891800;      // 2026-10-25 01:30 UTC
 constexpr int64_t kAutumnMidnight = 1729980000;  // 2024-10-27 00:00 in Berlin, summer time
 constexpr int64_t kRepeatedEnd = 1729992600;     // 2024-10-27 02:30 in Berlin, winter time
 constexpr int64_t kSummer0240 = 1729989600;      // 2024-10-27 02:40 in Berlin, summer time
+constexpr int64_t kJanuary0800 = 1767600000;     // 2026-01-05 08:00 UTC
 constexpr size_t kRequested = 86;                // in the 256-byte header
 constexpr size_t kNativeEndRecord = 54;          // in the 256-byte header
 constexpr size_t kReportEndRecord = 128 + 2 * 64 + 6;
@@ -42,6 +43,16 @@ Bytes Native(const char* zone, int channels, uint32_t records, uint32_t capacity
 
 Bytes WithRequested(Bytes bytes, uint32_t requested) {
     WriteU32(&bytes[kRequested], requested);
+    return bytes;
+}
+
+// The end record an hour later: the span is the capacity's and an hour (one second more is
+// refused, see the refusal tests).
+Bytes EndAnHourLater(Bytes bytes) {
+    CZoneScope scope(kUtc);
+    int64_t end = 0;
+    EXPECT_TRUE(TimeFromRecord(&bytes[kNativeEndRecord], end));
+    RecordFromTime(end + 3600, &bytes[kNativeEndRecord]);
     return bytes;
 }
 
@@ -113,6 +124,9 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
         {"the earlier 02:20 lies before the 02:40 start: the later",
          [] { return WithRequested(Native(zones::kBerlin, 1, 41, 400, kSummer0240), 0); },
          zones::kBerlin, 41, kSummer0240},
+        {"ten records at 60 s whose end lies an hour beyond the capacity's nine minutes",
+         [] { return EndAnHourLater(Native(kUtc, 2, 10, 10, kJanuary0800)); }, kUtc, 10,
+         kJanuary0800},
         {"a report's clock without the change: 24 of 24 hours from 00:00, read in UTC",
          [] { return Report(kUtc, 24, 24, kAutumn2026 - 5400); }, kUtc, 24, kAutumn2026 - 5400},
         {"a report's clock without the change: 24 of 24 hours span 25 in Berlin",
@@ -148,19 +162,4 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
                 << "the stored end record is kept";
         }
     }
-}
-
-// Ten records at 60 s: a span up to an hour longer than the capacity's nine minutes is
-// brought back to them; one that is longer still is refused (see the refusal tests).
-TEST(Span, AnHourBeyondTheCapacitysSpanIsBroughtBackToIt) {
-    const int64_t start = 1767600000;  // 2026-01-05 08:00 UTC
-    Bytes bytes = Native(kUtc, 2, 10, 10, start);
-    RecordFromTime(start + 9 * 60 + 3600, &bytes[54]);
-    TempFolder dir;
-    const std::string path = dir.File("hour.plr");
-    ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
-    CQFile file;
-    ASSERT_TRUE(file.Open(path));
-    EXPECT_EQ(file.GetRecordCount(), 10);
-    EXPECT_EQ(file.GetEndTime(), start + 9 * 60);
 }
