@@ -360,7 +360,7 @@ int64_t CQFile::EndOfSpan(int64_t start, int64_t earlier, int64_t later) const {
 // A recorder whose clock runs straight through a clock change stamps readings that the local
 // clock reads as spanning up to an hour more than they do: such a span keeps the records the
 // capacity holds, its end brought back to the last of them. A longer span stays as it is, as
-// no clock change explains it (the callers refuse it).
+// no clock change explains it: the native parsers refuse it, and the report view a report.
 void CQFile::BringSpanToCapacity() {
     constexpr int64_t kClockChange = 3600;  // the hour the clock goes back
     const int64_t capacity = CapacityOrOne();
