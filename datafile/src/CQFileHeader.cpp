@@ -292,11 +292,11 @@ bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
         else
             RecordToInfo(record, m_Chnl[i]);
     }
-    // The values area holds at most its capacity of records: a span beyond that claims
-    // records the file does not store, and every view would walk them. A saved acquisition
-    // without records has capacity 0 and still spans one record time.
-    if (!ReadTimes() || static_cast<uint32_t>(m_nRecords) > std::max(m_nCapacity, 1u) ||
-        !HasSaneLayout())
+    // The values area holds at most its capacity of records: a span beyond that (and beyond
+    // what a clock change explains) claims records the file does not store, and every view
+    // would walk them. A saved acquisition without records has capacity 0 and still spans one
+    // record time.
+    if (!ReadTimes() || m_nRecords > CapacityOrOne() || !HasSaneLayout())
         return Reject();
     return true;
 }
@@ -324,9 +324,13 @@ bool CQFile::ParseReportHeader() {
 // are checked before anything divides by them.
 bool CQFile::ReadTimes() {
     int64_t start = 0;
-    int64_t end = 0;
-    if (!TimeFromRecord(m_StartRec, start) || !TimeFromRecord(m_EndRec, end) || m_nInterval <= 0 ||
-        end < start)
+    int64_t earlier = 0;
+    int64_t later = 0;
+    if (!TimeFromRecord(m_StartRec, start) || !TimesFromRecord(m_EndRec, earlier, later) ||
+        m_nInterval <= 0)
+        return false;
+    const int64_t end = EndOfSpan(start, earlier, later);
+    if (end < start)
         return false;
     const int64_t records = (end - start) / m_nInterval + 1;
     if (records > INT_MAX)
@@ -334,7 +338,39 @@ bool CQFile::ReadTimes() {
     m_tStart = start;
     m_tEnd = end;
     m_nRecords = static_cast<int>(records);
+    BringSpanToCapacity();
     return true;
+}
+
+int64_t CQFile::CapacityOrOne() const {
+    return std::max<int64_t>(m_nCapacity, 1);
+}
+
+// An end record of the hour the clock repeats stands for its earlier time, unless the later
+// one spans just the records the file holds (its capacity, or the records requested) and the
+// earlier one fewer, or the earlier one lies before the start.
+int64_t CQFile::EndOfSpan(int64_t start, int64_t earlier, int64_t later) const {
+    if (earlier < start || later == earlier)
+        return later;
+    const int64_t held = (later - start) / m_nInterval + 1;
+    const int64_t shown = (earlier - start) / m_nInterval + 1;
+    const int64_t capacity = CapacityOrOne();
+    const bool allHeld = held <= capacity && (held == capacity || held == m_nRequested);
+    return allHeld && held > shown ? later : earlier;
+}
+
+// A recorder whose clock runs straight through a clock change stamps readings that the local
+// clock reads as spanning up to an hour more than they do: such a span keeps the records the
+// capacity holds, its end brought back to the last of them. A longer span stays as it is, as
+// no clock change explains it: the native parsers refuse it, and the report view a report.
+void CQFile::BringSpanToCapacity() {
+    constexpr int64_t kClockChange = 3600;  // the hour the clock goes back
+    const int64_t capacity = CapacityOrOne();
+    const int64_t longest = (capacity - 1) * m_nInterval;
+    if (m_nRecords <= capacity || m_tEnd - m_tStart > longest + kClockChange)
+        return;
+    m_nRecords = static_cast<int>(capacity);
+    m_tEnd = m_tStart + longest;
 }
 
 // Values and labels must lie within the file, and ring positions must fit 32 bits.

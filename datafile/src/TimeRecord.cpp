@@ -18,13 +18,18 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 bool TimeFromRecord(const uint8_t record[6], int64_t& t) {
+    int64_t later = 0;
+    return TimesFromRecord(record, t, later);
+}
+
+bool TimesFromRecord(const uint8_t record[6], int64_t& earlier, int64_t& later) {
     const int year = 2000 + record[0];
     const int month = record[1];
     if (month < 1 || month > 12 || record[2] < 1 || record[2] > DaysInMonth(year, month) ||
         record[3] > 23 || record[4] > 59 || record[5] > 59)
         return false;
-    // A reading of the hour the clock repeats is the earlier of its two times.
-    return LocalFieldsToTime(year, month, record[2], record[3], record[4], record[5], &t);
+    return LocalFieldsToTimes(year, month, record[2], record[3], record[4], record[5], &earlier,
+                              &later);
 }
 
 void RecordFromTime(int64_t t, uint8_t record[6]) {

@@ -50,6 +50,12 @@ void LocalToUtc(int64_t* t) {
 }
 
 bool LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second, int64_t* t) {
+    int64_t later = 0;
+    return LocalFieldsToTimes(year, month, day, hour, minute, second, t, &later);
+}
+
+bool LocalFieldsToTimes(int year, int month, int day, int hour, int minute, int second,
+                        int64_t* earlier, int64_t* later) {
     std::tm fields = Fields(year, month, day, hour, minute, second);
     fields.tm_isdst = -1;
     const std::time_t first = std::mktime(&fields);
@@ -62,7 +68,8 @@ bool LocalFieldsToTime(int year, int month, int day, int hour, int minute, int s
     const std::time_t another = std::mktime(&other);
     const bool repeated = another != static_cast<std::time_t>(-1) && another != first &&
                           other.tm_isdst != fields.tm_isdst && SameReading(other, fields);
-    *t = repeated ? std::min<int64_t>(first, another) : first;
+    *earlier = repeated ? std::min<int64_t>(first, another) : first;
+    *later = repeated ? std::max<int64_t>(first, another) : first;
     return true;
 }
 

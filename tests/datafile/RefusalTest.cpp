@@ -61,7 +61,12 @@ TEST(Refusal, ImpossibleHeadersAreRefusedAndLeftUntouched) {
         {"span of ten years over a capacity of ten", "RZP4HN", [](Bytes& b) { b[54] += 10; }},
         {"'K' span of ten years over a capacity of ten", "RZK4JN7",
          [](Bytes& b) { b[kKTime + 6] += 10; }},
-        {"span one record beyond the capacity", "RZP4HN", [](Bytes& b) { b[58] += 3; }},
+        {"span an hour and a second beyond the capacity's: 08:00:00 to 09:09:01", "RZP4HN",
+         [](Bytes& b) {
+             b[57] += 1;
+             b[58] += 2;
+             b[59] += 1;
+         }},
         {"empty file", "RZP4HN", [](Bytes& b) { b.clear(); }},
     };
     TempFolder dir;

@@ -94,6 +94,22 @@ TEST(Report, TotalsBeyondTheFileFailAndTheFileIsNeverChanged) {
     EXPECT_EQ(ReadBytes(path), bytes) << "closing a report file does not resize it";
 }
 
+// Capacity 10 while the span and the bytes hold 12 hours: the file stores its capacity, and
+// its span, two hours longer than the capacity's, is left for the report view to refuse.
+TEST(Report, StoredPeriodsStopAtTheCapacity) {
+    ReportSpec spec;
+    spec.records = spec.capacity = 12;
+    std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+    bytes[128 + 64 * spec.channels + 20] = 10;  // the capacity
+    TempFolder dir;
+    const std::string path = dir.File("beyond.arf");
+    ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
+    CQFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.GetStoredPeriods(), 10);
+    EXPECT_EQ(file.GetRecordCount(), 12);
+}
+
 // The report layout differs from the native one: a native write would land on the totals.
 TEST(Report, WritesAreRefusedAndTheFileStaysAsItWas) {
     TempFolder dir;

@@ -72,27 +72,37 @@ TEST(TimeZone, LocalSecondsNearAChangeOfOffset) {
 }
 
 // Local calendar fields on the clock-change days: the skipped reading lies the jump's length
-// later, a repeated reading is the earlier one whatever mktime converted before, and a day
-// carried over by its field lands on the next local midnight.
+// later, a repeated reading is the earlier one whatever mktime converted before (both of its
+// times when asked for both), and a day carried over by its field lands on the next local
+// midnight.
 TEST(TimeZone, LocalFieldsOnTheClockChangeDays) {
     const struct {
         const char* why;
         const char* zone;
         int year, month, day, hour, minute, second;
         int64_t t;
+        int64_t later;  // the later time of a repeated reading, else t
     } cases[] = {
-        {"last second of winter time", zones::kBerlin, 2024, 3, 31, 1, 59, 59, 1711846799},
-        {"first second of summer time", zones::kBerlin, 2024, 3, 31, 3, 0, 0, 1711846800},
-        {"skipped 02:30 is 03:30", zones::kBerlin, 2024, 3, 31, 2, 30, 0, 1711848600},
-        {"repeated 02:30, the summer-time one", zones::kBerlin, 2024, 10, 27, 2, 30, 0, 1729989000},
-        {"03:00 after the repeated hour", zones::kBerlin, 2024, 10, 27, 3, 0, 0, 1729994400},
+        {"last second of winter time", zones::kBerlin, 2024, 3, 31, 1, 59, 59, 1711846799,
+         1711846799},
+        {"first second of summer time", zones::kBerlin, 2024, 3, 31, 3, 0, 0, 1711846800,
+         1711846800},
+        {"skipped 02:30 is 03:30", zones::kBerlin, 2024, 3, 31, 2, 30, 0, 1711848600, 1711848600},
+        {"repeated 02:30, the summer-time one", zones::kBerlin, 2024, 10, 27, 2, 30, 0, 1729989000,
+         1729992600},
+        {"03:00 after the repeated hour", zones::kBerlin, 2024, 10, 27, 3, 0, 0, 1729994400,
+         1729994400},
         {"day 58 of September, a day of 25 hours on", zones::kBerlin, 2024, 9, 58, 0, 0, 0,
-         1730070000},
-        {"repeated 02:30, the summer-time one", zones::kAdelaide, 2024, 4, 7, 2, 30, 0, 1712419200},
-        {"03:00 after the repeated hour", zones::kAdelaide, 2024, 4, 7, 3, 0, 0, 1712424600},
-        {"last second of standard time", zones::kAdelaide, 2024, 10, 6, 1, 59, 59, 1728145799},
-        {"first second of summer time", zones::kAdelaide, 2024, 10, 6, 3, 0, 0, 1728145800},
-        {"skipped 02:30 is 03:30", zones::kAdelaide, 2024, 10, 6, 2, 30, 0, 1728147600},
+         1730070000, 1730070000},
+        {"repeated 02:30, the summer-time one", zones::kAdelaide, 2024, 4, 7, 2, 30, 0, 1712419200,
+         1712422800},
+        {"03:00 after the repeated hour", zones::kAdelaide, 2024, 4, 7, 3, 0, 0, 1712424600,
+         1712424600},
+        {"last second of standard time", zones::kAdelaide, 2024, 10, 6, 1, 59, 59, 1728145799,
+         1728145799},
+        {"first second of summer time", zones::kAdelaide, 2024, 10, 6, 3, 0, 0, 1728145800,
+         1728145800},
+        {"skipped 02:30 is 03:30", zones::kAdelaide, 2024, 10, 6, 2, 30, 0, 1728147600, 1728147600},
     };
     for (const auto& c : cases) {
         CZoneScope zone(c.zone);
@@ -103,6 +113,13 @@ TEST(TimeZone, LocalFieldsOnTheClockChangeDays) {
             int64_t t = -1;
             ASSERT_TRUE(LocalFieldsToTime(c.year, c.month, c.day, c.hour, c.minute, c.second, &t));
             EXPECT_EQ(t, c.t);
+            zones::ConvertADayIn(before);
+            int64_t earlier = -1;
+            int64_t later = -1;
+            ASSERT_TRUE(LocalFieldsToTimes(c.year, c.month, c.day, c.hour, c.minute, c.second,
+                                           &earlier, &later));
+            EXPECT_EQ(earlier, c.t);
+            EXPECT_EQ(later, c.later);
         }
     }
 }

@@ -68,8 +68,15 @@ struct ReportFixture : testing::Test {
     }
     // Exports the shown table twice, then once onto a full disk.
     void ExportTwice(CCumuShowView* view);
+    // The view the main frame opens over the report; a message box instead (the file refused)
+    // is closed at once and fails the test.
     CCumuShowView* OpenReport(const QString& path) {
+        const ModalSpy spy;
         frame.OpenFile(path);
+        EXPECT_TRUE(spy.Seen().isEmpty()) << path.toStdString() << " showed a message";
+        return ShownReport();
+    }
+    CCumuShowView* ShownReport() {
         auto* area = frame.findChild<QMdiArea*>();
         if (!area || area->subWindowList().isEmpty())
             return nullptr;
@@ -102,8 +109,10 @@ TEST_F(ReportFixture, ArfFileOpensThroughTheMainFrame) {
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("6点-14点"));
 }
 
-// A native file under the report extension, and a report whose header claims 2000 to 2228 in
-// hours while it stores 48 of them: refused with the message, before any table is built.
+// A native file under the report extension, a report whose header claims 2000 to 2228 in
+// hours while it stores 48 of them, and one of capacity 10 whose span and bytes hold 12 hours
+// (two more than a clock change explains): refused with the message, before any table is
+// built.
 TEST_F(ReportFixture, AFileThatIsNoReportOrClaimsMoreThanItStoresDoesNotOpen) {
     const QString native = dir.filePath("native.arf");
     ASSERT_TRUE(mkfixture::WriteNativeFile(native.toStdString(), mkfixture::NativeSpec{}));
@@ -111,13 +120,60 @@ TEST_F(ReportFixture, AFileThatIsNoReportOrClaimsMoreThanItStoresDoesNotOpen) {
     spec.start = mkfixture::LocalTime(2000, 1, 1, 0, 0, 0);
     spec.records = 2000000;
     const QString claims = WriteReport(spec, "claims.arf");
-    for (const QString& path : {native, claims}) {
+    spec.start = 0;
+    spec.records = spec.capacity = 12;
+    std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+    bytes[128 + 64 * spec.channels + 20] = 10;  // the capacity
+    const QString beyond = dir.filePath("beyond.arf");
+    ASSERT_TRUE(mkfixture::WriteBytes(beyond.toStdString(), bytes));
+    for (const QString& path : {native, claims, beyond}) {
         SCOPED_TRACE(path.toStdString());
         CModalAnswers answers;
         answers.Box(QMessageBox::Ok);
-        EXPECT_EQ(OpenReport(path), nullptr);
+        frame.OpenFile(path);
+        EXPECT_EQ(ShownReport(), nullptr);
         EXPECT_TRUE(answers.AllUsed());
         EXPECT_EQ(answers.Texts(), QStringList{path + QStringLiteral("：无法打开")});
+    }
+}
+
+// Reports whose hours run through the autumn change: 24 of 24 stamped by a clock that does not
+// go back (read in Berlin, their stamps span 25 hours), and 24 up to the later 02:00 (their
+// requested count says so). Each opens with its 24 hours in Berlin; in UTC the second one's
+// stamps span 23 hours.
+TEST_F(ReportFixture, ReportsThroughTheAutumnChangeOpenWithEveryHour) {
+    const struct {
+        const char* why;
+        const char* writtenIn;
+        int64_t start;  // as written
+        uint32_t capacity;
+        int64_t startInBerlin, startInUtc;
+        int hoursInUtc;
+    } cases[] = {
+        {"a clock without the change", "UTC", 1792886400, 24, 1792886400 - 2 * 3600, 1792886400,
+         24},
+        {"up to the later 02:00", zones::kBerlin, 1729908000, 48, 1729908000, 1729915200, 23},
+    };
+    for (const auto& c : cases) {
+        mkfixture::ReportSpec spec;
+        spec.start = c.start;
+        spec.records = 24;
+        spec.capacity = c.capacity;
+        for (const char* zone : {zones::kBerlin, "UTC"}) {
+            SCOPED_TRACE(std::string(c.why) + ", read in " + zone);
+            QString path;
+            {
+                CZoneScope written(c.writtenIn);
+                path = WriteReport(spec, QString("%1 %2.arf").arg(c.start).arg(zone[0]));
+            }
+            CZoneScope read(zone);
+            CCumuShowView* view = OpenReport(path);
+            ASSERT_NE(view, nullptr);
+            const bool berlin = zone == zones::kBerlin;
+            const int64_t start = berlin ? c.startInBerlin : c.startInUtc;
+            EXPECT_EQ(view->RangeStart(), start);
+            EXPECT_EQ(view->RangeEnd(), start + ((berlin ? 24 : c.hoursInUtc) - 1) * 3600);
+        }
     }
 }
 

@@ -220,6 +220,9 @@ class CQFile {
     bool ParseReportHeader();
     bool AcceptNative(uint64_t recordsAt, bool extendedRecords);
     bool ReadTimes();
+    int64_t CapacityOrOne() const;
+    int64_t EndOfSpan(int64_t start, int64_t earlier, int64_t later) const;
+    void BringSpanToCapacity();
     bool HasSaneLayout() const;
     bool Reject();
     void HeaderToMemory(const uint8_t* header);

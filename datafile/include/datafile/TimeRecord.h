@@ -10,5 +10,8 @@ bool IsLeapYear(int year);
 // on. False when the bytes are no valid date and time (February 29 only in leap years); t is
 // then left alone.
 bool TimeFromRecord(const uint8_t record[6], int64_t& t);
+// Both times a record of the hour the clock repeats can stand for, earlier and later; the one
+// time of TimeFromRecord twice for any other record. False as TimeFromRecord, both left alone.
+bool TimesFromRecord(const uint8_t record[6], int64_t& earlier, int64_t& later);
 // A time that cannot be turned into local time gives 48, 0, 0, 255, 255, 255.
 void RecordFromTime(int64_t t, uint8_t record[6]);

@@ -18,6 +18,11 @@ void LocalToUtc(int64_t* t);
 // mktime alone answers a repeated reading with either, depending on what it converted before.
 // False, and t untouched, when the C library cannot convert the fields.
 bool LocalFieldsToTime(int year, int month, int day, int hour, int minute, int second, int64_t* t);
+// Both times at which the local clock showed these fields: the earlier and the later of a
+// repeated reading, the one time twice for any other (a skipped reading as LocalFieldsToTime
+// reads it). False, and both untouched, when the C library cannot convert the fields.
+bool LocalFieldsToTimes(int year, int month, int day, int hour, int minute, int second,
+                        int64_t* earlier, int64_t* later);
 // The time of a picked local reading: shown itself when its reading is these fields (a picker
 // still showing the time it was given gives that time back, in the repeated hour too), else as
 // LocalFieldsToTime.
