@@ -307,23 +307,26 @@ TEST_F(ServerDlgTest, NamesTheSameButForCaseAreOneNameWhenLoadedAndWhenAdded) {
 
 TEST_F(ServerDlgTest, NamesTheFileHoldsAgainstTheRulesAreFittedAndToldOf) {
     WriteText(m_folder.File("OPCCfg.ini"),
-              "[Config]\nnCount=4\n[Jly0]\nnAddr=1\nstrName=FT1\n"
+              "[Config]\nnCount=5\n[Jly0]\nnAddr=1\nstrName=FT1\n"
               "[Jly1]\nnAddr=2\nstrName=ft1\n"
               "[Jly2]\nnAddr=3\nstrName=\" Ft1\"\n"
-              "[Jly3]\nnAddr=4\nstrName=A\x01\n");
+              "[Jly3]\nnAddr=4\nstrName=A\x01\n"
+              "[Jly4]\nnAddr=5\nstrName=" +
+                  std::string("\0B", 2) + "\n");
     CModalAnswers answers;
     answers.Box(QMessageBox::Ok);
     Open();
     for (int waited = 0; waited < 5000 && !answers.AllUsed(); waited += 10)
         QTest::qWait(10);
     const QStringList names = {Row("1009", 0).value(1), Row("1009", 1).value(1),
-                               Row("1009", 2).value(1), Row("1009", 3).value(1)};
-    EXPECT_EQ(names, (QStringList{"FT1", "ft1_2", "Ft1_3", "A"}));
+                               Row("1009", 2).value(1), Row("1009", 3).value(1),
+                               Row("1009", 4).value(1)};
+    EXPECT_EQ(names, (QStringList{"FT1", "ft1_2", "Ft1_3", "A", "B"}));
     EXPECT_EQ(
         answers.Texts(),
         (QStringList{"以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:\nft1 → ft1_2\n"
                      "以下仪表的名称首尾有空格、用引号括起或含控制字符，已改用新名称:\n"
-                     "“ Ft1” → Ft1_3\n“A␁” → A"}));
+                     "“ Ft1” → Ft1_3\n“A␁” → A\n“␀B” → B"}));
 }
 
 // SIGTERM and a logout call the exit button's handler: whatever dialog is open over the

@@ -17,7 +17,9 @@
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "opcserver/CAboutDlg.h"
 #include "opcserver/CAddMeterDlg.h"
@@ -55,7 +57,18 @@ QString RefusalText(AddResult result) {
 
 // A name the file held as the user can see it: in quotes, a control character as its picture.
 QString ShownStoredName(const std::string& gbk) {
-    QString text = QString::fromStdString(GbkToUtf8(gbk));
+    // The conversion ends at a NUL byte: the pieces between NUL bytes are converted one by one
+    // (no GBK character holds a NUL byte).
+    QString text;
+    size_t start = 0;
+    for (;;) {
+        const size_t nul = std::min(gbk.find('\0', start), gbk.size());
+        text += QString::fromStdString(GbkToUtf8(std::string_view(gbk).substr(start, nul - start)));
+        if (nul == gbk.size())
+            break;
+        text += QChar(0);  // pictured below like the other control characters
+        start = nul + 1;
+    }
     for (QChar& c : text) {
         if (c.unicode() < 0x20)
             c = QChar(0x2400 + c.unicode());
