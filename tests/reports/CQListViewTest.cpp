@@ -32,14 +32,18 @@
 #include "MouseEvents.h"
 #include "PdfProbe.h"
 #include "app/CommandIds.h"
+#include "charts/CGdiPainter.h"
 #include "charts/CHCView.h"
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
+#include "charts/ValueText.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
+#include "platform/TimeFormats.h"
 #include "reports/CDataFilterDlg.h"
 #include "reports/CQListView.h"
 #include "reports/CSelectWayDlg.h"
+#include "reports/ListPainter.h"
 #include "reports/RegisterDataList.h"
 
 namespace {
@@ -358,26 +362,24 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_LT(size.width(), size.height());
 }
 
-// The eight-channel sample printed in both directions: its last channel's header and values
-// lie whole on the page.
-TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("sample.plr");
-    ASSERT_TRUE(mkfixture::WriteBytes(path.toStdString(),
-                                      mkfixture::BuildNativeFile(mkfixture::NativeSpec())));
-    auto opened = std::make_unique<CQFile>();
-    ASSERT_TRUE(opened->Open(path.toStdString()));
-    CQFileSource file(std::move(opened));
-    CQListView list;
-    list.resize(800, 400);
-    list.show();
-    list.SetFile(&file);
-    bool red = false;
-    const QString value =
-        QString::fromStdString(list.List().Model().CellText(7, file.GetStartTime(), &red));
-    QPrinter& printer = CKroApp::Printer();
-    for (const bool portrait : {true, false}) {
-        const char* name = portrait ? "A4 portrait" : "A4 landscape";
+// The eight-channel sample in a list, printed to PDF in either direction on A4.
+struct ListPrint : testing::Test {
+    ListPrint() {
+        const QString path = dir.filePath("sample.plr");
+        EXPECT_TRUE(mkfixture::WriteBytes(path.toStdString(),
+                                          mkfixture::BuildNativeFile(mkfixture::NativeSpec())));
+        auto opened = std::make_unique<CQFile>();
+        EXPECT_TRUE(opened->Open(path.toStdString()));
+        file.emplace(std::move(opened));
+        list.resize(800, 400);
+        list.show();
+        list.SetFile(&*file);
+    }
+
+    static const char* Name(bool portrait) { return portrait ? "A4 portrait" : "A4 landscape"; }
+
+    // The PDF file of the print, as the direction dialog and the print dialog are answered.
+    QString Print(bool portrait) {
         OnNextModal<CSelectWayDlg>([portrait](CSelectWayDlg* d) {
             d->LandscapeBox()->click();
             if (portrait)
@@ -385,12 +387,46 @@ TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
             d->accept();
         });
         OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
-        ASSERT_TRUE(list.RunCommand(kPrintPreview));
-        const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
+        EXPECT_TRUE(list.RunCommand(kPrintPreview));
+        const QString pdf = dir.filePath(QString::fromLatin1(Name(portrait)) + ".pdf");
         printer.setPageSize(QPageSize(QPageSize::A4));
         PrintToPdf(printer, pdf);
         OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
-        ASSERT_TRUE(list.RunCommand(kPrint));
+        EXPECT_TRUE(list.RunCommand(kPrint));
+        return pdf;
+    }
+
+    // The header and cell texts of the printed page with the rects they are centred in, in
+    // points from the page's top-left corner.
+    std::vector<std::pair<QString, QRectF>> Cells() {
+        const ListPage page = list.List().Model().PrintPage(printer.width(), printer.height(), 1,
+                                                            list.List().PrintFitMode(), 0);
+        const double scale = 72.0 / printer.resolution();
+        const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        std::vector<std::pair<QString, QRectF>> cells;
+        for (const ListItem& item : page)
+            if (item.kind == ListItem::TextIn) {
+                const ChartRect& r = item.rect;
+                cells.emplace_back(ListTextToQString(item.text),
+                                   QRectF(origin + QPointF(r.left, r.top) * scale,
+                                          QSizeF(r.Width(), r.Height()) * scale));
+            }
+        return cells;
+    }
+
+    QTemporaryDir dir;
+    std::optional<CQFileSource> file;
+    CQListView list;
+    QPrinter& printer = CKroApp::Printer();
+};
+
+// Its last channel's header and values lie whole on the page.
+TEST_F(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
+    bool red = false;
+    const QString value =
+        QString::fromStdString(list.List().Model().CellText(7, file->GetStartTime(), &red));
+    for (const bool portrait : {true, false}) {
+        const QString pdf = Print(portrait);
         const double pageWidth = PdfPageSize(pdf).width();
         const std::vector<PdfWord> words = PdfWords(pdf.toStdString(), 1);
         for (const QString& text : {QStringLiteral("转速1(rpm)"), value}) {
@@ -398,10 +434,70 @@ TEST(ListPrint, TheSamplesLastChannelIsOnThePageInBothDirections) {
             for (const PdfWord& w : words)
                 if (w.text.contains(text)) {
                     ++found;
-                    EXPECT_LE(w.box.right(), pageWidth) << name << ": " << text.toStdString();
+                    EXPECT_LE(w.box.right(), pageWidth)
+                        << Name(portrait) << ": " << text.toStdString();
                 }
-            EXPECT_GT(found, 0) << name << ": " << text.toStdString();
+            EXPECT_GT(found, 0) << Name(portrait) << ": " << text.toStdString();
         }
+    }
+}
+
+// Every header and cell text lies whole inside the rect it is centred in, the headers apart
+// from each other: nothing is cut at a column's edge, and the times read in full.
+TEST_F(ListPrint, EveryTextOfTheSampleLiesWholeInItsCellInBothDirections) {
+    const QString firstTime =
+        QString::fromStdString(FormatLocalTime(file->GetStartTime(), timefmt::kDateTime));
+    for (const bool portrait : {true, false}) {
+        const char* name = Name(portrait);
+        const std::vector<PdfWord> words = PdfWords(Print(portrait).toStdString(), 1);
+        const std::vector<std::pair<QString, QRectF>> cells = Cells();
+        ASSERT_GT(cells.size(), 10U) << name;
+        std::vector<QRectF> header;
+        for (const auto& [text, rect] : cells) {
+            QStringList read;
+            for (const PdfWord& w : words)
+                if (rect.contains(w.box.center())) {
+                    read << w.text;
+                    EXPECT_GE(w.box.left(), rect.left()) << name << ": " << w.text.toStdString();
+                    EXPECT_LE(w.box.right(), rect.right()) << name << ": " << w.text.toStdString();
+                    if (rect.top() == cells.front().second.top())
+                        header.push_back(w.box);
+                }
+            EXPECT_EQ(read.join(' '), text) << name;
+        }
+        EXPECT_EQ(cells[11].first, firstTime) << name << ": the first row's time";
+        ASSERT_EQ(header.size(), 10U) << name;
+        for (size_t i = 1; i < header.size(); ++i)
+            EXPECT_LE(header[i - 1].right(), header[i].left()) << name << ": header " << i;
+    }
+}
+
+// Drawing a printed page with its texts fitted changes nothing where every text already fits
+// (a landscape page), and shrinks the texts where some would be cut (a portrait page).
+TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
+    auto draw = [](const ListPage& page, const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CGdiPainter painter(image);
+        DrawListPage(painter, page);
+        return image;
+    };
+    const struct {
+        const char* name;
+        QSize size;  // A4 at 300 dpi
+        int fitMode;
+        bool changed;
+    } cases[] = {
+        {"landscape: every text fits", {3508, 2480}, 0, false},
+        {"portrait: the times and captions would be cut", {2480, 3508}, 1, true},
+    };
+    for (const auto& c : cases) {
+        const ListPage page =
+            list.List().Model().PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0);
+        ListPage cut = page;
+        for (ListItem& item : cut)
+            item.whole = false;
+        EXPECT_EQ(draw(page, c.size) != draw(cut, c.size), c.changed) << c.name;
     }
 }
 

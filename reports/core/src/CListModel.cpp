@@ -344,7 +344,7 @@ ListText CListModel::HeaderText(int column) const {
 
 void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths,
                            const std::vector<Column>& columns, int rowHeight, int inset,
-                           int fontHeight) const {
+                           int channelInset, int fontHeight) const {
     const int w0 = widths[0];
     const int w1 = widths[1];
     page.push_back(Text(ListItem::TextIn, Narrowed({0, 0, w0, rowHeight}, inset), HeaderText(0),
@@ -352,7 +352,8 @@ void CListModel::AddHeader(ListPage& page, const std::vector<int>& widths,
     page.push_back(Text(ListItem::TextIn, Narrowed({w0, 0, w0 + w1, rowHeight}, inset),
                         HeaderText(1), ListColour::Black, fontHeight, false));
     for (const Column& c : columns)
-        page.push_back(Text(ListItem::TextIn, Narrowed({c.left, 0, c.right, rowHeight}, 2),
+        page.push_back(Text(ListItem::TextIn,
+                            Narrowed({c.left, 0, c.right, rowHeight}, channelInset),
                             HeaderText(c.channel + 2), ListColour::Black, fontHeight, false));
 }
 
@@ -420,7 +421,7 @@ ListPage CListModel::Screen(int width, int height) const {
     const int fontHeight = static_cast<int>(rh * 0.7);
     const int inset = static_cast<int>(rh * 0.2);
     const std::vector<Column> columns = ChannelColumns(m_widths, width);
-    AddHeader(page, m_widths, columns, rh, inset, fontHeight);
+    AddHeader(page, m_widths, columns, rh, inset, 2, fontHeight);
     AddRows(page, m_widths, columns, rh, rows - 1, inset, fontHeight, false);
     return page;
 }
@@ -476,8 +477,13 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
             items.push_back(Line(x, 0, x, bottom, ListColour::Black, 5));
     const int fontHeight = static_cast<int>(L * 0.6);
     const int inset = static_cast<int>(L * 0.2);
-    AddHeader(items, printed, columns, L, inset, fontHeight);
+    // On paper the channel captions keep the same margin as every other text, so that
+    // neighbouring captions printed whole stay apart.
+    AddHeader(items, printed, columns, L, inset, inset, fontHeight);
     AddRows(items, printed, columns, L, kPrintPageRows, inset, fontHeight, true);
+    // Paper cannot be scrolled or widened: every header and cell text is printed whole.
+    for (ListItem& item : items)
+        item.whole = item.kind == ListItem::TextIn;
     items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
     const int footer = 42 * L;
     ListText device;

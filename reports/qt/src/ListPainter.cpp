@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <map>
+#include <tuple>
 
 #include "charts/CGdiPainter.h"
 #include "charts/ValueText.h"
@@ -41,22 +42,44 @@ void DottedFrame(CGdiPainter& painter, const ChartRect& r, const QColor& pen, co
     painter.Line(r.left, bottom, r.left, r.top, pen, 1, CGdiPainter::Copy, CGdiPainter::Dot);
 }
 
-// Fonts are made once per page and size.
+// Fonts are made once per page, face and size; texts that must show whole have fonts of their
+// own, fitted to their rects by Fit.
 class FontCache {
   public:
-    const QFont& Get(bool systemFace, int height) {
-        auto key = std::make_pair(systemFace, height);
+    const QFont& Get(bool systemFace, int height, bool whole) {
+        const Key key{systemFace, height, whole};
         auto it = m_fonts.find(key);
-        if (it == m_fonts.end()) {
-            const QString face = systemFace ? QStringLiteral("system")
-                                            : QString::fromStdString(LoadResString(kFaceName));
-            it = m_fonts.emplace(key, CGdiPainter::Font(face, height)).first;
-        }
+        if (it == m_fonts.end())
+            it = m_fonts.emplace(key, Make(systemFace, height)).first;
         return it->second;
     }
 
+    // Every text of the page that must show whole: the font of its face and height is made
+    // as much smaller as the widest text in each rect width needs.
+    void Fit(const ListPage& page) {
+        std::map<std::tuple<bool, int, int>, QStringList> byWidth;
+        for (const ListItem& item : page)
+            if (item.whole && item.kind == ListItem::TextIn && item.rect.Width() > 0)
+                byWidth[{item.systemFace, item.fontHeight, item.rect.Width()}]
+                    << ListTextToQString(item.text);
+        for (const auto& [group, texts] : byWidth) {
+            const auto& [systemFace, height, width] = group;
+            QFont& font = m_fonts.try_emplace({systemFace, height, true}, Make(systemFace, height))
+                              .first->second;
+            font = CGdiPainter::FontToFit(font, texts, width);
+        }
+    }
+
   private:
-    std::map<std::pair<bool, int>, QFont> m_fonts;
+    using Key = std::tuple<bool, int, bool>;
+
+    static QFont Make(bool systemFace, int height) {
+        const QString face = systemFace ? QStringLiteral("system")
+                                        : QString::fromStdString(LoadResString(kFaceName));
+        return CGdiPainter::Font(face, height);
+    }
+
+    std::map<Key, QFont> m_fonts;
 };
 
 }  // namespace
@@ -82,6 +105,7 @@ QString ListTextToQString(const ListText& text) {
 
 void DrawListPage(CGdiPainter& painter, const ListPage& page) {
     FontCache fonts;
+    fonts.Fit(page);
     constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
     for (const ListItem& item : page) {
         const ChartRect& r = item.rect;
@@ -99,11 +123,11 @@ void DrawListPage(CGdiPainter& painter, const ListPage& page) {
                 if (r.Width() <= 0)
                     break;
                 painter.TextIn(r, ListTextToQString(item.text), kCentred, Colour(item.colour),
-                               fonts.Get(item.systemFace, item.fontHeight));
+                               fonts.Get(item.systemFace, item.fontHeight, item.whole));
                 break;
             case ListItem::TextAt:
                 painter.TextAt(r.left, r.top, ListTextToQString(item.text), Colour(item.colour),
-                               fonts.Get(item.systemFace, item.fontHeight));
+                               fonts.Get(item.systemFace, item.fontHeight, item.whole));
                 break;
         }
     }

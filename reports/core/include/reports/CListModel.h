@@ -124,8 +124,8 @@ class CListModel {
     // One printed page of width x height device pixels starting at the top row; fitMode 0
     // fits the number, time and the first kFittedChannels shown channel columns from the
     // first channel column to the page width, 1 scales kFitWidth screen pixels to it, or
-    // less where those columns would not fit. Only whole columns are printed. printTime is
-    // the time shown in the footer.
+    // less where those columns would not fit. Only whole columns are printed, and their
+    // texts are marked to be drawn whole. printTime is the time shown in the footer.
     ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime) const;
     // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.
     ListPage PrintContinuousPage(int width, int height, int page, int fitMode, int64_t printTime);
@@ -170,8 +170,10 @@ class CListModel {
     // kFittedChannels shown channel columns from the first channel column on.
     int64_t FittedWidth() const;
     ListText HeaderText(int column) const;
+    // The captions are inset from their column borders: number and time by inset, the
+    // channels by channelInset.
     void AddHeader(ListPage& page, const std::vector<int>& widths,
-                   const std::vector<Column>& columns, int rowHeight, int inset,
+                   const std::vector<Column>& columns, int rowHeight, int inset, int channelInset,
                    int fontHeight) const;
     void AddRows(ListPage& page, const std::vector<int>& widths, const std::vector<Column>& columns,
                  int rowHeight, int rows, int inset, int fontHeight, bool systemFace) const;
