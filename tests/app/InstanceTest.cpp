@@ -13,8 +13,8 @@
 #include <functional>
 #include <thread>
 
-#include "app/CInstanceLock.h"
 #include "app/InstanceNames.h"
+#include "platform/CInstanceLock.h"
 #include "platform/Profile.h"
 
 extern char** environ;
