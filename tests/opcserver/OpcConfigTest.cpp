@@ -226,8 +226,8 @@ TEST_F(OpcConfigTest, NamesInTheFileFollowTheRulesOfAddingAMeter) {
         {"blank inside", "FT 10", "FT 10", false},
         {"one quote", "\"FT11", "\"FT11", false},
         {"missing", "", "Jly11", false},
-        {"63 letters and a blank: cut first, then fitted", std::string(63, 'a') + " ",
-         std::string(63, 'a'), false},
+        {"63 letters and a quoted blank: cut first, then fitted",
+         "\"" + std::string(63, 'a') + " \"", std::string(63, 'a'), false},
         {"a lone quote", "\"", "\"", false},
     };
     std::string ini = "[Config]\nnCount=" + std::to_string(std::size(cases)) + "\n";

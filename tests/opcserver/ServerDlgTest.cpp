@@ -495,6 +495,7 @@ TEST_F(ServerDlgTest, ASecondServerOfTheFolderEndsBeforeTouchingLineOrSocket) {
     for (const Case& c : cases) {
         setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
         chmod(runtime.Path().c_str(), 0700);
+        ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);  // where the first started
         CInstanceLock first(m_folder.Path(), CInstanceLock::On::Folder);
         ASSERT_EQ(first.TryLock(), CInstanceLock::Result::Taken) << c.why;
         COpcSocketServer firstSocket(nullptr, OpcGetSocketPath());
