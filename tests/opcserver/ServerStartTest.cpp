@@ -8,16 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
+#include "WaitFor.h"
 
 extern char** environ;
 
@@ -25,18 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(15);
 constexpr uid_t kUser = 4242;  // another user, not root
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 struct Server {
     pid_t pid = -1;
@@ -48,11 +36,7 @@ class ServerStart : public testing::Test {
     void SetUp() override {
         ASSERT_EQ(chmod(m_root.Path().c_str(), 0755), 0);
         fs::create_directories(m_program + "ports");
-        const fs::path dist = TAVLO_DIST_DIR;
-        fs::copy_file(dist / "Pellaton", m_program + "Pellaton");
-        for (const auto& entry : fs::directory_iterator(dist))  // libraries next to it
-            if (entry.path().extension() == ".so")
-                fs::copy_file(entry.path(), m_program + entry.path().filename().string());
+        fs::copy_file(TAVLO_DIST_DIR "Pellaton", m_program + "Pellaton");
         fs::create_symlink("missing", m_program + "ports/COM1");
         for (const char* folder : {"a", "b"})
             fs::create_directory(m_root.File(folder));
@@ -68,7 +52,7 @@ class ServerStart : public testing::Test {
     // Starts the program of the copy from the working folder `cwd` (in the test's folder).
     Server Start(bool asUser, const char* cwd) {
         Server server;
-        server.runtime = m_root.File("run" + std::to_string(m_started.size()));
+        server.runtime = m_root.File("run" + std::to_string(++m_starts));
         fs::create_directory(server.runtime);
         chmod(server.runtime.c_str(), 0700);
         const uid_t uid = asUser ? kUser : 0;
@@ -148,7 +132,8 @@ class ServerStart : public testing::Test {
 
     TempFolder m_root;
     std::string m_program = m_root.File("prog/");
-    std::vector<Server> m_started;
+    std::vector<Server> m_started;  // not yet ended
+    int m_starts = 0;
 };
 
 // Only a running server of the same program folder stops a start: not what an earlier server
@@ -191,8 +176,12 @@ TEST_F(ServerStart, NothingButARunningServerOfTheFolderStopsAStart) {
             ASSERT_TRUE(WaitFor([&] { return Serves(first); }));
         }
         const Server second = Start(c.asUser, "b");
-        ASSERT_TRUE(WaitDecided(second));
-        EXPECT_EQ(Serves(second), c.serves);
+        if (c.serves) {
+            EXPECT_TRUE(WaitFor([&] { return Serves(second); }));
+        } else {
+            ASSERT_TRUE(WaitDecided(second));
+            EXPECT_FALSE(Serves(second));
+        }
         if (c.rootServerRuns) {
             EXPECT_TRUE(Serves(first));
         }
@@ -209,12 +198,11 @@ TEST_F(ServerStart, SimultaneousStartsLeaveOneServer) {
     std::vector<Server> servers;
     for (int i = 0; i < 10; ++i)
         servers.push_back(Start(i % 2 == 0, i < 5 ? "a" : "b"));
-    int serving = 0;
-    for (const Server& server : servers) {
+    auto serving = [&servers] { return std::count_if(servers.begin(), servers.end(), Serves); };
+    EXPECT_TRUE(WaitFor([&] { return serving() > 0; }));
+    for (const Server& server : servers)
         ASSERT_TRUE(WaitDecided(server));
-        serving += Serves(server) ? 1 : 0;
-    }
-    EXPECT_EQ(serving, 1);
+    EXPECT_EQ(serving(), 1);
     for (const Server& server : servers)
         EXPECT_EQ(Stop(server), 0);
 }
