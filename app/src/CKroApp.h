@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CHandOverServer.h"
-#include "app/CInstanceLock.h"
+#include "platform/CInstanceLock.h"
 
 class CMainFrame;
 class QPrinter;

@@ -4,9 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
-#include "app/CInstanceLock.h"
 #include "app/CommandLine.h"
 #include "app/FileDialogFilter.h"
 #include "app/FileDispatch.h"
@@ -99,28 +97,6 @@ TEST(FileDialogFilter, ResourceFilterBecomesQtFilterWithLowerCasePatterns) {
     // Fewer extensions than "%s": the rest stay empty instead of reading past the list.
     EXPECT_EQ(FileDialogFilter("A(*.%s)|*.%s||", {"PLR"}), "A (*.)");
     EXPECT_EQ(FileDialogFilter("", {}), "");
-}
-
-using InstanceLock = TempFolder;
-
-TEST_F(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-    const std::string path = m_folder + "/lock";
-    CInstanceLock first(path);
-    CInstanceLock second(path);
-    ASSERT_EQ(first.TryLock(), CInstanceLock::Result::Taken);
-    EXPECT_EQ(second.TryLock(), CInstanceLock::Result::Held);
-    EXPECT_FALSE(second.WaitLock(150));
-
-    std::thread release([&first] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        first.Unlock();
-    });
-    EXPECT_TRUE(second.WaitLock(5000));
-    release.join();
-    EXPECT_EQ(first.TryLock(), CInstanceLock::Result::Held);
-
-    CInstanceLock nowhere(m_folder + "/no/such/folder/lock");
-    EXPECT_EQ(nowhere.TryLock(), CInstanceLock::Result::Failed);
 }
 
 using LanguageSetting = TempFolder;

@@ -13,8 +13,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/CInstanceLock.h"
+#include "WaitFor.h"
 #include "app/InstanceNames.h"
+#include "platform/CInstanceLock.h"
 #include "platform/Profile.h"
 
 extern char** environ;
@@ -22,18 +23,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr auto kPatience = std::chrono::seconds(15);
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 class Instances : public testing::Test {
   protected:

@@ -150,6 +150,7 @@ TEST_F(OpcConfigTest, AddingRefusesBadNamesAndTwinsAndWhatIsAddedReadsBackEqual)
         {"a tab inside", 3, "FT\t101", AddResult::BadName},
         {"name holding a dot", 4, "A.B", AddResult::Added},
         {"one quote", 5, "\"FT101", AddResult::Added},
+        {"a lone quote", 8, "\"", AddResult::Added},
         {"blank inside", 6, "FT 101", AddResult::Added},
         {"quotes inside", 7, "F\"T\"1", AddResult::Added},
     };
@@ -209,7 +210,7 @@ TEST_F(OpcConfigTest, NamesInTheFileFollowTheRulesOfAddingAMeter) {
     struct Case {
         const char* why;
         std::string stored;  // the line's value
-        const char* loaded;
+        std::string loaded;
         bool reported;
     };
     const Case cases[] = {
@@ -225,6 +226,9 @@ TEST_F(OpcConfigTest, NamesInTheFileFollowTheRulesOfAddingAMeter) {
         {"blank inside", "FT 10", "FT 10", false},
         {"one quote", "\"FT11", "\"FT11", false},
         {"missing", "", "Jly11", false},
+        {"63 letters and a quoted blank: cut first, then fitted",
+         "\"" + std::string(63, 'a') + " \"", std::string(63, 'a'), false},
+        {"a lone quote", "\"", "\"", false},
     };
     std::string ini = "[Config]\nnCount=" + std::to_string(std::size(cases)) + "\n";
     for (size_t i = 0; i < std::size(cases); ++i)

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,12 +26,12 @@
 #include "FakeService.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
-#include "app/CInstanceLock.h"
 #include "opcserver/CAddMeterDlg.h"
 #include "opcserver/CServerApp.h"
 #include "opcserver/CServerDlg.h"
 #include "opctoolkit/COpcSocketServer.h"
 #include "opctoolkit/OpcToolkit.h"
+#include "platform/CInstanceLock.h"
 
 namespace {
 
@@ -307,12 +308,12 @@ TEST_F(ServerDlgTest, NamesTheSameButForCaseAreOneNameWhenLoadedAndWhenAdded) {
 
 TEST_F(ServerDlgTest, NamesTheFileHoldsAgainstTheRulesAreFittedAndToldOf) {
     WriteText(m_folder.File("OPCCfg.ini"),
-              "[Config]\nnCount=5\n[Jly0]\nnAddr=1\nstrName=FT1\n"
+              "[Config]\nnCount=6\n[Jly0]\nnAddr=1\nstrName=FT1\n"
               "[Jly1]\nnAddr=2\nstrName=ft1\n"
               "[Jly2]\nnAddr=3\nstrName=\" Ft1\"\n"
               "[Jly3]\nnAddr=4\nstrName=A\x01\n"
               "[Jly4]\nnAddr=5\nstrName=" +
-                  std::string("\0B", 2) + "\n");
+                  std::string("\0B", 2) + "\n[Jly5]\nnAddr=6\nstrName=C\x7F\n");
     CModalAnswers answers;
     answers.Box(QMessageBox::Ok);
     Open();
@@ -320,13 +321,13 @@ TEST_F(ServerDlgTest, NamesTheFileHoldsAgainstTheRulesAreFittedAndToldOf) {
         QTest::qWait(10);
     const QStringList names = {Row("1009", 0).value(1), Row("1009", 1).value(1),
                                Row("1009", 2).value(1), Row("1009", 3).value(1),
-                               Row("1009", 4).value(1)};
-    EXPECT_EQ(names, (QStringList{"FT1", "ft1_2", "Ft1_3", "A", "B"}));
+                               Row("1009", 4).value(1), Row("1009", 5).value(1)};
+    EXPECT_EQ(names, (QStringList{"FT1", "ft1_2", "Ft1_3", "A", "B", "C"}));
     EXPECT_EQ(
         answers.Texts(),
         (QStringList{"以下仪表的名称与前面的仪表相同(不分大小写)，已改用新名称:\nft1 → ft1_2\n"
                      "以下仪表的名称首尾有空格、用引号括起或含控制字符，已改用新名称:\n"
-                     "“ Ft1” → Ft1_3\n“A␁” → A\n“␀B” → B"}));
+                     "“ Ft1” → Ft1_3\n“A␁” → A\n“␀B” → B\n“C␡” → C"}));
 }
 
 // SIGTERM and a logout call the exit button's handler: whatever dialog is open over the
@@ -461,89 +462,99 @@ TEST_F(ServerDlgTest, TheWindowSaysWhenClientsCannotConnect) {
 
 // Whatever became of the runtime folder, the program folder's lock decides which server runs,
 // before the serial line or the socket is touched: a second start says so and ends, and the
-// first server keeps its lock. A lock that cannot be made is said as such.
+// first server keeps its lock. The lock is the program folder's, wherever the second starts.
 TEST_F(ServerDlgTest, ASecondServerOfTheFolderEndsBeforeTouchingLineOrSocket) {
     TempFolder runtime;
+    TempFolder workingFolder;
     const std::string tooDeep = runtime.File(std::string(110, 'r'));
     struct Case {
         const char* why;
-        bool firstHoldsLock;
         std::function<void(COpcSocketServer& firstSocket)> prepare;
-        const char* says;
-        int result;
     };
     const Case cases[] = {
-        {"the first's socket and its lock file deleted", true,
+        {"the first's socket and its lock file deleted",
          [](COpcSocketServer& firstSocket) {
              ASSERT_TRUE(firstSocket.Start());
              unlink(firstSocket.Path().c_str());
              unlink((firstSocket.Path() + ".lock").c_str());
-         },
-         "Pellaton 已在运行!", 0},
-        {"the first started at the same moment, its socket not made yet", true,
-         [](COpcSocketServer&) {}, "Pellaton 已在运行!", 0},
-        {"a runtime folder the world may write", true,
-         [&runtime](COpcSocketServer&) { chmod(runtime.Path().c_str(), 0777); },
-         "Pellaton 已在运行!", 0},
-        {"a socket path over 107 bytes", true,
+         }},
+        {"the first started at the same moment, its socket not made yet", [](COpcSocketServer&) {}},
+        {"a runtime folder the world may write",
+         [&runtime](COpcSocketServer&) { chmod(runtime.Path().c_str(), 0777); }},
+        {"a socket path over 107 bytes",
          [&tooDeep](COpcSocketServer&) {
              mkdir(tooDeep.c_str(), 0700);
              setenv("XDG_RUNTIME_DIR", tooDeep.c_str(), 1);
-         },
-         "Pellaton 已在运行!", 0},
-        {"the lock file's name taken by a folder", false,
-         [](COpcSocketServer&) {
-             unlink(CServerApp::GatePath().c_str());
-             mkdir(CServerApp::GatePath().c_str(), 0700);
-         },
-         "无法锁定 {gate}，Pellaton 未启动!", 1},
+         }},
+        {"started from another working folder",
+         [&workingFolder](COpcSocketServer&) {
+             ASSERT_EQ(chdir(workingFolder.Path().c_str()), 0);
+         }},
     };
+    const std::string cwd = std::filesystem::current_path().string();
     for (const Case& c : cases) {
         setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
         chmod(runtime.Path().c_str(), 0700);
-        CInstanceLock first(CServerApp::GatePath());
-        if (c.firstHoldsLock) {
-            ASSERT_EQ(first.TryLock(), CInstanceLock::Result::Taken) << c.why;
-        }
+        ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);  // where the first started
+        CInstanceLock first(m_folder.Path(), CInstanceLock::On::Folder);
+        ASSERT_EQ(first.TryLock(), CInstanceLock::Result::Taken) << c.why;
         COpcSocketServer firstSocket(nullptr, OpcGetSocketPath());
         c.prepare(firstSocket);
         m_link.m_openCalls = 0;
         MessageSeen seen;
         ExpectMessageBox(seen);
         CServerApp app;
-        EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), c.result) << c.why;
-        std::string says = c.says;
-        if (const size_t gate = says.find("{gate}"); gate != std::string::npos)
-            says.replace(gate, 6, CServerApp::GatePath());
-        EXPECT_EQ(seen.text.toStdString(), says) << c.why;
+        EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), 0) << c.why;
+        EXPECT_EQ(seen.text.toStdString(), "Pellaton 已在运行!") << c.why;
         EXPECT_EQ(m_link.m_openCalls, 0) << c.why;
         EXPECT_FALSE(Exists(OpcGetSocketPath())) << c.why;
         EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Stopped) << c.why;
-        if (c.firstHoldsLock) {
-            CInstanceLock again(CServerApp::GatePath());
-            EXPECT_EQ(again.TryLock(), CInstanceLock::Result::Held) << c.why;
-        }
-        rmdir(CServerApp::GatePath().c_str());
+        CInstanceLock again(m_folder.Path(), CInstanceLock::On::Folder);
+        EXPECT_EQ(again.TryLock(), CInstanceLock::Result::Held) << c.why;
+        ASSERT_EQ(chdir(cwd.c_str()), 0);
     }
 }
 
-// Without another server the window runs, holding the lock until it ends.
+// Without another server the window runs, holding the program folder's lock until it ends,
+// whatever an earlier server left in the folder: nothing but a running server stops a start.
 TEST_F(ServerDlgTest, TheServerHoldsItsFoldersLockWhileItsWindowRuns) {
-    bool heldInside = false;
-    int opensInside = 0;
-    OnNextModal<CServerDlg>([&](CServerDlg* dialog) {
-        CInstanceLock second(CServerApp::GatePath());
-        heldInside = second.TryLock() == CInstanceLock::Result::Held;
-        opensInside = m_link.m_openCalls;
-        dialog->OnExit();
-    });
-    CServerApp app;
-    EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), 0);
-    EXPECT_TRUE(heldInside);
-    EXPECT_EQ(opensInside, 1);
-    EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Serving);
-    CInstanceLock after(CServerApp::GatePath());
-    EXPECT_EQ(after.TryLock(), CInstanceLock::Result::Taken);
+    struct Case {
+        const char* why;
+        std::function<void(const std::string& lockFile)> leave;
+    };
+    const Case cases[] = {
+        {"a clean folder", [](const std::string&) {}},
+        {"a lock file left behind",
+         [](const std::string& lockFile) {
+             WriteText(lockFile, "");
+             chmod(lockFile.c_str(), 0600);
+         }},
+        {"the lock file's name taken by a folder",
+         [](const std::string& lockFile) { mkdir(lockFile.c_str(), 0700); }},
+    };
+    for (const Case& c : cases) {
+        const std::string lockFile = m_folder.File("Pellaton.lock");
+        c.leave(lockFile);
+        bool heldInside = false;
+        int opensInside = 0;
+        m_link.m_openCalls = 0;
+        OnNextModal<CServerDlg>([&](CServerDlg* dialog) {
+            CInstanceLock second(m_folder.Path(), CInstanceLock::On::Folder);
+            heldInside = second.TryLock() == CInstanceLock::Result::Held;
+            opensInside = m_link.m_openCalls;
+            dialog->OnExit();
+        });
+        CServerApp app;
+        EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), 0) << c.why;
+        EXPECT_TRUE(heldInside) << c.why;
+        EXPECT_EQ(opensInside, 1) << c.why;
+        EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Serving) << c.why;
+        CInstanceLock after(m_folder.Path(), CInstanceLock::On::Folder);
+        EXPECT_EQ(after.TryLock(), CInstanceLock::Result::Taken) << c.why;
+        OpcShutdown();
+        rmdir(lockFile.c_str());
+        unlink(lockFile.c_str());
+    }
 }
 
 }  // namespace

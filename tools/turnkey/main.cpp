@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/CInstanceLock.h"
 #include "app/InstanceNames.h"
+#include "platform/CInstanceLock.h"
 #include "platform/ProgramSettings.h"
 
 extern char** environ;

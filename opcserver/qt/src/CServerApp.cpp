@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -15,13 +14,13 @@
 #include <vector>
 
 #include "acquisition/CSystemSleeper.h"
-#include "app/CInstanceLock.h"
 #include "opcserver/CModbusLink.h"
 #include "opcserver/CServerDlg.h"
 #include "opcserver/CStationPluginLoader.h"
 #include "opcserver/CSystemFileClock.h"
 #include "opcserver/ServerSwitch.h"
 #include "opctoolkit/OpcToolkit.h"
+#include "platform/CInstanceLock.h"
 #include "platform/ProgramSettings.h"
 
 namespace {
@@ -106,22 +105,15 @@ void CServerApp::CatchTermination() {
 }
 
 std::string CServerApp::GatePath() {
-    return GetProgramFolder() + "Pellaton.lock";
+    return GetProgramFolder();
 }
 
 int CServerApp::RunDialog(CPollService::Parts parts, bool useTray) {
     if (m_terminated)
         return 0;
-    CInstanceLock gate(GatePath());
-    const CInstanceLock::Result taken = gate.TryLock();
-    if (taken == CInstanceLock::Result::Failed) {
-        QMessageBox::warning(nullptr, QStringLiteral("Pellaton"),
-                             QStringLiteral("无法锁定 %1，Pellaton 未启动!")
-                                 .arg(QFile::decodeName(QByteArray::fromStdString(GatePath()))));
-        return 1;
-    }
+    CInstanceLock gate(GatePath(), CInstanceLock::On::Folder);
     // A second start leaves the running server, its serial line and its socket alone.
-    if (taken == CInstanceLock::Result::Held || OpcServerRunning()) {
+    if (gate.TryLock() == CInstanceLock::Result::Held || OpcServerRunning()) {
         QMessageBox::information(nullptr, QStringLiteral("Pellaton"),
                                  QStringLiteral("Pellaton 已在运行!"));
         return 0;

@@ -14,14 +14,15 @@ class CServerApp {
     int Run(int argc, char** argv);
     // Qt's own texts in Chinese (message box buttons), when Qt's catalogue is installed.
     static void LoadToolkitTexts();
-    // The lock that makes one server the only one of its program folder: the servers of one
-    // folder share its ini file and its serial line. It lives beside the program, where no
-    // clean-up of the runtime folder reaches it.
+    // The folder whose lock makes one server the only one of its program folder: the servers
+    // of one folder share its ini file and its serial line. The lock is on the program folder
+    // itself, opened for reading only: whoever runs the program meets it, whatever was left
+    // in the folder and whoever may write there.
     static std::string GatePath();
     // Runs the main window on the parts while this process holds the program folder's lock,
-    // taken before the serial line or the socket is touched. Without it (another server of
-    // the folder holds it, or it cannot be made) the program says why and ends; so it does
-    // when another server of the user answers on the socket.
+    // taken before the serial line or the socket is touched. When another server of the folder
+    // holds it, or another server of the user answers on the socket, the program says so and
+    // ends. A lock that cannot be taken for another reason stops nothing.
     int RunDialog(CPollService::Parts parts, bool useTray);
 
   private:

@@ -1,4 +1,4 @@
-#include "app/CInstanceLock.h"
+#include "platform/CInstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,9 +15,7 @@ CInstanceLock::~CInstanceLock() {
 CInstanceLock::Result CInstanceLock::TryLock() {
     if (m_fd >= 0)
         return Result::Taken;
-    // Close-on-exec: the tools the program starts must not inherit the lock. No symbolic
-    // links: in a shared /tmp another user could point the name elsewhere.
-    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = Open();
     if (fd < 0)
         return Result::Failed;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -27,6 +25,14 @@ CInstanceLock::Result CInstanceLock::TryLock() {
     }
     m_fd = fd;
     return Result::Taken;
+}
+
+int CInstanceLock::Open() const {
+    // Close-on-exec: the tools the program starts must not inherit the lock.
+    if (m_on == On::Folder)
+        return open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // No symbolic links: in a shared /tmp another user could point the name elsewhere.
+    return open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 bool CInstanceLock::WaitLock(int timeoutMs) {
