@@ -193,7 +193,8 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
-    if (m_clients.size() >= m_maxClients) {
+    ReleaseGoneClients();
+    if (CountedClients() >= m_maxClients) {
         Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
                        "); try again later\n");
         return;
@@ -215,21 +216,55 @@ void COpcSocketServer::Admit(int fd) {
     }
 }
 
+void COpcSocketServer::ReleaseGoneClients() {
+    for (Client& client : m_clients)
+        client.gone = client.gone || PeerHasGone(client);
+}
+
+// Closed at both ends (the peer can neither send nor read), nothing left unread and no line in
+// hand: the client's thread has only to notice. A peer that only stopped sending may still
+// read its answers and watch reports, and keeps its slot.
+bool COpcSocketServer::PeerHasGone(Client& client) {
+    pollfd hangUp = {client.fd, 0, 0};
+    if (poll(&hangUp, 1, 0) != 1 || (hangUp.revents & POLLHUP) == 0)
+        return false;
+    std::lock_guard<std::mutex> hold(client.reading);
+    char byte = 0;
+    return !client.busy && recv(client.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+size_t COpcSocketServer::CountedClients() const {
+    return static_cast<size_t>(std::count_if(m_clients.begin(), m_clients.end(),
+                                             [](const Client& client) { return !client.gone; }));
+}
+
 size_t COpcSocketServer::ClientsOf(pid_t peer) const {
-    size_t count = 0;
-    for (const Client& client : m_clients)
-        count += client.peer == peer ? 1 : 0;
-    return count;
+    return static_cast<size_t>(std::count_if(
+        m_clients.begin(), m_clients.end(),
+        [peer](const Client& client) { return !client.gone && client.peer == peer; }));
+}
+
+ssize_t COpcSocketServer::Receive(Client& client, char* buffer, size_t size) {
+    std::lock_guard<std::mutex> hold(client.reading);
+    const ssize_t got = recv(client.fd, buffer, size, MSG_DONTWAIT);
+    client.busy = got > 0;
+    return got;
+}
+
+void COpcSocketServer::Answered(Client& client) {
+    std::lock_guard<std::mutex> hold(client.reading);
+    client.busy = false;
 }
 
 void COpcSocketServer::Serve(Client* client) {
-    Converse(client->fd);
+    Converse(*client);
     client->done = true;  // the descriptor is closed after the join, so Stop may shut it down
     const uint64_t one = 1;
     (void)!write(m_finished, &one, sizeof one);
 }
 
-void COpcSocketServer::Converse(int fd) {
+void COpcSocketServer::Converse(Client& client) {
+    const int fd = client.fd;
     COpcSession session(m_pCallback, &m_stopping);
     std::string pending;
     bool open = SendAll(fd, "connected; type help\n");
@@ -242,7 +277,7 @@ void COpcSocketServer::Converse(int fd) {
             break;
         if (fds[0].revents != 0) {
             char buffer[1024];
-            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            const ssize_t got = Receive(client, buffer, sizeof buffer);
             if (got <= 0)
                 break;
             pending.append(buffer, static_cast<size_t>(got));
@@ -257,8 +292,13 @@ void COpcSocketServer::Converse(int fd) {
                     open = false;
                     break;
                 }
-                open = SendAll(fd, session.Execute(line));
+                const std::string answer = session.Execute(line);
+                // The last answer may end the client's wait: its slot is judged free from then.
+                if (pending.find('\n') == std::string::npos)
+                    Answered(client);
+                open = SendAll(fd, answer);
             }
+            Answered(client);
             if (open && FirstLineLength(pending) > kMaxLine) {
                 SendAll(fd, "error: line longer than " + std::to_string(kMaxLine) + " bytes\n");
                 open = false;
