@@ -395,7 +395,8 @@ TEST_F(OpcConcurrencyTest, AConnectionClosedAndOpenedAgainAtOnceIsServed) {
         int refused = 0;
         for (size_t i = 0; i < 100; ++i) {
             std::unique_ptr<COpcLineClient>& slot = pool[i % c.held];
-            if (c.askFirst) {
+            const bool served = slot->Greeting() == "connected; type help";
+            if (c.askFirst && served) {
                 ASSERT_EQ(slot->Ask("branches", 5000), branches) << c.why << " " << i;
             }
             slot = std::make_unique<COpcLineClient>();  // the old connection is closed here

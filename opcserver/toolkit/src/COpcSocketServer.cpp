@@ -157,8 +157,16 @@ void COpcSocketServer::Stop() {
 void COpcSocketServer::JoinFinishedClients() {
     uint64_t count = 0;
     (void)!read(m_finished, &count, sizeof count);
+    JoinClients([](Client& client) { return client.done.load(); });
+}
+
+void COpcSocketServer::JoinGoneClients() {
+    JoinClients([](Client& client) { return client.done || PeerHasGone(client); });
+}
+
+void COpcSocketServer::JoinClients(bool (*ended)(Client&)) {
     for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (!it->done) {
+        if (!ended(*it)) {
             ++it;
             continue;
         }
@@ -193,8 +201,8 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
-    ReleaseGoneClients();
-    if (CountedClients() >= m_maxClients) {
+    JoinGoneClients();
+    if (m_clients.size() >= m_maxClients) {
         Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
                        "); try again later\n");
         return;
@@ -216,14 +224,9 @@ void COpcSocketServer::Admit(int fd) {
     }
 }
 
-void COpcSocketServer::ReleaseGoneClients() {
-    for (Client& client : m_clients)
-        client.gone = client.gone || PeerHasGone(client);
-}
-
 // Closed at both ends (the peer can neither send nor read), nothing left unread and no line in
-// hand: the client's thread has only to notice. A peer that only stopped sending may still
-// read its answers and watch reports, and keeps its slot.
+// hand: the client's thread has only to notice, its next read or send fails at once. A peer
+// that only stopped sending may still read its answers, and keeps its slot.
 bool COpcSocketServer::PeerHasGone(Client& client) {
     pollfd hangUp = {client.fd, 0, 0};
     if (poll(&hangUp, 1, 0) != 1 || (hangUp.revents & POLLHUP) == 0)
@@ -233,15 +236,11 @@ bool COpcSocketServer::PeerHasGone(Client& client) {
     return !client.busy && recv(client.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-size_t COpcSocketServer::CountedClients() const {
-    return static_cast<size_t>(std::count_if(m_clients.begin(), m_clients.end(),
-                                             [](const Client& client) { return !client.gone; }));
-}
-
 size_t COpcSocketServer::ClientsOf(pid_t peer) const {
-    return static_cast<size_t>(std::count_if(
-        m_clients.begin(), m_clients.end(),
-        [peer](const Client& client) { return !client.gone && client.peer == peer; }));
+    size_t count = 0;
+    for (const Client& client : m_clients)
+        count += client.peer == peer ? 1 : 0;
+    return count;
 }
 
 ssize_t COpcSocketServer::Receive(Client& client, char* buffer, size_t size) {
@@ -293,7 +292,7 @@ void COpcSocketServer::Converse(Client& client) {
                     break;
                 }
                 const std::string answer = session.Execute(line);
-                // The last answer may end the client's wait: its slot is judged free from then.
+                // The last answer may end the client's wait: from then a hang-up frees its slot.
                 if (pending.find('\n') == std::string::npos)
                     Answered(client);
                 open = SendAll(fd, answer);

@@ -6,9 +6,9 @@
 // taken over. What a client can cost is bounded: the number of clients at once and of one
 // client process (the peer the socket names; more are refused with a line), so that no one
 // process holds every slot, the length of a line however it arrives, and what COpcSession
-// allows per line. A client whose peer has closed, with nothing unread and no line in hand,
-// counts no more when a new client is judged, so a client that closes and connects again at
-// once is served. Finished clients are joined as they end; running out of descriptors makes
+// allows per line. Finished clients are joined as they end, and before a new client is judged
+// so are the clients whose peer has closed with nothing unread and no line in hand: a client
+// that closes and connects again at once is served. Running out of descriptors makes
 // the accepting thread wait for one to be freed instead of spinning. Stop ends every client at
 // once (a listing gives up between two entries) and joins every thread.
 #include <sys/types.h>
@@ -56,17 +56,13 @@ class COpcSocketServer {
         // by the accepting thread looking whether the peer has gone.
         std::mutex reading;
         bool busy = false;  // the client's thread holds lines it has not all carried out
-        bool gone = false;  // the accepting thread's own: the peer has gone, the slot is free
     };
 
     OpcSocketState Listen();
     void Accept();
     // Serves the new client in a thread of its own, or refuses it with a line.
     void Admit(int fd);
-    // Frees the slots of the clients whose peer has gone (PeerHasGone).
-    void ReleaseGoneClients();
     static bool PeerHasGone(Client& client);
-    size_t CountedClients() const;
     size_t ClientsOf(pid_t peer) const;
     void Serve(Client* client);
     void Converse(Client& client);
@@ -75,6 +71,10 @@ class COpcSocketServer {
     static void Answered(Client& client);
     // Only the accepting thread changes the list, and Stop once it has ended.
     void JoinFinishedClients();
+    // Joins the clients whose peer has gone (PeerHasGone): their threads have only to notice,
+    // so the wait is short.
+    void JoinGoneClients();
+    void JoinClients(bool (*ended)(Client&));
 
     COPCCallback* m_pCallback;
     std::string m_path;
