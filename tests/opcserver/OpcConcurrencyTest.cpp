@@ -354,6 +354,84 @@ TEST_F(OpcConcurrencyTest, OneProcessHoldsAtMostItsShareOfTheClients) {
               (std::vector<std::string>{"FT1", "FT2", "FT3", "ok"}));
 }
 
+// A pool of connections at a limit (one process's share, or every client the server takes)
+// closes one connection and at once opens another, a hundred times: the closed one frees its
+// slot before the new one is judged, whether it closed right after the greeting or right after
+// an answer. The limit still holds for live connections: one more is refused.
+TEST_F(OpcConcurrencyTest, AConnectionClosedAndOpenedAgainAtOnceIsServed) {
+    constexpr size_t kAll = COpcSocketServer::kMaxClients;
+    struct Case {
+        const char* why;
+        size_t maxPerProcess;
+        size_t held;
+        bool askFirst;
+        const char* refusal;
+    };
+    const char* ofOneProcess =
+        "error: too many clients of one process (at most 16); try again later";
+    const char* ofAll = "error: too many clients (at most 64); try again later";
+    const Case cases[] = {
+        {"at the share of one process, closed after the greeting",
+         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess, false,
+         ofOneProcess},
+        {"at the share of one process, closed after an answer",
+         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess, true,
+         ofOneProcess},
+        {"at the limit of all clients, closed after the greeting", kAll, kAll, false, ofAll},
+        {"at the limit of all clients, closed after an answer", kAll, kAll, true, ofAll},
+    };
+    const std::vector<std::string> branches = {"FT1", "FT2", "FT3", "ok"};
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string path = m_folder.File("pool" + std::to_string(++round));
+        COpcSocketServer socket(m_callback.get(), path, kAll, c.maxPerProcess);
+        ASSERT_TRUE(socket.Start()) << c.why;
+        std::vector<std::unique_ptr<COpcLineClient>> pool;
+        for (size_t i = 0; i < c.held; ++i) {
+            pool.push_back(std::make_unique<COpcLineClient>());
+            ASSERT_TRUE(pool.back()->Connect(path)) << c.why;
+            ASSERT_EQ(pool.back()->Greeting(), "connected; type help") << c.why << " " << i;
+        }
+        int refused = 0;
+        for (size_t i = 0; i < 100; ++i) {
+            std::unique_ptr<COpcLineClient>& slot = pool[i % c.held];
+            const bool served = slot->Greeting() == "connected; type help";
+            if (c.askFirst && served) {
+                ASSERT_EQ(slot->Ask("branches", 5000), branches) << c.why << " " << i;
+            }
+            slot = std::make_unique<COpcLineClient>();  // the old connection is closed here
+            ASSERT_TRUE(slot->Connect(path)) << c.why << " " << i;
+            refused += slot->Greeting() == "connected; type help" ? 0 : 1;
+        }
+        EXPECT_EQ(refused, 0) << c.why;
+        COpcLineClient oneMore;
+        ASSERT_TRUE(oneMore.Connect(path)) << c.why;
+        EXPECT_EQ(oneMore.Greeting(), c.refusal) << c.why;
+        for (const auto& client : pool)
+            EXPECT_EQ(client->Ask("branches", 5000), branches) << c.why;
+    }
+}
+
+// A client that stops sending once its line is out (as socat does at the end of its input)
+// still reads: it gets its whole answer while other connections come and are judged.
+TEST_F(OpcConcurrencyTest, AClientThatOnlyStoppedSendingGetsItsAnswer) {
+    ASSERT_TRUE(m_socket->Start());
+    std::vector<std::unique_ptr<COpcLineClient>> held;
+    for (size_t i = 0; i < COpcSocketServer::kMaxClientsPerProcess; ++i) {
+        held.push_back(std::make_unique<COpcLineClient>());
+        ASSERT_TRUE(held.back()->Connect(m_folder.File("opc"))) << i;
+    }
+    COpcLineClient& asking = *held.front();
+    ASSERT_EQ(send(asking.Fd(), "branches\n", 9, MSG_NOSIGNAL), 9);
+    ASSERT_EQ(shutdown(asking.Fd(), SHUT_WR), 0);
+    COpcLineClient next;
+    ASSERT_TRUE(next.Connect(m_folder.File("opc")));
+    std::vector<std::string> answer;
+    for (std::string line = asking.NextLine(5000); !line.empty(); line = asking.NextLine(5000))
+        answer.push_back(line);
+    EXPECT_EQ(answer, (std::vector<std::string>{"FT1", "FT2", "FT3", "ok"}));
+}
+
 // A line may hold kMaxLine bytes before its '\n', however the pieces of it arrive: one byte
 // more ends the client with a line; the lines before it are answered. A blank line is
 // answered as every line is.

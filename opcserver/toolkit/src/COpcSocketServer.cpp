@@ -157,8 +157,16 @@ void COpcSocketServer::Stop() {
 void COpcSocketServer::JoinFinishedClients() {
     uint64_t count = 0;
     (void)!read(m_finished, &count, sizeof count);
+    JoinClients([](Client& client) { return client.done.load(); });
+}
+
+void COpcSocketServer::JoinGoneClients() {
+    JoinClients([](Client& client) { return client.done || PeerHasGone(client); });
+}
+
+void COpcSocketServer::JoinClients(bool (*ended)(Client&)) {
     for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (!it->done) {
+        if (!ended(*it)) {
             ++it;
             continue;
         }
@@ -193,6 +201,7 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
+    JoinGoneClients();
     if (m_clients.size() >= m_maxClients) {
         Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
                        "); try again later\n");
@@ -215,6 +224,18 @@ void COpcSocketServer::Admit(int fd) {
     }
 }
 
+// Closed at both ends (the peer can neither send nor read), nothing left unread and no line in
+// hand: the client's thread has only to notice, its next read or send fails at once. A peer
+// that only stopped sending may still read its answers, and keeps its slot.
+bool COpcSocketServer::PeerHasGone(Client& client) {
+    pollfd hangUp = {client.fd, 0, 0};
+    if (poll(&hangUp, 1, 0) != 1 || (hangUp.revents & POLLHUP) == 0)
+        return false;
+    std::lock_guard<std::mutex> hold(client.reading);
+    char byte = 0;
+    return !client.busy && recv(client.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 size_t COpcSocketServer::ClientsOf(pid_t peer) const {
     size_t count = 0;
     for (const Client& client : m_clients)
@@ -222,14 +243,27 @@ size_t COpcSocketServer::ClientsOf(pid_t peer) const {
     return count;
 }
 
+ssize_t COpcSocketServer::Receive(Client& client, char* buffer, size_t size) {
+    std::lock_guard<std::mutex> hold(client.reading);
+    const ssize_t got = recv(client.fd, buffer, size, MSG_DONTWAIT);
+    client.busy = got > 0;
+    return got;
+}
+
+void COpcSocketServer::Answered(Client& client) {
+    std::lock_guard<std::mutex> hold(client.reading);
+    client.busy = false;
+}
+
 void COpcSocketServer::Serve(Client* client) {
-    Converse(client->fd);
+    Converse(*client);
     client->done = true;  // the descriptor is closed after the join, so Stop may shut it down
     const uint64_t one = 1;
     (void)!write(m_finished, &one, sizeof one);
 }
 
-void COpcSocketServer::Converse(int fd) {
+void COpcSocketServer::Converse(Client& client) {
+    const int fd = client.fd;
     COpcSession session(m_pCallback, &m_stopping);
     std::string pending;
     bool open = SendAll(fd, "connected; type help\n");
@@ -242,7 +276,7 @@ void COpcSocketServer::Converse(int fd) {
             break;
         if (fds[0].revents != 0) {
             char buffer[1024];
-            const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            const ssize_t got = Receive(client, buffer, sizeof buffer);
             if (got <= 0)
                 break;
             pending.append(buffer, static_cast<size_t>(got));
@@ -257,8 +291,13 @@ void COpcSocketServer::Converse(int fd) {
                     open = false;
                     break;
                 }
-                open = SendAll(fd, session.Execute(line));
+                const std::string answer = session.Execute(line);
+                // The last answer may end the client's wait: from then a hang-up frees its slot.
+                if (pending.find('\n') == std::string::npos)
+                    Answered(client);
+                open = SendAll(fd, answer);
             }
+            Answered(client);
             if (open && FirstLineLength(pending) > kMaxLine) {
                 SendAll(fd, "error: line longer than " + std::to_string(kMaxLine) + " bytes\n");
                 open = false;

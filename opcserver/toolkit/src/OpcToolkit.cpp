@@ -102,9 +102,13 @@ bool MatchOne(const char** pattern, const char* text, int caseSensitive) {
     const char* p = *pattern;
     if (*p == '[')
         return MatchSet(pattern, text, width, caseSensitive);
-    const bool ok = *p == '?' ||
-                    (*p == '#' && width == 1 && std::isdigit(static_cast<unsigned char>(*text))) ||
-                    (CharWidth(p) == width && SameChar(p, text, width, caseSensitive));
+    bool ok = false;
+    if (*p == '?')
+        ok = true;
+    else if (*p == '#')  // a digit only, never the '#' itself
+        ok = width == 1 && std::isdigit(static_cast<unsigned char>(*text));
+    else
+        ok = CharWidth(p) == width && SameChar(p, text, width, caseSensitive);
     if (ok)
         *pattern += *p == '?' || *p == '#' ? 1 : width;
     return ok;

@@ -6,15 +6,17 @@
 // taken over. What a client can cost is bounded: the number of clients at once and of one
 // client process (the peer the socket names; more are refused with a line), so that no one
 // process holds every slot, the length of a line however it arrives, and what COpcSession
-// allows per line. Finished
-// clients are joined as they end; running out of descriptors makes the accepting thread wait
-// for one to be freed instead of spinning. Stop ends every client at once (a listing gives up
-// between two entries) and joins every thread.
+// allows per line. Finished clients are joined as they end, and before a new client is judged
+// so are the clients whose peer has closed with nothing unread and no line in hand: a client
+// that closes and connects again at once is served. Running out of descriptors makes
+// the accepting thread wait for one to be freed instead of spinning. Stop ends every client at
+// once (a listing gives up between two entries) and joins every thread.
 #include <sys/types.h>
 
 #include <atomic>
 #include <cstddef>
 #include <list>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -50,17 +52,29 @@ class COpcSocketServer {
         pid_t peer = 0;  // the client's process; 0 when the socket does not say
         std::atomic<bool> done{false};
         std::thread thread;
+        // Held only for a read that does not wait and for the flag, by the client's thread and
+        // by the accepting thread looking whether the peer has gone.
+        std::mutex reading;
+        bool busy = false;  // the client's thread holds lines it has not all carried out
     };
 
     OpcSocketState Listen();
     void Accept();
     // Serves the new client in a thread of its own, or refuses it with a line.
     void Admit(int fd);
+    static bool PeerHasGone(Client& client);
     size_t ClientsOf(pid_t peer) const;
     void Serve(Client* client);
-    void Converse(int fd);
+    void Converse(Client& client);
+    // The bytes the peer sent, without waiting: 0 at its end, negative on failure.
+    static ssize_t Receive(Client& client, char* buffer, size_t size);
+    static void Answered(Client& client);
     // Only the accepting thread changes the list, and Stop once it has ended.
     void JoinFinishedClients();
+    // Joins the clients whose peer has gone (PeerHasGone): their threads have only to notice,
+    // so the wait is short.
+    void JoinGoneClients();
+    void JoinClients(bool (*ended)(Client&));
 
     COPCCallback* m_pCallback;
     std::string m_path;
