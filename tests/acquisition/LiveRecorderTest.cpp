@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "CRealAcquisition.h"
 #include "platform/Numeric.h"
@@ -65,20 +66,28 @@ void ExpectValuesOnTheirRanges(const CQFile& file) {
 
 class LiveRecorderTest : public ::testing::TestWithParam<LiveCase> {};
 
+// The recorder holding the content on a line of its own, set up through its plug-in and
+// acquiring, its first record taken.
+void StartAcquisition(const std::string& plugin, const SimRecorderContent& content,
+                      std::unique_ptr<CSimLine>& line, CRealAcquisition& acquisition) {
+    CRecorderProfile profile;
+    ASSERT_TRUE(MakeDriverProfile(plugin, content, &profile));
+    line = std::make_unique<CSimLine>(profile, true);
+    ASSERT_TRUE(line->IsReady());
+    _tagViewDef view{};
+    SetDefaultView(view);
+    const SetupOutcome outcome = acquisition.SetUp(*line, view);
+    ASSERT_EQ(outcome.result, SetupOutcome::Done) << outcome.message;
+    acquisition.engine.Begin();
+}
+
 TEST_P(LiveRecorderTest, LiveAndSavedValuesLieOnTheirChannelsRanges) {
     SimRecorderContent content = LiveRecorderContent(GetParam().plugin);
     MoveLiveRecorder(GetParam().plugin, 0, &content);
-    CRecorderProfile profile;
-    ASSERT_TRUE(MakeDriverProfile(GetParam().plugin, content, &profile));
-    CSimLine line(profile, true);
-    ASSERT_TRUE(line.IsReady());
-    _tagViewDef view{};
-    SetDefaultView(view);
+    std::unique_ptr<CSimLine> line;  // outlives the acquisition on it
     CRealAcquisition acquisition;
-    const SetupOutcome outcome = acquisition.SetUp(line, view);
-    ASSERT_EQ(outcome.result, SetupOutcome::Done) << outcome.message;
+    ASSERT_NO_FATAL_FAILURE(StartAcquisition(GetParam().plugin, content, line, acquisition));
     CAcqEngine& engine = acquisition.engine;
-    engine.Begin();
     for (int i = 1; i < kRecords; ++i)
         ASSERT_EQ(engine.OnTick(), CAcqEngine::Tick::Recorded);
     {
@@ -86,9 +95,9 @@ TEST_P(LiveRecorderTest, LiveAndSavedValuesLieOnTheirChannelsRanges) {
         ExpectValuesOnTheirRanges(acquisition.file);
     }
     engine.Stop();
-    ASSERT_TRUE(engine.SaveAs(line.Folder() + "live.PLR"));
+    ASSERT_TRUE(engine.SaveAs(line->Folder() + "live.PLR"));
     CQFile saved;
-    ASSERT_TRUE(saved.Open(line.Folder() + "live.PLR"));
+    ASSERT_TRUE(saved.Open(line->Folder() + "live.PLR"));
     SCOPED_TRACE("saved");
     ExpectValuesOnTheirRanges(saved);
 }
@@ -115,16 +124,9 @@ TEST_P(LiveRecorderTest, RangeEndsAndLimitsReadAsTheRecorderHoldsThem) {
         SimChannel& channel = content.channels[ch];
         channel.value = SimRawValue(c.plugin, channel, EndOf(static_cast<int>(ch)));
     }
-    CRecorderProfile profile;
-    ASSERT_TRUE(MakeDriverProfile(c.plugin, content, &profile));
-    CSimLine line(profile, true);
-    ASSERT_TRUE(line.IsReady());
-    _tagViewDef view{};
-    SetDefaultView(view);
+    std::unique_ptr<CSimLine> line;
     CRealAcquisition acquisition;
-    const SetupOutcome outcome = acquisition.SetUp(line, view);
-    ASSERT_EQ(outcome.result, SetupOutcome::Done) << outcome.message;
-    acquisition.engine.Begin();
+    ASSERT_NO_FATAL_FAILURE(StartAcquisition(c.plugin, content, line, acquisition));
     const CQFile& file = acquisition.file;
     ASSERT_EQ(file.GetRecordCount(), 1);
     for (int ch = 0; ch < file.GetChannelCount(); ++ch) {
