@@ -280,18 +280,36 @@ void CQFile::ReadRawRun(int ch, uint64_t index, size_t count, uint8_t* raw, uint
     }
 }
 
+namespace {
+
+// Where a value lies on a logarithmic range, in percent of the range's decades, as a curve
+// draws it; 0 for a value or a range that has no place on such a scale (zero or below, not
+// finite, or a range of no width).
+float LogPercent(float value, float low, float high) {
+    if (!(value > 0.0f) || !(low > 0.0f) || !(high > 0.0f) || low == high ||
+        !std::isfinite(value) || !std::isfinite(low) || !std::isfinite(high))
+        return 0.0f;
+    const double lo = std::log10(double{low});
+    const double hi = std::log10(double{high});
+    return static_cast<float>((std::log10(double{value}) - lo) * 100.0 / (hi - lo));
+}
+
+}  // namespace
+
 // A curve asks for the percent alone: the value, with its range and powers, is decoded only
-// when it is asked for.
+// when it is asked for. The four-channel model sends a logarithmic value as an exponent and a
+// mantissa; its percent is the value's place on the range, as a percent of the others is.
 void CQFile::DecodeLog(uint32_t raw, uint32_t fullScale, bool strict, int ch, float* value,
                        float* percent) const {
     if (strict) {
         const uint8_t low = raw & 0xFF;
         const int exponent = low == 0x80 ? 128 : static_cast<int8_t>(low);
         const uint32_t mantissa = (raw >> 8) & 0xFF;
+        const float v = TenTo(exponent) * static_cast<float>(mantissa) / 10.0f;
         if (value)
-            *value = TenTo(exponent) * static_cast<float>(mantissa) / 10.0f;
+            *value = v;
         if (percent)
-            *percent = static_cast<float>(mantissa) * 100.0f / static_cast<float>(fullScale);
+            *percent = LogPercent(v, GetRangeLow(ch), GetRangeHigh(ch));
         return;
     }
     if (value) {

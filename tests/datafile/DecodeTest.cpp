@@ -228,6 +228,43 @@ TEST_F(TempValues, FourChannelLogValuesFromExponentAndMantissa) {
     EXPECT_FLOAT_EQ(Value(1), 320.0f);
 }
 
+// The four-channel model's logarithmic percent is the value's place on the range's decades;
+// a value or a range with no place on them reads 0 %.
+TEST_F(TempValues, FourChannelLogPercentIsTheValuesPlaceOnTheDecades) {
+    struct Case {
+        const char* name;
+        _tagByteFloat low, high;
+        uint32_t raw;
+        float value;
+        float percent;
+    };
+    const _tagByteFloat milli = B(0x0AFD, 0);  // 1.0E-03
+    const _tagByteFloat kilo = B(0x0A03, 0);   // 1.0E+03
+    const Case cases[] = {
+        {"the low end", milli, kilo, 0x0AFD, 1e-3f, 0.0f},
+        {"the middle decade", milli, kilo, 0x0A00, 1.0f, 50.0f},
+        {"the high end", milli, kilo, 0x0A03, 1e3f, 100.0f},
+        {"between decades", milli, kilo, 0x0FFD, 0.0015f, 100.0f * std::log10(1.5f) / 6.0f},
+        {"range ends with mantissas of their own", B(0x14FE, 0), B(0x3202, 0), 0x0A00, 1.0f,
+         100.0f * std::log10(50.0f) / std::log10(25000.0f)},
+        {"above the range", milli, kilo, 0x0A04, 1e4f, 100.0f * 7.0f / 6.0f},
+        {"a zero mantissa", milli, kilo, 0x0000, 0.0f, 0.0f},
+        {"a range of no width", kilo, kilo, 0x0A03, 1e3f, 0.0f},
+        {"a range from zero", B(0, 0), kilo, 0x0A00, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneChannel(m_file, "RZK77U3", 1, c.low, c.high);
+        Record({c.raw});
+        float percent = -1.0f;
+        EXPECT_FLOAT_EQ(Value(0, &percent), c.value);
+        EXPECT_NEAR(percent, c.percent, 1e-4f);
+        float alone = -1.0f;
+        ASSERT_TRUE(m_file.GetValue(0, m_file.GetStartTime(), nullptr, &alone));
+        EXPECT_EQ(alone, percent) << "the percent asked for alone";
+    }
+}
+
 TEST_F(TempValues, FindValueForwardsBackwardsAndAnyChannel) {
     OneChannel(m_file, "RZP4HN", 0, B(0, 0), B(100, 0));
     // Values 0, 10, 20, ... 90, then 50 again: raw = value x 655.35.

@@ -512,9 +512,12 @@ struct StampCase {
     const char* zone;
     int type;
     int settle;
-    Wall first;             // the first record's stamp; the range runs from it to the last's
+    Wall first;             // the first record's stamp
     const char* firstCell;  // where it shows: "row date column", or daily "month day"
     int records;
+    // The range starts this long after the first stamp, inside the first record, and runs as
+    // long as the records do.
+    int startLate = 0;
 };
 
 // A filled cell of the first block: its settlement day or date, its column and the records it
@@ -568,7 +571,8 @@ std::vector<ShownCell> ShownCells(const CReportLayout& layout) {
 // Stamps on a boundary, a second before and after one and half a period off, with and without
 // a clock change in the range: without one each record is where the report's formula puts it;
 // with one an hourly record stays under its own wall-clock hour, and the longer periods are
-// neither left empty nor filled twice.
+// neither left empty nor filled twice. A range that starts inside a record counts its hours
+// from the start: each record shows under the hour it is read at.
 const StampCase kStampCases[] = {
     {"HourlyOnTheHour", "UTC", 0, 8, {2026, 1, 5, 10, 0, 0}, "2026-01-05 2", 26},
     {"HourlyJustBeforeTheHour", "UTC", 0, 8, {2026, 1, 5, 9, 59, 59}, "2026-01-05 1", 26},
@@ -587,6 +591,30 @@ const StampCase kStampCases[] = {
      {2026, 1, 5, 7, 30, 30},
      "2026-01-04 23",
      26},
+    {"HourlyStampedAtHalfPastFromTenPastUnderTheStartsHour",
+     "UTC",
+     0,
+     0,
+     {2026, 1, 5, 7, 30, 0},
+     "2026-01-05 8",
+     26,
+     40 * 60},
+    {"BerlinSpringHourlyStampedAtHalfPastFromTenPast",
+     zones::kBerlin,
+     0,
+     0,
+     {2024, 3, 31, 0, 30, 0},
+     "2024-03-31 1",
+     26,
+     40 * 60},
+    {"BerlinAutumnHourlyStampedAtHalfPastFromTenPast",
+     zones::kBerlin,
+     0,
+     0,
+     {2024, 10, 27, 0, 30, 0},
+     "2024-10-27 1",
+     26,
+     40 * 60},
     {"EightHourOnTheBoundary", "UTC", 1, 0, {2026, 1, 5, 8, 0, 0}, "2026-01-05 1", 8},
     {"EightHourJustBeforeTheBoundary", "UTC", 1, 0, {2026, 1, 5, 7, 59, 59}, "2026-01-04 3", 8},
     {"EightHourJustAfterTheBoundary", "UTC", 1, 0, {2026, 1, 5, 8, 0, 1}, "2026-01-05 1", 8},
@@ -707,8 +735,9 @@ TEST(CReportLayout, RecordsOnNearAndBetweenBoundaries) {
         CReportLayout layout(c.type, c.settle, 0);
         const int period = layout.PeriodSeconds();
         const int64_t first = c.first.Seconds();
-        const int64_t end = first + int64_t{c.records - 1} * period;
-        layout.Build(1, first, end, {first, [&](int, int64_t t, int64_t* total) {
+        const int64_t start = first + c.startLate;
+        const int64_t end = start + int64_t{c.records - 1} * period;
+        layout.Build(1, start, end, {first, [&](int, int64_t t, int64_t* total) {
                                          *total = int64_t{1} << ((t - first) / period);
                                          return true;
                                      }});
@@ -726,9 +755,9 @@ TEST(CReportLayout, RecordsOnNearAndBetweenBoundaries) {
             if (layout.GetKind() == CReportLayout::Kind::Hourly) {
                 for (int r = 0; r < c.records; ++r) {
                     if (cell.records & (int64_t{1} << r)) {
-                        const time_t stamp = static_cast<time_t>(first + int64_t{r} * period);
+                        const time_t read = static_cast<time_t>(start + int64_t{r} * period);
                         struct tm tm {};
-                        localtime_r(&stamp, &tm);
+                        localtime_r(&read, &tm);
                         EXPECT_EQ(cell.hour, tm.tm_hour) << cell.place << " record " << r;
                     }
                 }

@@ -5,6 +5,7 @@
 
 #include "ReportFixtures.h"
 #include "TempFolder.h"
+#include "datafile/TimeRecord.h"
 
 namespace {
 
@@ -145,6 +146,43 @@ TEST_F(FindFile, FindAgainAndTheDialogGoOnFromTheMatch) {
     EXPECT_EQ(FindAgain(*file, criteria, 0), start + 6 * kInterval);
     EXPECT_EQ(FindAgain(*file, criteria, 0), start + 3 * kInterval);
     EXPECT_EQ(FindAgain(*file, criteria, 0), 0);
+}
+
+// A file whose end lies between records, half a minute after the last of ten at 60 s: Find
+// Again from the end starts at the record shown there, the last one, in either direction; an
+// end on the grid gives the same records.
+TEST(FindFromTheEnd, AnEndBetweenRecordsStartsAtTheLastRecord) {
+    struct Case {
+        const char* name;
+        int64_t endPast;  // seconds after the last record's time
+        int direction;
+        std::vector<int64_t> found;  // seconds after the start, press by press until a miss
+    };
+    const Case cases[] = {
+        {"backwards from an end on the grid", 0, 1, {540, 240}},
+        {"backwards from an end half a minute past the last record", 30, 1, {540, 240}},
+        {"forwards from an end half a minute past the last record", 30, 0, {540}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const mkfixture::NativeSpec spec = ExactSpec(1, 10, 60);
+        const std::string path = folder.File("end.plr");
+        ASSERT_TRUE(WriteExactFile(path, spec, {{0, 4, 1000}, {0, 9, 1000}}));
+        std::vector<uint8_t> bytes = FileBytes(path);
+        RecordFromTime(mkfixture::StartOf(spec) + 9 * 60 + c.endPast, &bytes[54]);
+        ASSERT_TRUE(mkfixture::WriteBytes(path, bytes));
+        const std::unique_ptr<CQFile> file = OpenNative(path);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->GetEndTime(), file->GetStartTime() + 540 + c.endPast);
+        FindCriteria criteria;
+        ASSERT_TRUE(ApplyFindFields({"5", "0", c.direction, 1, 1}, true, criteria));
+        std::vector<int64_t> found;
+        for (int64_t t = FindAgain(*file, criteria, 0); t != 0 && found.size() < 10;
+             t = FindAgain(*file, criteria, 0))
+            found.push_back(t - file->GetStartTime());
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 TEST_F(FindFile, AnInvalidNumberSearchesNothing) {

@@ -44,6 +44,7 @@
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/CodePage.h"
+#include "platform/LittleEndian.h"
 #include "platform/ProgramSettings.h"
 #include "reports/CCumuDlg.h"
 #include "reports/CCumuShowView.h"
@@ -209,16 +210,33 @@ TEST_F(ReportFixture, DailyReportAcrossTheSpringChangeShowsEachDaysRecord) {
 }
 
 // Every cell and title of the table fits its column in the table's font: a month's sum is
-// wider than the daily report's 60 pixels.
+// wider than the daily report's 60 pixels, and a negative total later in the file wider than
+// its column's largest value.
 TEST_F(ReportFixture, EveryTextFitsItsColumn) {
-    for (uint8_t type : {uint8_t{5}, uint8_t{0}}) {
-        SCOPED_TRACE(type);
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint32_t records;
+        int64_t wideTotal;  // the total of channel 2 in record 50 when not 0
+    };
+    const Case cases[] = {
+        {"DailyMonthSums", 5, 62, 0},
+        {"Hourly", 0, 72, 0},
+        {"HourlyWithALaterWideNegativeTotal", 0, 72, -99999999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         mkfixture::ReportSpec spec;
-        spec.type = type;
+        spec.type = c.type;
         spec.settleHour = 0;
         spec.start = mkfixture::LocalTime(2026, 1, 1, 0, 0, 0);
-        spec.records = spec.capacity = type == 5 ? 62 : 72;
-        CCumuShowView* view = OpenReport(WriteReport(spec, QString("fit%1.arf").arg(type)));
+        spec.records = spec.capacity = c.records;
+        std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+        if (c.wideTotal != 0)  // totals follow the header and 64 bytes a channel, 8 bytes each
+            WriteU64(&bytes[192 + 64 * 2 + 8 * (50 * 2 + 1)], static_cast<uint64_t>(c.wideTotal));
+        const QString path = dir.filePath(QString(c.name) + ".arf");
+        ASSERT_TRUE(mkfixture::WriteBytes(path.toStdString(), bytes));
+        CCumuShowView* view = OpenReport(path);
         ASSERT_NE(view, nullptr);
         view->OnStatistics();
         QTableView* table = view->Table();

@@ -111,6 +111,19 @@ uint16_t Little16(const std::vector<uint8_t>& bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+// Where a value lies on its channel's range, in percent: on a logarithmic channel, on the
+// range's decades. A linear percent carries the displayed decimals, so it may differ from the
+// exact place by half a step of them.
+double PlaceOnRange(const CQFile& file, int ch, float value) {
+    const double low = file.GetRangeLow(ch);
+    const double high = file.GetRangeHigh(ch);
+    const uint8_t type = file.m_Chnl[ch].nType;
+    if (type == kSignalLinear || type == kSignalLinearP)
+        return (value - low) * 100.0 / (high - low);
+    return (std::log10(double{value}) - std::log10(low)) * 100.0 /
+           (std::log10(high) - std::log10(low));
+}
+
 TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
     const UploadCase& c = GetParam();
     UploadRig rig(HistoryOf(c.plugin, c.channels, c.interval, c.ringPointer));
@@ -177,16 +190,21 @@ TEST_P(UploadTransfer, FileHoldsTheRecordersHistory) {
                 << "record " << r << " channel " << ch;
         }
     }
-    // What the file shows of them: finite values on each channel's measuring range.
+    // What the file shows of them: finite values on each channel's measuring range, each
+    // percent the value's place on it (on a logarithmic range, on its decades).
     for (int ch = 0; ch < c.channels; ++ch) {
         const float low = file.GetRangeLow(ch);
         const float high = file.GetRangeHigh(ch);
         for (int64_t r = 0; r < c.records; ++r) {
             float value = 0.0f;
-            ASSERT_TRUE(file.GetValue(ch, range.start + r * c.interval, &value, nullptr));
+            float percent = -1.0f;
+            ASSERT_TRUE(file.GetValue(ch, range.start + r * c.interval, &value, &percent));
             ASSERT_TRUE(std::isfinite(value) && low <= value && value <= high)
                 << "record " << r << " channel " << ch << ": " << value << " outside " << low
                 << " .. " << high;
+            ASSERT_NEAR(percent, PlaceOnRange(file, ch, value), 0.1)
+                << "record " << r << " channel " << ch << ": " << value << " on " << low << " .. "
+                << high;
         }
     }
 }
