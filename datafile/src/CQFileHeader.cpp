@@ -5,8 +5,8 @@
 
 #include "datafile/CQFile.h"
 #include "datafile/TimeRecord.h"
-#include "platform/TimeZone.h"
 #include "platform/LittleEndian.h"
+#include "platform/TimeZone.h"
 
 namespace {
 

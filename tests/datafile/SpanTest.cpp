@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -147,14 +149,13 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
          zones::kBerlin, 41, kSummer0240},
         {"ten records at 60 s whose end lies an hour beyond the capacity's nine minutes: no "
          "clock change explains it",
-         [] { return EndLater(Native(kUtc, 2, 10, 10, kJanuary0800), 3600); }, kUtc, kRefused,
-         0},
+         [] { return EndLater(Native(kUtc, 2, 10, 10, kJanuary0800), 3600); }, kUtc, kRefused, 0},
         {"50 of 400 records at 10 s whose end lies 3601 s past the last record, in UTC",
-         [] { return EndLater(Native(kUtc, 1, 50, 400, kJanuary0800, 10), 3601); }, kUtc,
-         kRefused, 0},
+         [] { return EndLater(Native(kUtc, 1, 50, 400, kJanuary0800, 10), 3601); }, kUtc, kRefused,
+         0},
         {"the same file in Berlin in January, no clock change",
-         [] { return EndLater(Native(kUtc, 1, 50, 400, kJanuary0800, 10), 3601); },
-         zones::kBerlin, kRefused, 0},
+         [] { return EndLater(Native(kUtc, 1, 50, 400, kJanuary0800, 10), 3601); }, zones::kBerlin,
+         kRefused, 0},
         {"100 of 160 records ending at the earlier 02:30, 100 requested: the earlier end",
          [] { return Native(zones::kBerlin, 1, 100, 160, kBerlin0051); }, zones::kBerlin, 100,
          kBerlin0051},
@@ -165,39 +166,39 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
          "that did not go back",
          [] { return Native(kUtc, 1, 100, 130, kAutumn2026); }, zones::kBerlin, 100,
          kAutumn2026 - 2 * 3600},
-        {"the same file in UTC",
-         [] { return Native(kUtc, 1, 100, 130, kAutumn2026); }, kUtc, 100, kAutumn2026},
+        {"the same file in UTC", [] { return Native(kUtc, 1, 100, 130, kAutumn2026); }, kUtc, 100,
+         kAutumn2026},
         {"a clock without the change, 100 records over a capacity of 99: an hour back still "
          "spans more than it holds",
          [] { return Native(kUtc, 1, 100, 99, kAutumn2026); }, zones::kBerlin, kRefused, 0},
         {"100 of 100 records from the later 02:30 to 04:09: the end fixes the span",
-         [] { return Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter); }, zones::kBerlin,
-         100, kBerlin0230Winter},
+         [] { return Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter); }, zones::kBerlin, 100,
+         kBerlin0230Winter},
         {"the same file in UTC: 02:30 to 04:09",
          [] { return Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter); }, kUtc, 100,
          kBerlin0230Winter + 3600},
         {"100 of 400 records from the later 02:30 to 04:09",
-         [] { return Native(zones::kBerlin, 1, 100, 400, kBerlin0230Winter); }, zones::kBerlin,
-         100, kBerlin0230Winter},
+         [] { return Native(zones::kBerlin, 1, 100, 400, kBerlin0230Winter); }, zones::kBerlin, 100,
+         kBerlin0230Winter},
         {"100 of 100 records from the later 02:30, nothing requested: the capacity decides",
          [] { return WithRequested(Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter), 0); },
          zones::kBerlin, 100, kBerlin0230Winter},
         {"20 records from the earlier 02:30 to 02:49",
-         [] { return Native(zones::kBerlin, 1, 20, 100, kBerlin0230Summer); }, zones::kBerlin,
-         20, kBerlin0230Summer},
+         [] { return Native(zones::kBerlin, 1, 20, 100, kBerlin0230Summer); }, zones::kBerlin, 20,
+         kBerlin0230Summer},
         {"20 records from the later 02:30 to 02:49: the same bytes, read as the first pass",
-         [] { return Native(zones::kBerlin, 1, 20, 100, kBerlin0230Winter); }, zones::kBerlin,
-         20, kBerlin0230Summer},
+         [] { return Native(zones::kBerlin, 1, 20, 100, kBerlin0230Winter); }, zones::kBerlin, 20,
+         kBerlin0230Summer},
         {"a block upload of 4 hourly records up to the later 02:00 (3 requested, capacity 4)",
          [] {
-             return WithRequested(
-                 Native(zones::kBerlin, 2, 4, 4, kAutumnMidnight, 3600, kKModel), 3);
+             return WithRequested(Native(zones::kBerlin, 2, 4, 4, kAutumnMidnight, 3600, kKModel),
+                                  3);
          },
          zones::kBerlin, 4, kAutumnMidnight},
         {"the same block upload in UTC: 00:00 to 02:00",
          [] {
-             return WithRequested(
-                 Native(zones::kBerlin, 2, 4, 4, kAutumnMidnight, 3600, kKModel), 3);
+             return WithRequested(Native(zones::kBerlin, 2, 4, 4, kAutumnMidnight, 3600, kKModel),
+                                  3);
          },
          kUtc, 3, kAutumnMidnight + 2 * 3600},
         {"a report's clock without the change: 24 of 24 hours from 00:00, read in UTC",
@@ -281,6 +282,14 @@ struct SweptFile {
     bool full;
 };
 
+// A file that is not full has an hour's records free, so that the later time of a repeated end
+// reading would span its capacity. At 3600 s that would be one record: capacity one above the
+// requested count is the header of a block upload, which holds its capacity (see the table),
+// so two are left free there.
+uint32_t FreeRecords(int interval) {
+    return static_cast<uint32_t>(std::max(3600 / interval, 2));
+}
+
 std::string Describe(const char* zone, const SweptFile& f) {
     return std::string(zone) + ", " + f.model + ", " + std::to_string(f.records) + " records at " +
            std::to_string(f.interval) + " s from " + std::to_string(f.start) +
@@ -295,8 +304,15 @@ void ExpectOpensExactly(const std::string& path, const SweptFile& f, const std::
     spec.interval = f.interval;
     spec.start = f.start;
     spec.records = f.records;
-    spec.capacity = f.records + (f.full ? 0 : 3600 / f.interval);
-    ASSERT_TRUE(mkfixture::WriteNativeFile(path, spec)) << why;
+    spec.capacity = f.records + (f.full ? 0 : FreeRecords(f.interval));
+    {
+        // Written plainly: the files are many, and only their reading is under test.
+        const Bytes bytes = mkfixture::BuildNativeFile(spec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << why;
+    }
     CQFile file;
     ASSERT_TRUE(file.Open(path)) << why;
     const int64_t end = f.start + int64_t{f.interval} * (f.records - 1);
@@ -354,9 +370,9 @@ TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
                             if (secondPassOnly)
                                 continue;
                             for (const bool full : {true, false}) {
-                                const SweptFile f{
-                                    family.model, interval, change.at + from,
-                                    static_cast<uint32_t>((to - from) / interval + 1), full};
+                                const SweptFile f{family.model, interval, change.at + from,
+                                                  static_cast<uint32_t>((to - from) / interval + 1),
+                                                  full};
                                 zones::ConvertADayIn(zones::kMonthsBefore[opened++ % 2]);
                                 ExpectOpensExactly(path, f, Describe(zone, f));
                             }

@@ -225,8 +225,7 @@ class CQFile {
     int64_t NamedRecordCount() const;
     std::optional<int64_t> TimeGivingNamedCount(int64_t earlier, int64_t later,
                                                 int64_t earlierCount, int64_t laterCount) const;
-    int64_t StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier,
-                        int64_t endLater) const;
+    int64_t StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier, int64_t endLater) const;
     int64_t EndOfSpan(int64_t start, int64_t earlier, int64_t later) const;
     void ReadAsAClockThatDidNotGoBack();
     bool HasSaneLayout() const;
