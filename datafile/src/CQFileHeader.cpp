@@ -6,6 +6,7 @@
 #include "datafile/CQFile.h"
 #include "datafile/TimeRecord.h"
 #include "platform/LittleEndian.h"
+#include "platform/TimeZone.h"
 
 namespace {
 
@@ -293,9 +294,9 @@ bool CQFile::AcceptNative(uint64_t recordsAt, bool extendedRecords) {
             RecordToInfo(record, m_Chnl[i]);
     }
     // The values area holds at most its capacity of records: a span beyond that (and beyond
-    // what a clock change explains) claims records the file does not store, and every view
-    // would walk them. A saved acquisition without records has capacity 0 and still spans one
-    // record time.
+    // what a recorder clock that did not go back explains) claims records the file does not
+    // store, and every view would walk them. A saved acquisition without records has capacity 0
+    // and still spans one record time.
     if (!ReadTimes() || m_nRecords > CapacityOrOne() || !HasSaneLayout())
         return Reject();
     return true;
@@ -323,22 +324,24 @@ bool CQFile::ParseReportHeader() {
 // Start and end from their records; the interval, the order of the two and the record count
 // are checked before anything divides by them.
 bool CQFile::ReadTimes() {
-    int64_t start = 0;
-    int64_t earlier = 0;
-    int64_t later = 0;
-    if (!TimeFromRecord(m_StartRec, start) || !TimesFromRecord(m_EndRec, earlier, later) ||
-        m_nInterval <= 0)
+    int64_t startEarlier = 0;
+    int64_t startLater = 0;
+    int64_t endEarlier = 0;
+    int64_t endLater = 0;
+    if (!TimesFromRecord(m_StartRec, startEarlier, startLater) ||
+        !TimesFromRecord(m_EndRec, endEarlier, endLater) || m_nInterval <= 0)
         return false;
-    const int64_t end = EndOfSpan(start, earlier, later);
+    const int64_t start = StartOfSpan(startEarlier, startLater, endEarlier, endLater);
+    const int64_t end = EndOfSpan(start, endEarlier, endLater);
     if (end < start)
         return false;
-    const int64_t records = (end - start) / m_nInterval + 1;
+    const int64_t records = RecordsBetween(start, end);
     if (records > INT_MAX)
         return false;
     m_tStart = start;
     m_tEnd = end;
     m_nRecords = static_cast<int>(records);
-    BringSpanToCapacity();
+    ReadAsAClockThatDidNotGoBack();
     return true;
 }
 
@@ -346,31 +349,74 @@ int64_t CQFile::CapacityOrOne() const {
     return std::max<int64_t>(m_nCapacity, 1);
 }
 
-// An end record of the hour the clock repeats stands for its earlier time, unless the later
-// one spans just the records the file holds (its capacity, or the records requested) and the
-// earlier one fewer, or the earlier one lies before the start.
+// The records of a span from start to end, both on the record grid of the interval.
+int64_t CQFile::RecordsBetween(int64_t start, int64_t end) const {
+    return (end - start) / m_nInterval + 1;
+}
+
+// The record count the header names: the records an upload requested; a block upload requests
+// one record fewer than it holds and names its capacity.
+int64_t CQFile::NamedRecordCount() const {
+    return int64_t{m_nRequested} + 1 == m_nCapacity ? m_nCapacity : m_nRequested;
+}
+
+// Of a reading's two times, the one that alone gives the named count with the other end of the
+// span fixed; none when both or neither do, or when the capacity cannot hold that count.
+std::optional<int64_t> CQFile::TimeGivingNamedCount(int64_t earlier, int64_t later,
+                                                    int64_t earlierCount,
+                                                    int64_t laterCount) const {
+    const int64_t named = NamedRecordCount();
+    if (named > CapacityOrOne() || (earlierCount == named) == (laterCount == named))
+        return std::nullopt;
+    return earlierCount == named ? earlier : later;
+}
+
+// A start record of the hour the clock repeats stands for its earlier time, unless the end
+// record occurs once and the later time alone gives the named count, or gives the capacity
+// that the earlier one exceeds: a recording begun in the second pass.
+int64_t CQFile::StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier,
+                            int64_t endLater) const {
+    if (earlier == later || endEarlier != endLater || later > endEarlier)
+        return earlier;
+    const int64_t fromEarlier = RecordsBetween(earlier, endEarlier);
+    const int64_t fromLater = RecordsBetween(later, endEarlier);
+    if (const auto named = TimeGivingNamedCount(earlier, later, fromEarlier, fromLater))
+        return *named;
+    const int64_t capacity = CapacityOrOne();
+    return fromEarlier > capacity && fromLater == capacity ? later : earlier;
+}
+
+// An end record of the hour the clock repeats stands for the time that alone gives the named
+// count. Otherwise for its earlier time, unless the later one spans just the records the file
+// holds (its capacity, or the records requested) and the earlier one fewer, or the earlier one
+// lies before the start.
 int64_t CQFile::EndOfSpan(int64_t start, int64_t earlier, int64_t later) const {
     if (earlier < start || later == earlier)
         return later;
-    const int64_t held = (later - start) / m_nInterval + 1;
-    const int64_t shown = (earlier - start) / m_nInterval + 1;
+    const int64_t held = RecordsBetween(start, later);
+    const int64_t shown = RecordsBetween(start, earlier);
+    if (const auto named = TimeGivingNamedCount(earlier, later, shown, held))
+        return *named;
     const int64_t capacity = CapacityOrOne();
     const bool allHeld = held <= capacity && (held == capacity || held == m_nRequested);
     return allHeld && held > shown ? later : earlier;
 }
 
-// A recorder whose clock runs straight through a clock change stamps readings that the local
-// clock reads as spanning up to an hour more than they do: such a span keeps the records the
-// capacity holds, its end brought back to the last of them. A longer span stays as it is, as
-// no clock change explains it: the native parsers refuse it, and the report view a report.
-void CQFile::BringSpanToCapacity() {
-    constexpr int64_t kClockChange = 3600;  // the hour the clock goes back
+// A span longer than the capacity holds claims records the file does not store. Where it
+// crosses a backward change of the local clock, a recorder clock that did not go back explains
+// it: its end reading, taken at the start's offset, comes back by the change. Any other span
+// longer than the capacity stays as it is: the native parsers refuse it, and the report view a
+// report.
+void CQFile::ReadAsAClockThatDidNotGoBack() {
     const int64_t capacity = CapacityOrOne();
-    const int64_t longest = (capacity - 1) * m_nInterval;
-    if (m_nRecords <= capacity || m_tEnd - m_tStart > longest + kClockChange)
+    const int64_t change = int64_t{GetUtcOffsetSeconds(m_tStart)} - GetUtcOffsetSeconds(m_tEnd);
+    if (m_nRecords <= capacity || change <= 0 || m_tEnd - change < m_tStart)
         return;
-    m_nRecords = static_cast<int>(capacity);
-    m_tEnd = m_tStart + longest;
+    const int64_t records = RecordsBetween(m_tStart, m_tEnd - change);
+    if (records > capacity)
+        return;
+    m_nRecords = static_cast<int>(records);
+    m_tEnd = m_tStart + (records - 1) * m_nInterval;
 }
 
 // Values and labels must lie within the file, and ring positions must fit 32 bits.

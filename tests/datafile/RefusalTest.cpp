@@ -61,6 +61,10 @@ TEST(Refusal, ImpossibleHeadersAreRefusedAndLeftUntouched) {
         {"span of ten years over a capacity of ten", "RZP4HN", [](Bytes& b) { b[54] += 10; }},
         {"'K' span of ten years over a capacity of ten", "RZK4JN7",
          [](Bytes& b) { b[kKTime + 6] += 10; }},
+        {"span one record beyond the capacity's, no clock change: 08:00 to 08:10", "RZP4HN",
+         [](Bytes& b) { b[58] += 3; }},
+        {"'K' span one record beyond the capacity's, no clock change", "RZK4JN7",
+         [](Bytes& b) { b[kKTime + 6 + 4] += 3; }},
         {"span an hour and a second beyond the capacity's: 08:00:00 to 09:09:01", "RZP4HN",
          [](Bytes& b) {
              b[57] += 1;

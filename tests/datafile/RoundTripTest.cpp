@@ -9,6 +9,7 @@
 #include "ByteReads.h"
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
+#include "ZoneScope.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
@@ -23,7 +24,7 @@ class Acquisition : public ::testing::Test {
     void SetUp() override { SetProgramFolder(m_dir.Path()); }
     void TearDown() override { SetProgramFolder({}); }
 
-    void Acquire(const char* model) {
+    void Acquire(const char* model, int records = kRecords) {
         std::strcpy(m_file.m_szModel, model);
         std::strcpy(m_file.m_szDevice, "Line 4");
         m_file.m_nChannels = kChannels;
@@ -38,7 +39,7 @@ class Acquisition : public ::testing::Test {
         }
         ASSERT_TRUE(m_file.CreateTempFile());
         ASSERT_TRUE(m_file.WriteHeader());
-        for (int r = 0; r < kRecords; ++r) {
+        for (int r = 0; r < records; ++r) {
             uint8_t sample[2 * kChannels];
             for (int ch = 0; ch < kChannels; ++ch) {
                 const uint32_t raw = (r * 1601u + ch * 20011u) & 0xFFFF;
@@ -116,6 +117,44 @@ TEST_F(Acquisition, LabelsAddedWhileAcquiringAreSavedWithTheFile) {
         EXPECT_STREQ(text, "\xBF\xAA\xBB\xFA");
         float value = 0;
         EXPECT_TRUE(saved.GetValue(2, saved.GetEndTime(), &value, nullptr)) << model;
+    }
+}
+
+// Saved after the set-up and before the first record, as the engine leaves the file: capacity 0
+// and both time records at time 0. The file opens with its one record time and no value in it.
+TEST_F(Acquisition, ASavedAcquisitionWithoutRecordsOpensWithoutValues) {
+    struct Case {
+        const char* model;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"RZP4HN", "UTC"},
+        {"RZK4JN7", "UTC"},
+        {"RZP4HN", zones::kBerlin},
+        {"RZK4JN7", zones::kAdelaide},
+    };
+    for (const Case& c : cases) {
+        const std::string why = std::string(c.model) + " in " + c.zone;
+        CZoneScope zone(c.zone);
+        Acquire(c.model, 0);
+        m_file.SetStartTime(0);
+        m_file.SetEndTime(0);
+        const std::string path = m_dir.File(std::string(c.model) + "-empty.plr");
+        ASSERT_TRUE(m_file.SaveAs(path)) << why;
+        m_file.Close();
+        EXPECT_EQ(SizeOf(path), 256u + 160 * kChannels) << why;
+
+        CQFile saved;
+        ASSERT_TRUE(saved.Open(path)) << why;
+        EXPECT_EQ(saved.m_nCapacity, 0u) << why;
+        EXPECT_EQ(saved.GetRecordCount(), 1) << why;
+        EXPECT_EQ(saved.GetEndTime(), saved.GetStartTime()) << why;
+        float value = -1;
+        EXPECT_FALSE(saved.GetValue(0, saved.GetStartTime(), &value, nullptr)) << why;
+        float percent = -1;
+        uint8_t readable = 2;
+        saved.GetPercents(kChannels - 1, saved.GetStartTime(), 1, &percent, &readable);
+        EXPECT_EQ(readable, 0) << why;
     }
 }
 

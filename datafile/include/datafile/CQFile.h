@@ -221,8 +221,13 @@ class CQFile {
     bool AcceptNative(uint64_t recordsAt, bool extendedRecords);
     bool ReadTimes();
     int64_t CapacityOrOne() const;
+    int64_t RecordsBetween(int64_t start, int64_t end) const;
+    int64_t NamedRecordCount() const;
+    std::optional<int64_t> TimeGivingNamedCount(int64_t earlier, int64_t later,
+                                                int64_t earlierCount, int64_t laterCount) const;
+    int64_t StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier, int64_t endLater) const;
     int64_t EndOfSpan(int64_t start, int64_t earlier, int64_t later) const;
-    void BringSpanToCapacity();
+    void ReadAsAClockThatDidNotGoBack();
     bool HasSaneLayout() const;
     bool Reject();
     void HeaderToMemory(const uint8_t* header);
