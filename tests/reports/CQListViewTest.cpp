@@ -399,8 +399,9 @@ struct ListPrint : testing::Test {
     // The header and cell texts of the printed page with the rects they are centred in, in
     // points from the page's top-left corner.
     std::vector<std::pair<QString, QRectF>> Cells() {
-        const ListPage page = list.List().Model().PrintPage(printer.width(), printer.height(), 1,
-                                                            list.List().PrintFitMode(), 0);
+        const ListPage page =
+            list.List().Model().PrintPage(printer.width(), printer.height(), 1,
+                                          list.List().PrintFitMode(), 0, PrinterRuler(printer));
         const double scale = 72.0 / printer.resolution();
         const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
         std::vector<std::pair<QString, QRectF>> cells;
@@ -472,12 +473,11 @@ TEST_F(ListPrint, EveryTextOfTheSampleLiesWholeInItsCellInBothDirections) {
     }
 }
 
-// Drawing a printed page with its texts fitted changes nothing where every text already fits
-// (a landscape page), and shrinks the texts where some would be cut (a portrait page).
+// Drawing a printed page with its texts measured changes nothing where every text already
+// fits at the page's height (a landscape page), and shrinks the texts where some would be cut
+// (a portrait page).
 TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
-    auto draw = [](const ListPage& page, const QSize& size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
+    auto draw = [](const ListPage& page, QImage image) {
         CGdiPainter painter(image);
         DrawListPage(painter, page);
         return image;
@@ -492,12 +492,15 @@ TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
         {"portrait: the times and captions would be cut", {2480, 3508}, 1, true},
     };
     for (const auto& c : cases) {
-        const ListPage page =
-            list.List().Model().PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0);
-        ListPage cut = page;
-        for (ListItem& item : cut)
-            item.whole = false;
-        EXPECT_EQ(draw(page, c.size) != draw(cut, c.size), c.changed) << c.name;
+        QImage paper(c.size, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(11811);  // 300 dpi
+        paper.setDotsPerMeterY(11811);
+        paper.fill(Qt::white);
+        const CListModel& model = list.List().Model();
+        const ListPage laidOut = model.PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0);
+        const ListPage fitted =
+            model.PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0, PrinterRuler(paper));
+        EXPECT_EQ(draw(fitted, paper) != draw(laidOut, paper), c.changed) << c.name;
     }
 }
 
