@@ -21,46 +21,36 @@ TEST(ListCellFit, SixPointsComeFromTheResolution) {
         EXPECT_EQ(FakeRuler(dpi).Smallest(), pixels) << dpi << " dpi";
 }
 
-TEST(ListCellFit, CaptionsShrinkForTheirCellThenAreCutWithAnEllipsis) {
+// Captions and numbers alike shrink for their cell down to six points; past that a caption is
+// cut with "…" and a number, never cut, shows "#" marks.
+TEST(ListCellFit, TextsShrinkForTheirCellThenAreCutOrMarked) {
     const struct {
         const char* name;
+        bool number;
         std::string text;
         int room;
         CellFit fit;
     } cases[] = {
-        {"fits at the page's height", "AB", 100, {"AB", kHeight}},
-        {"a little long: a little smaller", "ABCD", 150, {"ABCD", 75}},
-        {"down to six points", "ABCD", 120, {"ABCD", 60}},
-        {"past six points: cut at a character", "ABCDEFGH", 150, {"ABC…", 60}},
-        {"a double-byte character is never split", "温度温度", 150, {"温…", 60}},
-        {"no room even for the mark: nothing", "ABCD", 50, {"", 60}},
-    };
-    for (const auto& c : cases) {
-        const CellFit fit = FitCaption(kRuler, c.text, c.room, kHeight, false);
-        EXPECT_EQ(fit.text, c.fit.text) << c.name;
-        EXPECT_EQ(fit.height, c.fit.height) << c.name;
-    }
-}
-
-TEST(ListCellFit, NumbersShrinkForTheirCellThenShowMarksAndAreNeverCut) {
-    const struct {
-        const char* name;
-        std::string text;
-        int room;
-        CellFit fit;
-    } cases[] = {
-        {"a time that fits at the page's height",
+        {"caption: fits at the page's height", false, "AB", 100, {"AB", kHeight}},
+        {"caption: a little long, a little smaller", false, "ABCD", 150, {"ABCD", 75}},
+        {"caption: down to six points", false, "ABCD", 120, {"ABCD", 60}},
+        {"caption: past six points, cut at a character", false, "ABCDEFGH", 150, {"ABC…", 60}},
+        {"caption: a double-byte character is never split", false, "温度温度", 150, {"温…", 60}},
+        {"caption: no room even for the mark, nothing", false, "ABCD", 50, {"", 60}},
+        {"time: fits at the page's height",
+         true,
          "2023-11-14 22:13:20",
          950,
          {"2023-11-14 22:13:20", kHeight}},
-        {"fits at the page's height", "12.5", 200, {"12.5", kHeight}},
-        {"a little long: a little smaller", "12.5", 150, {"12.5", 75}},
-        {"past six points: marks fill the cell", "123456.7", 100, {"###", 60}},
-        {"unreadable past six points: marks too", "----", 100, {"###", 60}},
-        {"no room for one mark: nothing", "1", 20, {"", 60}},
+        {"value: fits at the page's height", true, "12.5", 200, {"12.5", kHeight}},
+        {"value: a little long, a little smaller", true, "12.5", 150, {"12.5", 75}},
+        {"value: past six points, marks fill the cell", true, "123456.7", 100, {"###", 60}},
+        {"unreadable past six points: marks too", true, "----", 100, {"###", 60}},
+        {"value: no room for one mark, nothing", true, "1", 20, {"", 60}},
     };
     for (const auto& c : cases) {
-        const CellFit fit = FitNumber(kRuler, c.text, c.room, kHeight, true);
+        const CellFit fit = c.number ? FitNumber(kRuler, c.text, c.room, kHeight, true)
+                                     : FitCaption(kRuler, c.text, c.room, kHeight, false);
         EXPECT_EQ(fit.text, c.fit.text) << c.name;
         EXPECT_EQ(fit.height, c.fit.height) << c.name;
     }
