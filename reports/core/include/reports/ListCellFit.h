@@ -3,8 +3,8 @@
 // printed as it is. A longer one shrinks for its own cell only, never below six points; past
 // that a caption is cut at a character and ends with "…", and a number, which a cut would make
 // another number, gives way to "#" marks. A cell's margins give way before it is left empty.
-// Nothing is drawn that does not fit: text hidden by a
-// clip would still be found and copied from the printed file.
+// Nothing is drawn that does not fit: text hidden by a clip would still be found and copied
+// from the printed file.
 #include <functional>
 #include <string>
 
