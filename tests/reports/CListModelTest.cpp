@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeSource.h"
+#include "ListRulerFake.h"
 #include "ZoneScope.h"
 #include "mkfixture/Fixture.h"
 
@@ -498,6 +499,106 @@ TEST(ListModel, PageCounts) {
         model.ScrollRows((c.top - kStart) / (10 * c.step));
         ASSERT_EQ(model.TopTime(), c.top) << c.name;
         EXPECT_EQ(model.PageCount(), c.pages) << c.name;
+    }
+}
+
+// Files whose printed pages test the fitting: default names, names that fill their fields,
+// a column dragged narrow.
+struct FittedFile {
+    const char* name;
+    int channels;
+    bool longNames;
+    int dragged;  // a channel whose column is dragged to 5 pixels, or -1
+};
+
+FakeSource FileOf(const FittedFile& f) {
+    FakeSource file(f.channels, 100, 10, kStart);
+    for (int i = 0; i < f.channels; ++i) {
+        const mkfixture::ChannelSpec spec = mkfixture::DefaultChannel(i);
+        auto& ch = file.channels[static_cast<size_t>(i)];
+        ch.name = f.longNames ? std::string(29, 'N') + std::to_string(i % 10) : spec.name;
+        ch.unit = f.longNames ? std::string(15, 'u') : spec.unit;
+    }
+    return file;
+}
+
+CListModel BoundAndDragged(const FakeSource& file, int dragged) {
+    CListModel model = Bound(file);
+    if (dragged >= 0) {
+        const int border = model.Borders()[static_cast<size_t>(dragged) + 2];
+        model.HoverBorder(border, 3);
+        model.BeginResize(border);
+        model.ResizeTo(0);
+        model.EndResize();
+    }
+    return model;
+}
+
+// A measured page: the number and time columns at the page's height, widened where their
+// texts need it; every other text at the page's height where it fits, else smaller for its
+// own cell down to six points, then cut or marked; each within its cell.
+TEST(ListModel, PrintedTextsFitTheirOwnCells) {
+    const ListRuler ruler = FakeRuler(600);
+    const struct {
+        FittedFile file;
+        int width;
+        int height;
+        int fitMode;
+        bool asLaidOut;  // the measured page is the page without a ruler
+        int captions;    // channel captions printed
+    } cases[] = {
+        {{"eight default names, landscape: as laid out", 8, false, -1}, 6800, 4760, 0, true, 8},
+        {{"eight default names, portrait", 8, false, -1}, 4760, 6800, 1, false, 8},
+        {{"sixteen long names, portrait", 16, true, -1}, 4760, 6800, 1, false, 12},
+        {{"sixteen long names, landscape", 16, true, -1}, 6800, 4760, 0, false, 12},
+        {{"a column dragged to 5 px, landscape: too narrow for \"…\"", 8, false, 0},
+         6800,
+         4760,
+         0,
+         false,
+         7},
+    };
+    for (const auto& c : cases) {
+        const char* name = c.file.name;
+        const FakeSource file = FileOf(c.file);
+        const CListModel model = BoundAndDragged(file, c.file.dragged);
+        const ListPage page = model.PrintPage(c.width, c.height, 1, c.fitMode, kStart, ruler);
+        const ListPage laidOut = model.PrintPage(c.width, c.height, 1, c.fitMode, kStart);
+        if (c.asLaidOut) {
+            ASSERT_EQ(page.size(), laidOut.size()) << name;
+            for (size_t i = 0; i < page.size(); ++i) {
+                EXPECT_EQ(page[i].text, laidOut[i].text) << name << " " << i;
+                EXPECT_EQ(page[i].fontHeight, laidOut[i].fontHeight) << name << " " << i;
+                EXPECT_EQ(page[i].rect.left, laidOut[i].rect.left) << name << " " << i;
+            }
+        }
+        const int L = static_cast<int>(c.height * 0.92 / 41);
+        const int full = static_cast<int>(L * 0.6);
+        const int inset = static_cast<int>(L * 0.2);
+        int numbersAndTimes = 0;
+        int channelCaptions = 0;
+        int marks = 0;
+        for (const ListItem& item : page) {
+            if (item.kind != ListItem::TextIn)
+                continue;
+            const std::string shown = ruler.shown(item.text);
+            EXPECT_LE(ruler.Needed(shown, item.fontHeight, item.systemFace), item.rect.Width())
+                << name << ": " << shown;
+            EXPECT_GE(item.fontHeight, ruler.Smallest()) << name << ": " << shown;
+            EXPECT_LE(item.rect.right, c.width) << name << ": " << shown;
+            const bool numberOrTime = item.text.kind == ListText::Caption ||
+                                      item.rect.left == inset ||
+                                      (shown.size() == 19 && shown[4] == '-' && shown[13] == ':');
+            if (numberOrTime) {
+                EXPECT_EQ(item.fontHeight, full) << name << ": " << shown;
+                ++numbersAndTimes;
+            }
+            channelCaptions += item.rect.top < L && !numberOrTime;
+            marks += shown.find('#') != std::string::npos;
+        }
+        EXPECT_EQ(numbersAndTimes, 2 * 41) << name << ": header and 40 rows";
+        EXPECT_EQ(channelCaptions, c.captions) << name;
+        EXPECT_EQ(marks > 0, c.file.dragged >= 0) << name << ": marks only in the dragged column";
     }
 }
 

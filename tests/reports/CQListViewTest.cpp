@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -37,7 +39,9 @@
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "charts/ValueText.h"
+#include "datafile/ChnlRecord.h"
 #include "mkfixture/Fixture.h"
+#include "platform/CodePage.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TimeFormats.h"
 #include "reports/CDataFilterDlg.h"
@@ -362,12 +366,20 @@ TEST_F(HistoryFixture, PreviewAsksTheDirectionFirstAndPrintUsesTheOneChosenLast)
     EXPECT_LT(size.width(), size.height());
 }
 
-// The eight-channel sample in a list, printed to PDF in either direction on A4.
-struct ListPrint : testing::Test {
-    ListPrint() {
+// A printed header or cell text of the list, with the rect it is centred in, in points from
+// the page's top-left corner.
+struct PrintedCell {
+    QString text;
+    QRectF rect;
+    double points;  // font size
+    bool systemFace;
+};
+
+// A list over a file made by mkfixture, printed to PDF in either direction on A4.
+struct ListPrinting {
+    void Open(const mkfixture::NativeSpec& spec) {
         const QString path = dir.filePath("sample.plr");
-        EXPECT_TRUE(mkfixture::WriteBytes(path.toStdString(),
-                                          mkfixture::BuildNativeFile(mkfixture::NativeSpec())));
+        EXPECT_TRUE(mkfixture::WriteBytes(path.toStdString(), mkfixture::BuildNativeFile(spec)));
         auto opened = std::make_unique<CQFile>();
         EXPECT_TRUE(opened->Open(path.toStdString()));
         file.emplace(std::move(opened));
@@ -396,28 +408,48 @@ struct ListPrint : testing::Test {
         return pdf;
     }
 
-    // The header and cell texts of the printed page with the rects they are centred in, in
-    // points from the page's top-left corner.
-    std::vector<std::pair<QString, QRectF>> Cells() {
-        const ListPage page = list.List().Model().PrintPage(printer.width(), printer.height(), 1,
-                                                            list.List().PrintFitMode(), 0);
-        const double scale = 72.0 / printer.resolution();
-        const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
-        std::vector<std::pair<QString, QRectF>> cells;
+    ListPage Page() {
+        return list.List().Model().PrintPage(printer.width(), printer.height(), 1,
+                                             list.List().PrintFitMode(), 0, PrinterRuler(printer));
+    }
+
+    // The header and cell texts of the printed page.
+    std::vector<PrintedCell> Cells() {
+        const ListPage page = Page();
+        std::vector<PrintedCell> cells;
         for (const ListItem& item : page)
-            if (item.kind == ListItem::TextIn) {
-                const ChartRect& r = item.rect;
-                cells.emplace_back(ListTextToQString(item.text),
-                                   QRectF(origin + QPointF(r.left, r.top) * scale,
-                                          QSizeF(r.Width(), r.Height()) * scale));
-            }
+            if (item.kind == ListItem::TextIn)
+                cells.push_back({ListTextToQString(item.text), ToPoints(item.rect),
+                                 item.fontHeight * Scale(), item.systemFace});
         return cells;
+    }
+
+    // The column borders of the printed page, left to right, in points.
+    std::vector<double> Borders() {
+        std::vector<double> borders;
+        for (const ListItem& item : Page())
+            if (item.kind == ListItem::Line && item.rect.left == item.rect.right)
+                borders.push_back(ToPoints(item.rect).left());
+        std::sort(borders.begin(), borders.end());
+        return borders;
+    }
+
+    double Scale() const { return 72.0 / printer.resolution(); }
+
+    QRectF ToPoints(const ChartRect& r) const {
+        const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        return {origin + QPointF(r.left, r.top) * Scale(), QSizeF(r.Width(), r.Height()) * Scale()};
     }
 
     QTemporaryDir dir;
     std::optional<CQFileSource> file;
     CQListView list;
     QPrinter& printer = CKroApp::Printer();
+};
+
+// The eight-channel sample.
+struct ListPrint : testing::Test, ListPrinting {
+    ListPrint() { Open(mkfixture::NativeSpec()); }
 };
 
 // Its last channel's header and values lie whole on the page.
@@ -450,34 +482,33 @@ TEST_F(ListPrint, EveryTextOfTheSampleLiesWholeInItsCellInBothDirections) {
     for (const bool portrait : {true, false}) {
         const char* name = Name(portrait);
         const std::vector<PdfWord> words = PdfWords(Print(portrait).toStdString(), 1);
-        const std::vector<std::pair<QString, QRectF>> cells = Cells();
+        const std::vector<PrintedCell> cells = Cells();
         ASSERT_GT(cells.size(), 10U) << name;
         std::vector<QRectF> header;
-        for (const auto& [text, rect] : cells) {
+        for (const auto& [text, rect, points, systemFace] : cells) {
             QStringList read;
             for (const PdfWord& w : words)
                 if (rect.contains(w.box.center())) {
                     read << w.text;
                     EXPECT_GE(w.box.left(), rect.left()) << name << ": " << w.text.toStdString();
                     EXPECT_LE(w.box.right(), rect.right()) << name << ": " << w.text.toStdString();
-                    if (rect.top() == cells.front().second.top())
+                    if (rect.top() == cells.front().rect.top())
                         header.push_back(w.box);
                 }
             EXPECT_EQ(read.join(' '), text) << name;
         }
-        EXPECT_EQ(cells[11].first, firstTime) << name << ": the first row's time";
+        EXPECT_EQ(cells[11].text, firstTime) << name << ": the first row's time";
         ASSERT_EQ(header.size(), 10U) << name;
         for (size_t i = 1; i < header.size(); ++i)
             EXPECT_LE(header[i - 1].right(), header[i].left()) << name << ": header " << i;
     }
 }
 
-// Drawing a printed page with its texts fitted changes nothing where every text already fits
-// (a landscape page), and shrinks the texts where some would be cut (a portrait page).
+// Drawing a printed page with its texts measured changes nothing where every text already
+// fits at the page's height (a landscape page), and shrinks the texts where some would be cut
+// (a portrait page).
 TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
-    auto draw = [](const ListPage& page, const QSize& size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
+    auto draw = [](const ListPage& page, QImage image) {
         CGdiPainter painter(image);
         DrawListPage(painter, page);
         return image;
@@ -492,13 +523,213 @@ TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
         {"portrait: the times and captions would be cut", {2480, 3508}, 1, true},
     };
     for (const auto& c : cases) {
-        const ListPage page =
-            list.List().Model().PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0);
-        ListPage cut = page;
-        for (ListItem& item : cut)
-            item.whole = false;
-        EXPECT_EQ(draw(page, c.size) != draw(cut, c.size), c.changed) << c.name;
+        QImage paper(c.size, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(11811);  // 300 dpi
+        paper.setDotsPerMeterY(11811);
+        paper.fill(Qt::white);
+        const CListModel& model = list.List().Model();
+        const ListPage laidOut = model.PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0);
+        const ListPage fitted =
+            model.PrintPage(c.size.width(), c.size.height(), 1, c.fitMode, 0, PrinterRuler(paper));
+        EXPECT_EQ(draw(fitted, paper) != draw(laidOut, paper), c.changed) << c.name;
     }
+}
+
+// The files of the printing table: the sample's eight default names; sixteen channels whose
+// names and units fill their fields in GBK; 64 channels with some switched off, also
+// scrolled right; the sample with one column dragged to 5 pixels.
+enum class Printed { EightDefaultNames, SixteenLongNames, SixtyFourSomeOff, ScrolledRight, At5Px };
+
+struct PrintCase {
+    int dpi;
+    Printed file;
+    bool portrait;
+};
+
+std::string CaseName(const testing::TestParamInfo<PrintCase>& info) {
+    static const char* const files[] = {"EightDefaultNames", "SixteenLongGbkNames",
+                                        "SixtyFourSomeOff", "ScrolledRight", "OneColumnAt5Px"};
+    const PrintCase& c = info.param;
+    return std::string(files[static_cast<int>(c.file)]) + "_" + std::to_string(c.dpi) + "dpi_" +
+           (c.portrait ? "Portrait" : "Landscape");
+}
+
+std::vector<PrintCase> PrintCases() {
+    std::vector<PrintCase> cases;
+    for (const int dpi : {150, 300, 600, 1200})
+        for (const Printed file :
+             {Printed::EightDefaultNames, Printed::SixteenLongNames, Printed::SixtyFourSomeOff,
+              Printed::ScrolledRight, Printed::At5Px})
+            for (const bool portrait : {true, false})
+                cases.push_back({dpi, file, portrait});
+    return cases;
+}
+
+mkfixture::NativeSpec SpecOf(Printed file) {
+    mkfixture::NativeSpec spec;
+    spec.records = 200;
+    if (file == Printed::SixteenLongNames) {
+        spec.channels = 16;
+        for (int i = 0; i < 16; ++i) {
+            mkfixture::ChannelSpec c = mkfixture::DefaultChannel(i);
+            c.name = Utf8ToGbk("炉膛出口烟气温度测量点") + "ABCD" + Utf8ToGbk("号") +
+                     std::to_string(i % 10);                             // 31 bytes
+            c.unit = Utf8ToGbk("摄氏度每分钟") + "x" + Utf8ToGbk("度");  // 15 bytes
+            spec.channel.push_back(c);
+        }
+    }
+    if (file == Printed::SixtyFourSomeOff || file == Printed::ScrolledRight) {
+        spec.channels = 64;
+        for (int i = 0; i < 64; ++i) {
+            mkfixture::ChannelSpec c = mkfixture::DefaultChannel(i);
+            if (i == 1 || i == 6 || i == 13 || i == 40)
+                c.state = kChannelOff;
+            spec.channel.push_back(c);
+        }
+    }
+    return spec;
+}
+
+// Channel 1's column border dragged far to the left in the header row: it stops at 5 pixels.
+void DragChannelOneToFivePixels(CQList& control) {
+    const int border = control.Model().Borders()[3];
+    SendMouse(&control, QEvent::MouseMove, {border, 5}, Qt::NoButton, Qt::NoButton);
+    Press(&control, {border, 5});
+    Drag(&control, {border - 300, 5});
+    Release(&control, {border - 300, 5});
+    ASSERT_EQ(control.Model().Widths()[3], 5);
+}
+
+// Printed through the real list at each printer resolution, read back with pdftotext.
+struct ListPrintTable : testing::TestWithParam<PrintCase>, ListPrinting {};
+
+// Every word lies inside its cell and reads as the cell's text; nothing else is on the page
+// above the footer. Number and time at the page's font height, every word at six points or
+// more; numbers, times and values whole and equal to their records, or "#" marks.
+TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
+    const PrintCase& c = GetParam();
+    Open(SpecOf(c.file));
+    CQList& control = list.List();
+    if (c.file == Printed::ScrolledRight)
+        for (int i = 0; i < 20; ++i)
+            control.HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (c.file == Printed::At5Px) {
+        ASSERT_NO_FATAL_FAILURE(DragChannelOneToFivePixels(control));
+    }
+    printer.setResolution(c.dpi);
+    const QString pdf = Print(c.portrait);
+    const std::vector<PdfWord> words = PdfWords(pdf.toStdString(), 1);
+    const std::vector<PrintedCell> cells = Cells();
+    const CListModel& model = control.Model();
+
+    const double slack = 36.0 / c.dpi;  // half a device pixel
+    const int line = static_cast<int>(printer.height() * 0.92 / 41);
+    const double partPoints = static_cast<int>(line * 0.6) * Scale();
+    const double footer = ToPoints({0, 42 * line, 0, 42 * line}).top() - slack;
+    // pdftotext's word boxes are as high as the font's ascent and descent.
+    auto boxHeight = [](bool systemFace) {
+        const QFont f = CGdiPainter::Font(systemFace ? "system" : "宋体", 1000);
+        const QFontMetricsF m(f);
+        return (m.ascent() + m.descent()) / 1000;
+    };
+    std::vector<const PdfWord*> unread;
+    for (const PdfWord& w : words)
+        if (w.box.top() < footer)
+            unread.push_back(&w);
+    std::vector<int> shown;  // the channels of the printed columns
+    for (int ch = model.FirstChannel(); ch < model.ChannelCount(); ++ch)
+        if (file->GetChannelState(ch) != kChannelOff)
+            shown.push_back(ch);
+    const double rowPoints = line * Scale();
+    const double top = ToPoints({0, 0, 0, 0}).top();
+    int marks = 0;
+    int numbersAndTimes = 0;
+    const std::vector<double> borders = Borders();
+    for (const PrintedCell& cell : cells) {
+        QStringList read;
+        for (auto it = unread.begin(); it != unread.end();) {
+            if (!cell.rect.contains((*it)->box.center())) {
+                ++it;
+                continue;
+            }
+            const PdfWord& w = **it;
+            read << w.text;
+            EXPECT_GE(w.box.left(), cell.rect.left() - slack) << w.text.toStdString();
+            EXPECT_LE(w.box.right(), cell.rect.right() + slack) << w.text.toStdString();
+            const double points = w.box.height() / boxHeight(cell.systemFace);
+            EXPECT_NEAR(points, cell.points, 0.1) << w.text.toStdString();
+            EXPECT_GE(points, 6 - 0.05) << w.text.toStdString();
+            it = unread.erase(it);
+        }
+        EXPECT_EQ(read.join(' '), cell.text) << "drawn whole and found";
+        const int row = static_cast<int>((cell.rect.center().y() - top) / rowPoints);
+        const int64_t t = model.RowTime(row);
+        const QString number = QString::number(model.RowNumber(t));
+        const QString time = QString::fromStdString(FormatLocalTime(t, timefmt::kDateTime));
+        const bool header = row == 0;
+        if (header ? cell.text == QStringLiteral("序号") || cell.text == QStringLiteral("时间")
+                   : cell.text == number || cell.text == time) {
+            EXPECT_DOUBLE_EQ(cell.points, partPoints) << cell.text.toStdString();
+            ++numbersAndTimes;
+            continue;
+        }
+        if (cell.text.count('#') == cell.text.size()) {
+            ++marks;
+            continue;
+        }
+        if (header)
+            continue;
+        // Borders: the page's left edge, number, time, then the channel columns.
+        const size_t column = static_cast<size_t>(
+            std::upper_bound(borders.begin(), borders.end(), cell.rect.center().x()) -
+            borders.begin() - 3);
+        ASSERT_LT(column, shown.size()) << cell.text.toStdString();
+        bool red = false;
+        const int ch = shown[column];
+        EXPECT_EQ(cell.text, QString::fromStdString(model.CellText(ch, t, &red)))
+            << "row " << row << ", channel " << ch;
+    }
+    for (const PdfWord* w : unread)
+        ADD_FAILURE() << "outside every cell: " << w->text.toStdString();
+    // Borders: the page's left edge, number, time, the channel columns and the closing line.
+    EXPECT_EQ(borders.size() - 4, std::min<size_t>(12, shown.size()))
+        << "the first twelve shown channel columns";
+    EXPECT_EQ(numbersAndTimes, 2 * 41) << "the header and 40 rows";
+    // A 5-pixel column is about 5.5 points wide on a landscape page and 4 on a portrait one:
+    // room for one mark of six points in landscape only.
+    EXPECT_EQ(marks > 0, c.file == Printed::At5Px && !c.portrait) << "marks in the narrow column";
+}
+
+INSTANTIATE_TEST_SUITE_P(ListPrintTable, ListPrintTable, testing::ValuesIn(PrintCases()), CaseName);
+
+// The same page at every resolution: the same texts, each at the same size up to a pixel of
+// the coarsest printer. (Their places follow the line height in whole device pixels.)
+TEST(ListPrintResolutions, APageIsTheSameAtEveryResolution) {
+    for (const Printed file : {Printed::SixteenLongNames, Printed::At5Px})
+        for (const bool portrait : {true, false}) {
+            ListPrinting printing;
+            printing.Open(SpecOf(file));
+            if (file == Printed::At5Px) {
+                ASSERT_NO_FATAL_FAILURE(DragChannelOneToFivePixels(printing.list.List()));
+            }
+            std::vector<PrintedCell> first;
+            for (const int dpi : {150, 300, 600, 1200}) {
+                printing.printer.setResolution(dpi);
+                printing.Print(portrait);
+                const std::vector<PrintedCell> cells = printing.Cells();
+                if (first.empty()) {
+                    first = cells;
+                    continue;
+                }
+                const std::string name = std::string(ListPrinting::Name(portrait)) + " at " +
+                                         std::to_string(dpi) + " dpi";
+                ASSERT_EQ(cells.size(), first.size()) << name;
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    EXPECT_EQ(cells[i].text, first[i].text) << name;
+                    EXPECT_NEAR(cells[i].points, first[i].points, 0.5) << name;
+                }
+            }
+        }
 }
 
 // From the main frame: the toolbar's and menu's command opens the list of the active trend

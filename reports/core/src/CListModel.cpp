@@ -456,13 +456,53 @@ std::vector<int> CListModel::PrintedWidths(int width, int fitMode) const {
     return printed;
 }
 
-ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
-                               int64_t printTime) const {
+std::vector<int64_t> CListModel::PageRowTimes() const {
+    std::vector<int64_t> times;
+    int64_t t = m_top;
+    for (int k = 1; k <= kPrintPageRows && t <= m_end; ++k, t = StepsOn(t, 1))
+        times.push_back(t);
+    return times;
+}
+
+void CListModel::MakeRoomForNumberAndTime(std::vector<int>& printed, int width, int inset,
+                                          int fontHeight, const ListRuler& ruler) const {
+    int need[2] = {ruler.Needed(ruler.shown(HeaderText(0)), fontHeight, false),
+                   ruler.Needed(ruler.shown(HeaderText(1)), fontHeight, false)};
+    for (int64_t t : PageRowTimes()) {
+        need[0] = std::max(need[0], ruler.Needed(std::to_string(RowNumber(t)), fontHeight, true));
+        need[1] = std::max(need[1],
+                           ruler.Needed(FormatLocalTime(t, timefmt::kDateTime), fontHeight, true));
+    }
+    // A pixel more than the texts need: a centred text may land half a pixel to either side.
+    for (int& n : need)
+        n += 2 * inset + 1;
+    if (need[0] <= printed[0] && need[1] <= printed[1])
+        return;
+    // The channel columns on the page give up what the page's free width does not hold.
+    int64_t channels = 0;
+    for (const Column& c : ChannelColumns(printed, width, true))
+        channels += c.right - c.left;
+    for (size_t i = 0; i < 2; ++i)
+        printed[i] = std::max(printed[i], need[i]);
+    const int64_t taken = int64_t{printed[0]} + printed[1] + channels - width;
+    if (taken <= 0 || channels <= 0)
+        return;
+    const double kept = static_cast<double>(std::max<int64_t>(0, channels - taken)) / channels;
+    for (size_t i = 2; i + 1 < printed.size(); ++i)
+        printed[i] = SaturatingCast<int>(printed[i] * kept);
+}
+
+ListPage CListModel::PrintPage(int width, int height, int page, int fitMode, int64_t printTime,
+                               const ListRuler& ruler) const {
     ListPage items;
     if (m_file == nullptr)
         return items;
     const int L = static_cast<int>(height * 0.92 / 41);
-    const std::vector<int> printed = PrintedWidths(width, fitMode);
+    const int fontHeight = static_cast<int>(L * 0.6);
+    const int inset = static_cast<int>(L * 0.2);
+    std::vector<int> printed = PrintedWidths(width, fitMode);
+    if (ruler.Measures())
+        MakeRoomForNumberAndTime(printed, width, inset, fontHeight, ruler);
     const int bottom = 41 * L;
     for (int k = 0; k <= 41; ++k)
         items.push_back(Line(0, k * L, width, k * L, ListColour::Black, 5));
@@ -475,15 +515,17 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
     for (int x : borders)
         if (x <= width)
             items.push_back(Line(x, 0, x, bottom, ListColour::Black, 5));
-    const int fontHeight = static_cast<int>(L * 0.6);
-    const int inset = static_cast<int>(L * 0.2);
     // On paper the channel captions keep the same margin as every other text, so that
-    // neighbouring captions printed whole stay apart.
+    // neighbouring captions stay apart.
     AddHeader(items, printed, columns, L, inset, inset, fontHeight);
     AddRows(items, printed, columns, L, kPrintPageRows, inset, fontHeight, true);
-    // Paper cannot be scrolled or widened: every header and cell text is printed whole.
-    for (ListItem& item : items)
-        item.whole = item.kind == ListItem::TextIn;
+    if (ruler.Measures()) {
+        ListPage fitted;
+        for (ListItem& item : items)
+            if (item.kind != ListItem::TextIn || FitItem(ruler, item, inset))
+                fitted.push_back(std::move(item));
+        items = std::move(fitted);
+    }
     items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
     const int footer = 42 * L;
     ListText device;
@@ -508,10 +550,10 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode,
 }
 
 ListPage CListModel::PrintContinuousPage(int width, int height, int page, int fitMode,
-                                         int64_t printTime) {
+                                         int64_t printTime, const ListRuler& ruler) {
     const int64_t top = m_top;
     m_top = StepsOn(m_top, static_cast<int64_t>(page - 1) * kPrintPageRows);
-    ListPage items = PrintPage(width, height, page, fitMode, printTime);
+    ListPage items = PrintPage(width, height, page, fitMode, printTime, ruler);
     m_top = top;
     return items;
 }

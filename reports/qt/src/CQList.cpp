@@ -242,10 +242,12 @@ int CQList::GetPageCount() {
 
 void CQList::PrintPage(QPainter& painter, int width, int height, int page) {
     CGdiPainter gdi(painter);
-    DrawListPage(gdi, m_model.PrintPage(width, height, page, m_fitMode, time(nullptr)));
+    DrawListPage(gdi, m_model.PrintPage(width, height, page, m_fitMode, time(nullptr),
+                                        PrinterRuler(*painter.device())));
 }
 
 void CQList::PrintPageNumber(QPainter& painter, int width, int height, int page) {
     CGdiPainter gdi(painter);
-    DrawListPage(gdi, m_model.PrintContinuousPage(width, height, page, m_fitMode, time(nullptr)));
+    DrawListPage(gdi, m_model.PrintContinuousPage(width, height, page, m_fitMode, time(nullptr),
+                                                  PrinterRuler(*painter.device())));
 }

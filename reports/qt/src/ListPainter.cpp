@@ -1,8 +1,9 @@
 #include "reports/ListPainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <map>
-#include <tuple>
+#include <memory>
 
 #include "charts/CGdiPainter.h"
 #include "charts/ValueText.h"
@@ -42,44 +43,25 @@ void DottedFrame(CGdiPainter& painter, const ChartRect& r, const QColor& pen, co
     painter.Line(r.left, bottom, r.left, r.top, pen, 1, CGdiPainter::Copy, CGdiPainter::Dot);
 }
 
-// Fonts are made once per page, face and size; texts that must show whole have fonts of their
-// own, fitted to their rects by Fit.
+QFont ListFont(bool systemFace, int height) {
+    const QString face =
+        systemFace ? QStringLiteral("system") : QString::fromStdString(LoadResString(kFaceName));
+    return CGdiPainter::Font(face, height);
+}
+
+// Fonts are made once per page (or ruler), face and size.
 class FontCache {
   public:
-    const QFont& Get(bool systemFace, int height, bool whole) {
-        const Key key{systemFace, height, whole};
+    const QFont& Get(bool systemFace, int height) {
+        const auto key = std::make_pair(systemFace, height);
         auto it = m_fonts.find(key);
         if (it == m_fonts.end())
-            it = m_fonts.emplace(key, Make(systemFace, height)).first;
+            it = m_fonts.emplace(key, ListFont(systemFace, height)).first;
         return it->second;
     }
 
-    // Every text of the page that must show whole: the font of its face and height is made
-    // as much smaller as the widest text in each rect width needs.
-    void Fit(const ListPage& page) {
-        std::map<std::tuple<bool, int, int>, QStringList> byWidth;
-        for (const ListItem& item : page)
-            if (item.whole && item.kind == ListItem::TextIn && item.rect.Width() > 0)
-                byWidth[{item.systemFace, item.fontHeight, item.rect.Width()}]
-                    << ListTextToQString(item.text);
-        for (const auto& [group, texts] : byWidth) {
-            const auto& [systemFace, height, width] = group;
-            QFont& font = m_fonts.try_emplace({systemFace, height, true}, Make(systemFace, height))
-                              .first->second;
-            font = CGdiPainter::FontToFit(font, texts, width);
-        }
-    }
-
   private:
-    using Key = std::tuple<bool, int, bool>;
-
-    static QFont Make(bool systemFace, int height) {
-        const QString face = systemFace ? QStringLiteral("system")
-                                        : QString::fromStdString(LoadResString(kFaceName));
-        return CGdiPainter::Font(face, height);
-    }
-
-    std::map<Key, QFont> m_fonts;
+    std::map<std::pair<bool, int>, QFont> m_fonts;
 };
 
 }  // namespace
@@ -103,9 +85,20 @@ QString ListTextToQString(const ListText& text) {
     return {};
 }
 
+ListRuler PrinterRuler(QPaintDevice& device) {
+    ListRuler ruler;
+    ruler.dpi = device.logicalDpiX();
+    ruler.shown = [](const ListText& text) { return ListTextToQString(text).toStdString(); };
+    ruler.width = [fonts = std::make_shared<FontCache>(), &device](const std::string& text,
+                                                                   int height, bool systemFace) {
+        return QFontMetricsF(fonts->Get(systemFace, height), &device)
+            .horizontalAdvance(QString::fromStdString(text));
+    };
+    return ruler;
+}
+
 void DrawListPage(CGdiPainter& painter, const ListPage& page) {
     FontCache fonts;
-    fonts.Fit(page);
     constexpr int kCentred = Qt::AlignHCenter | Qt::AlignVCenter;
     for (const ListItem& item : page) {
         const ChartRect& r = item.rect;
@@ -123,11 +116,11 @@ void DrawListPage(CGdiPainter& painter, const ListPage& page) {
                 if (r.Width() <= 0)
                     break;
                 painter.TextIn(r, ListTextToQString(item.text), kCentred, Colour(item.colour),
-                               fonts.Get(item.systemFace, item.fontHeight, item.whole));
+                               fonts.Get(item.systemFace, item.fontHeight));
                 break;
             case ListItem::TextAt:
                 painter.TextAt(r.left, r.top, ListTextToQString(item.text), Colour(item.colour),
-                               fonts.Get(item.systemFace, item.fontHeight, item.whole));
+                               fonts.Get(item.systemFace, item.fontHeight));
                 break;
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "charts/CChartSource.h"
+#include "reports/ListCellFit.h"
 #include "reports/ListPage.h"
 
 class CListModel {
@@ -124,11 +125,15 @@ class CListModel {
     // One printed page of width x height device pixels starting at the top row; fitMode 0
     // fits the number, time and the first kFittedChannels shown channel columns from the
     // first channel column to the page width, 1 scales kFitWidth screen pixels to it, or
-    // less where those columns would not fit. Only whole columns are printed, and their
-    // texts are marked to be drawn whole. printTime is the time shown in the footer.
-    ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime) const;
+    // less where those columns would not fit. Only whole columns are printed. printTime is
+    // the time shown in the footer. With a ruler that measures, the number and time columns
+    // are widened, at the channel columns' cost, until their texts fit whole at the page's
+    // font height, and every other text is fitted to its own cell (ListCellFit.h).
+    ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime,
+                       const ListRuler& ruler = {}) const;
     // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.
-    ListPage PrintContinuousPage(int width, int height, int page, int fitMode, int64_t printTime);
+    ListPage PrintContinuousPage(int width, int height, int page, int fitMode, int64_t printTime,
+                                 const ListRuler& ruler = {});
     // The printed column widths for a page width.
     std::vector<int> PrintedWidths(int width, int fitMode) const;
 
@@ -170,6 +175,13 @@ class CListModel {
     // kFittedChannels shown channel columns from the first channel column on.
     int64_t FittedWidth() const;
     ListText HeaderText(int column) const;
+    // The times of the rows of a printed page, from the top row on.
+    std::vector<int64_t> PageRowTimes() const;
+    // The number and time columns of a printed page widened to what their captions and the
+    // page's rows need at fontHeight inside their insets; the channel columns give up what
+    // the page has no room for, in proportion to their widths.
+    void MakeRoomForNumberAndTime(std::vector<int>& printed, int width, int inset, int fontHeight,
+                                  const ListRuler& ruler) const;
     // The captions are inset from their column borders: number and time by inset, the
     // channels by channelInset.
     void AddHeader(ListPage& page, const std::vector<int>& widths,

@@ -43,9 +43,6 @@ struct ListItem {
     // Fonts: the face of string 61264, or the system face, of this height in pixels.
     bool systemFace = false;
     int fontHeight = 0;
-    // TextIn on a printed page: the text must show whole. Every such text of a face and height
-    // is drawn in one font, made just as much smaller as the widest of them in its rect needs.
-    bool whole = false;
 };
 
 using ListPage = std::vector<ListItem>;
