@@ -117,12 +117,16 @@ std::vector<int> Rows(int from, int to, int by = 1) {
 // Plain labels wider than the axis read as exponents, all of them; the value scale stays
 // finite over the whole float range, so the curves keep their rows.
 TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
-    // About the axis face's advance at 600 dpi; the label height is its line.
-    constexpr int kCharWidth = 48;
-    constexpr int kLineHeight = 101;
-    const CTrendPrintLayout::TextWidth width = [](const std::string& text) {
-        return static_cast<int>(text.size()) * kCharWidth;
+    // About the axis face's advance and line: 48 and 101 printer pixels at 600 dpi.
+    const auto lineHeight = [](const CTrendPrintLayout& page) {
+        return page.AxisFontHeight() * 101 / 87;
     };
+    const auto textWidth = [](const CTrendPrintLayout& page) {
+        return [&page](const std::string& text) {
+            return static_cast<int>(text.size()) * page.AxisFontHeight() * 48 / 87;
+        };
+    };
+    constexpr ChartRect kPortrait300{0, 0, 2480, 3508};
     struct Case {
         const char* name;
         float low;
@@ -130,6 +134,8 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         int grids;
         std::vector<int> rows;           // the labelled grid rows, counted from the top grid value
         std::vector<std::string> texts;  // when not "%.2f" of those rows
+        ChartRect area = kA4;
+        double mm = kMm;
     };
     const std::vector<Case> cases = {
         {"0 .. 100 in 10 steps: every row, as before", 0, 100, 10, Rows(0, 10), {}},
@@ -148,6 +154,24 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
              return rows;
          }(),
          {}},
+        {"0 .. 100 in 10 steps, A4 portrait at 300 dpi: every row, as before",
+         0,
+         100,
+         10,
+         Rows(0, 10),
+         {},
+         kPortrait300,
+         300 / 25.4},
+        // Rows 48 apart for labels 36 high: every second one, 50 printer pixels apart as before;
+        // none past 0.00.
+        {"0 .. 100 in 60 steps, A4 portrait at 300 dpi: every second row, as before",
+         0,
+         100,
+         60,
+         Rows(0, 60, 2),
+         {},
+         kPortrait300,
+         300 / 25.4},
         {"-1000 .. -10: exponents",
          -1000,
          -10,
@@ -184,9 +208,10 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         p.file.display.yGrids = c.grids;
         p.model.ApplyFileDisplay();
         p.model.Resize(451, 236);
-        const CTrendPrintLayout page(p.model, kA4, kMm);
+        const CTrendPrintLayout page(p.model, c.area, c.mm);
         const double step = (static_cast<double>(c.high) - c.low) / c.grids;
-        const std::vector<PrintValueTick> ticks = page.ValueTicks(kLineHeight, width);
+        const std::vector<PrintValueTick> ticks =
+            page.ValueTicks(lineHeight(page), textWidth(page));
         std::vector<const PrintValueTick*> labels;
         std::vector<int> rows;
         for (const PrintValueTick& t : ticks)

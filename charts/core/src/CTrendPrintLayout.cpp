@@ -23,6 +23,7 @@ int ToPaper(int length, int paper, int screen) {
 }
 
 constexpr size_t kLabelTextBytes = 15;
+constexpr int kLabelDistance = 50;
 
 }  // namespace
 
@@ -184,8 +185,9 @@ int CTrendPrintLayout::ValueLabelInterval(int textHeight) const {
     // Without a spacing no number of lines reaches the distance.
     if (m_spacing <= 0)
         return 1;
-    const int extent = LabelExtent(textHeight);
-    return std::max(1, (extent + m_spacing - 1) / m_spacing);
+    // Labels a label's height apart, and never nearer than 50 printer pixels, as ever.
+    const int distance = std::max(kLabelDistance, LabelExtent(textHeight));
+    return std::max(1, (distance + m_spacing - 1) / m_spacing);
 }
 
 int CTrendPrintLayout::ValueLabelRoom() const {
