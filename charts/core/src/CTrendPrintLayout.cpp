@@ -237,10 +237,7 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
         ticks.push_back(tick);
     }
     KeepLabelsApart(ticks, first, last);
-    const char* format = "%.2f";
-    for (size_t t = 0; t < ticks.size() && textWidth; ++t)
-        if (ticks[t].labelled && textWidth(FormatChartValue(format, values[t])) > ValueLabelRoom())
-            format = "%.2E";
+    const char* format = PlainLabelsFit(ticks, values, textWidth) ? "%.2f" : "%.2E";
     const int labelled = axisLeft + Trunc(0.92 * m_u20);
     for (size_t t = 0; t < ticks.size(); ++t) {
         PrintValueTick& tick = ticks[t];
@@ -252,6 +249,15 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
             tick.textRect = {};
     }
     return ticks;
+}
+
+bool CTrendPrintLayout::PlainLabelsFit(const std::vector<PrintValueTick>& ticks,
+                                       const std::vector<double>& values,
+                                       const TextWidth& textWidth) const {
+    for (size_t t = 0; t < ticks.size() && textWidth; ++t)
+        if (ticks[t].labelled && textWidth(FormatChartValue("%.2f", values[t])) > ValueLabelRoom())
+            return false;
+    return true;
 }
 
 // The labels of the range's top and bottom rows stay; one between them that would overlap the

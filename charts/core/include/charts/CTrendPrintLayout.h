@@ -124,6 +124,9 @@ class CTrendPrintLayout {
     // The height a value label takes: its rectangle, or its measured line when that is more.
     int LabelExtent(int textHeight) const;
     static void KeepLabelsApart(std::vector<PrintValueTick>& ticks, int first, int last);
+    // Whether every label kept is as wide as the room, or less, in "%.2f".
+    bool PlainLabelsFit(const std::vector<PrintValueTick>& ticks, const std::vector<double>& values,
+                        const TextWidth& textWidth) const;
 
     const CCurveModel& m_chart0;
     const CChartSource* m_file;
