@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FakeSource.h"
 
 namespace {
@@ -153,6 +155,58 @@ TEST(CurveModelScale, NoValueDivisionsKeepTheScaleOfTheYLimits) {
         if (t.labelled && t.y >= 0 && t.y <= 200)
             labels.push_back(t.text);
     EXPECT_EQ(labels, (std::vector<std::string>{"100.00", "0.00"}));
+}
+
+// The value scale is taken in double precision: over a range near the float limits the step,
+// the values at the plot's edges and the labels stay finite, also with the grid panned a step
+// beyond them, and the curves keep their rows.
+TEST(CurveModelScale, AValueRangeNearTheFloatLimitsStaysFinite) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        std::vector<double> labels;  // the plot's, top down, in steps of the range
+        std::vector<double> panned;  // with the grid panned down a step
+    };
+    const Case cases[] = {
+        {"0 .. 100, as before", 0, 100, {100, 80, 60, 40, 20, 0}, {120, 100, 80, 60, 40, 20}},
+        {"-3e38 .. 3e38",
+         -3e38f,
+         3e38f,
+         {3e38, 1.8e38, 0.6e38, -0.6e38, -1.8e38, -3e38},
+         {4.2e38, 3e38, 1.8e38, 0.6e38, -0.6e38, -1.8e38}},
+    };
+    // The labels as numbers, each the value of its row to a millionth of the range.
+    const auto expectLabels = [](const CCurveModel& m, const Case& c,
+                                 const std::vector<double>& want) {
+        std::vector<std::string> texts;
+        for (const ValueTick& t : m.ValueAxisTicks())
+            if (t.labelled && t.y >= 0 && t.y <= 200)
+                texts.push_back(t.text);
+        ASSERT_EQ(texts.size(), want.size()) << c.name;
+        const double tolerance = (static_cast<double>(c.high) - c.low) * 1e-6;
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_NEAR(std::stod(texts[i]), want[i], tolerance) << c.name << ": " << texts[i];
+    };
+    for (const Case& c : cases) {
+        Chart chart;  // five steps on a plot 200 high
+        chart.file.display.yLow = c.low;
+        chart.file.display.yHigh = c.high;
+        chart.model.ApplyFileDisplay();
+        chart.model.Resize(451, 236);
+        const CChartScale& scale = chart.model.Scale();
+        EXPECT_FLOAT_EQ(scale.ValueAtTop(), c.high) << c.name;
+        EXPECT_FLOAT_EQ(scale.ValueAtBottom(), c.low) << c.name;
+        EXPECT_EQ(scale.ValueToRow(c.high), 0) << c.name;
+        EXPECT_EQ(scale.ValueToRow((c.low + c.high) / 2), 100) << c.name;
+        EXPECT_EQ(scale.ValueToRow(c.low), 200) << c.name;
+        expectLabels(chart.model, c, c.labels);
+        chart.model.BeginPan(10, 100);
+        chart.model.PanTo(10, 140);
+        EXPECT_TRUE(std::isfinite(scale.ValueAtTop())) << c.name;
+        EXPECT_EQ(scale.ValueToRow(c.high), 40) << c.name;
+        expectLabels(chart.model, c, c.panned);
+    }
 }
 
 TEST(CurveModelAxes, TimeLabelsNeedTheirWidthFromThePreviousOne) {

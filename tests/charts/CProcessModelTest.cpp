@@ -151,23 +151,50 @@ TEST(CProcessModelCursor, APressPutsTheCursorOnThePressedColumn) {
 }
 
 // After the plot changes its width, the cursor stands on the first column that shows its
-// record, never on one that shows the record before.
-TEST(CProcessModelCursor, AfterAResizeTheCursorStandsWhereItsRecordBegins) {
+// record, never on one that shows the record before. With the width unchanged and a new time
+// range it moves with its record: it stays on the pressed column only while that shows it.
+TEST(CProcessModelCursor, TheCursorStandsWhereItsRecordBegins) {
     FakeSource file(1, 100, 10, kStart);
-    CProcessModel model;
-    model.SetTimeRange(kStart, file.GetEndTime());
-    model.SetFile(&file);
     const ProcessGeometry wide = CProcessModel::ScreenGeometry({1, 1, 1197, 621});
     const ProcessGeometry narrow = CProcessModel::ScreenGeometry({1, 1, 811, 621});
-    int elsewhere = 0;
-    for (int x = 0; x < wide.wp; ++x) {
-        ASSERT_TRUE(model.PressAt(wide.x0 + x, wide.y0 - 10, wide));
-        const int column = *model.CursorColumn(narrow) - narrow.x0;
-        const bool first =
-            column == 0 || model.PixelToTime(column - 1, narrow.wp) < model.CursorTime();
-        elsewhere += model.PixelToTime(column, narrow.wp) == model.CursorTime() && first ? 0 : 1;
+    struct Case {
+        const char* name;
+        const ProcessGeometry& after;
+        int64_t start;  // of the time range after the press
+        int64_t end;
+    } const cases[] = {
+        {"a narrower plot", narrow, kStart, file.GetEndTime()},
+        {"the same width over a later time range", wide, kStart + 200, file.GetEndTime()},
+        {"the same width over a longer time range", wide, kStart - 300, file.GetEndTime()},
+    };
+    for (const Case& c : cases) {
+        CProcessModel model;
+        model.SetTimeRange(kStart, file.GetEndTime());
+        model.SetFile(&file);
+        int elsewhere = 0;
+        int shown = 0;
+        for (int x = 0; x < wide.wp; ++x) {
+            model.SetTimeRange(kStart, file.GetEndTime());
+            ASSERT_TRUE(model.PressAt(wide.x0 + x, wide.y0 - 10, wide)) << c.name;
+            model.SetTimeRange(c.start, c.end);
+            const std::optional<int> at = model.CursorColumn(c.after);
+            if (!at) {
+                EXPECT_LT(model.CursorTime(), c.start) << c.name << ": a cursor in the range";
+                continue;
+            }
+            ++shown;
+            const int column = *at - c.after.x0;
+            const bool first =
+                column == 0 || model.PixelToTime(column - 1, c.after.wp) < model.CursorTime();
+            const bool pressed = c.after.wp == wide.wp && column == x;
+            elsewhere +=
+                model.PixelToTime(column, c.after.wp) == model.CursorTime() && (first || pressed)
+                    ? 0
+                    : 1;
+        }
+        EXPECT_GT(shown, wide.wp / 2) << c.name;
+        EXPECT_EQ(elsewhere, 0) << c.name << ": cursors away from where their record begins";
     }
-    EXPECT_EQ(elsewhere, 0) << "cursors away from where their record begins";
 }
 
 // F ranges near the float limits: the scaling overflows no single-precision product, and

@@ -8,6 +8,7 @@
 
 #include "FakeSource.h"
 #include "ZoneScope.h"
+#include "charts/ValueText.h"
 
 namespace {
 
@@ -101,6 +102,149 @@ TEST(TrendPrintLayout, ValueTicksStayBesideThePlotFromItsTopDownToTheAxisLine) {
         }
         EXPECT_LE(ticks.front().y - page.Plot().top, page.GridSpacing()) << c.name;
         EXPECT_LE(page.AxisLine() - ticks.back().y, page.GridSpacing()) << c.name;
+    }
+}
+
+std::vector<int> Rows(int from, int to, int by = 1) {
+    std::vector<int> rows;
+    for (int i = from; i <= to; i += by)
+        rows.push_back(i);
+    return rows;
+}
+
+// The printed value axis on A4 landscape at 600 dpi: every label whole, apart from the next,
+// within the value range, and beside the plot between the frame's top line and the axis line.
+// Plain labels wider than the axis read as exponents, all of them; the value scale stays
+// finite over the whole float range, so the curves keep their rows.
+TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
+    // About the axis face's advance and line: 48 and 101 printer pixels at 600 dpi.
+    const auto lineHeight = [](const CTrendPrintLayout& page) {
+        return page.AxisFontHeight() * 101 / 87;
+    };
+    const auto textWidth = [](const CTrendPrintLayout& page) {
+        return [&page](const std::string& text) {
+            return static_cast<int>(text.size()) * page.AxisFontHeight() * 48 / 87;
+        };
+    };
+    constexpr ChartRect kPortrait300{0, 0, 2480, 3508};
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int grids;
+        std::vector<int> rows;           // the labelled grid rows, counted from the top grid value
+        std::vector<std::string> texts;  // when not "%.2f" of those rows
+        ChartRect area = kA4;
+        double mm = kMm;
+    };
+    const std::vector<Case> cases = {
+        {"0 .. 100 in 10 steps: every row, as before", 0, 100, 10, Rows(0, 10), {}},
+        {"0 .. 100 in 25 steps: every row, as before", 0, 100, 25, Rows(0, 25), {}},
+        {"-50 .. 50 in 10 steps: every row, as before", -50, 50, 10, Rows(0, 10), {}},
+        {"-50 .. 50 in 25 steps: every row, as before", -50, 50, 25, Rows(0, 25), {}},
+        // Rows 65 apart for labels 104 high: every second one; the top label moved in below
+        // the frame leaves no room for row 2, and the rows past 0.00 carry none.
+        {"0 .. 100 in 60 steps: the top, then every second row down to 0.00",
+         0,
+         100,
+         60,
+         [] {
+             std::vector<int> rows = Rows(4, 60, 2);
+             rows.insert(rows.begin(), 0);
+             return rows;
+         }(),
+         {}},
+        {"0 .. 100 in 10 steps, A4 portrait at 300 dpi: every row, as before",
+         0,
+         100,
+         10,
+         Rows(0, 10),
+         {},
+         kPortrait300,
+         300 / 25.4},
+        // Rows 48 apart for labels 36 high: every second one, 50 printer pixels apart as before;
+        // none past 0.00.
+        {"0 .. 100 in 60 steps, A4 portrait at 300 dpi: every second row, as before",
+         0,
+         100,
+         60,
+         Rows(0, 60, 2),
+         {},
+         kPortrait300,
+         300 / 25.4},
+        {"-1000 .. -10: exponents",
+         -1000,
+         -10,
+         10,
+         Rows(0, 10),
+         {"-1.00E+01", "-1.09E+02", "-2.08E+02", "-3.07E+02", "-4.06E+02", "-5.05E+02", "-6.04E+02",
+          "-7.03E+02", "-8.02E+02", "-9.01E+02", "-1.00E+03"}},
+        {"-1e6 .. 1e6: exponents",
+         -1e6f,
+         1e6f,
+         10,
+         Rows(0, 10),
+         {"1.00E+06", "8.00E+05", "6.00E+05", "4.00E+05", "2.00E+05", "0.00E+00", "-2.00E+05",
+          "-4.00E+05", "-6.00E+05", "-8.00E+05", "-1.00E+06"}},
+        {"0 .. 1e9: exponents",
+         0,
+         1e9f,
+         10,
+         Rows(0, 10),
+         {"1.00E+09", "9.00E+08", "8.00E+08", "7.00E+08", "6.00E+08", "5.00E+08", "4.00E+08",
+          "3.00E+08", "2.00E+08", "1.00E+08", "0.00E+00"}},
+        {"-3e38 .. 3e38: finite exponents",
+         -3e38f,
+         3e38f,
+         10,
+         Rows(0, 10),
+         {"3.00E+38", "2.40E+38", "1.80E+38", "1.20E+38", "6.00E+37", "0.00E+00", "-6.00E+37",
+          "-1.20E+38", "-1.80E+38", "-2.40E+38", "-3.00E+38"}},
+    };
+    for (const Case& c : cases) {
+        Printed p;
+        p.file.display.yLow = c.low;
+        p.file.display.yHigh = c.high;
+        p.file.display.yGrids = c.grids;
+        p.model.ApplyFileDisplay();
+        p.model.Resize(451, 236);
+        const CTrendPrintLayout page(p.model, c.area, c.mm);
+        const double step = (static_cast<double>(c.high) - c.low) / c.grids;
+        const std::vector<PrintValueTick> ticks =
+            page.ValueTicks(lineHeight(page), textWidth(page));
+        std::vector<const PrintValueTick*> labels;
+        std::vector<int> rows;
+        for (const PrintValueTick& t : ticks)
+            if (t.labelled) {
+                labels.push_back(&t);
+                rows.push_back((t.y - page.Chart().top - page.PanRemainder()) / page.GridSpacing());
+            }
+        EXPECT_EQ(rows, c.rows) << c.name;
+        std::vector<std::string> texts;
+        for (const PrintValueTick* t : labels)
+            texts.push_back(t->text);
+        std::vector<std::string> want = c.texts;
+        if (want.empty())
+            for (int i : c.rows)
+                want.push_back(FormatChartValue("%.2f", c.high - i * step));
+        EXPECT_EQ(texts, want) << c.name;
+        const int pen = CTrendPrintLayout::kFramePen;
+        const PrintValueTick* above = nullptr;
+        for (const PrintValueTick* t : labels) {
+            const std::string at = std::string(c.name) + ": " + t->text;
+            EXPECT_GE(t->textRect.top, page.Chart().top + pen) << at;
+            EXPECT_LE(t->textRect.bottom, page.AxisLine() - pen) << at;
+            EXPECT_EQ(t->textRect.left, page.Chart().left) << at;
+            EXPECT_LE(t->textRect.right, page.PlotLeft()) << at;
+            if (above) {
+                EXPECT_GE(t->textRect.top, above->textRect.bottom) << at << ": overlaps";
+            }
+            above = t;
+        }
+        // A curve at the middle of the range runs halfway down the grid (each spacing rounded
+        // down to the paper by less than a pixel).
+        const float middle = static_cast<float>((static_cast<double>(c.low) + c.high) / 2);
+        EXPECT_NEAR(page.ValueRow(middle), c.grids / 2.0 * page.GridSpacing(), c.grids) << c.name;
     }
 }
 

@@ -155,6 +155,70 @@ TEST_F(PrintFixture, TheTopAndBottomValueLabelsStayClearOfTheFrameAndTheTimeAxis
     }
 }
 
+// Every printed value label reads its whole number, left of the plot and right of the frame's
+// left line, each clear of the next, from the range's top down to its bottom; labels too wide
+// for the axis read as exponents, and ranges near the float limits stay finite.
+TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int grids;
+        const char* top;
+        const char* bottom;  // of the plot: the screen's spacing rounds up, 19 and 8 pixels
+    };
+    const Case cases[] = {
+        {"0 .. 100 in 10 steps", 0, 100, 10, "100.00", "0.00"},
+        {"-50 .. 50 in 25 steps", -50, 50, 25, "50.00", "-46.00"},
+        {"0 .. 100 in 60 steps", 0, 100, 60, "100.00", "3.33"},
+        {"-1000 .. -10", -1000, -10, 10, "-1.00E+01", "-1.00E+03"},
+        {"-1e6 .. 1e6", -1e6f, 1e6f, 10, "1.00E+06", "-1.00E+06"},
+        {"0 .. 1e9", 0, 1e9f, 10, "1.00E+09", "0.00E+00"},
+        {"-3e38 .. 3e38", -3e38f, 3e38f, 10, "3.00E+38", "-3.00E+38"},
+    };
+    static const QRegularExpression number(R"(^-?(\d+\.\d\d|\d\.\d\dE[+-]\d\d)$)");
+    for (const Case& c : cases) {
+        file.display.yLow = c.low;
+        file.display.yHigh = c.high;
+        file.display.yGrids = c.grids;
+        chart.ApplyFileDisplay();
+        chart.Refresh();
+        ASSERT_TRUE(Print(1, 1, false)) << c.name;
+        const ChartRect area{0, 0, printer.width(), printer.height()};
+        const CTrendPrintLayout layout(chart.Model(), area,
+                                       static_cast<double>(printer.width()) / printer.widthMM());
+        // In points from the page's corner.
+        const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+        const double k = 72.0 / printer.resolution();
+        const double frameLine = (paper.left() + layout.Chart().left) * k;
+        const double penHalf = CTrendPrintLayout::kFramePen / 2.0 * k;
+        const double plotLeft = (paper.left() + layout.PlotLeft()) * k;
+        const double top = (paper.top() + layout.Chart().top) * k;
+        const double axisLine = (paper.top() + layout.AxisLine()) * k;
+        std::vector<PdfWord> labels;
+        for (const PdfWord& w : PdfWords(pdf, 1))
+            if (w.box.center().x() < plotLeft && w.box.center().y() > top &&
+                w.box.center().y() < axisLine)
+                labels.push_back(w);
+        std::sort(labels.begin(), labels.end(),
+                  [](const PdfWord& a, const PdfWord& b) { return a.box.top() < b.box.top(); });
+        ASSERT_GE(labels.size(), 3u) << c.name;
+        EXPECT_EQ(labels.front().text.toStdString(), c.top) << c.name;
+        EXPECT_EQ(labels.back().text.toStdString(), c.bottom) << c.name;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const PdfWord& w = labels[i];
+            const std::string at = std::string(c.name) + ": " + w.text.toStdString();
+            EXPECT_TRUE(number.match(w.text).hasMatch()) << at;
+            EXPECT_GT(w.box.left(), frameLine + penHalf) << at;
+            EXPECT_LT(w.box.right(), plotLeft) << at;
+            if (i > 0) {
+                EXPECT_GE(w.box.top(), labels[i - 1].box.bottom()) << at << ": overlaps";
+                EXPECT_LT(w.text.toDouble(), labels[i - 1].text.toDouble()) << at;
+            }
+        }
+    }
+}
+
 TEST_F(PrintFixture, CurvesAndLabelValuesBeyondTheRangeStayInsideThePlot) {
     // Channel 1 swings between 103 % and -50 % of its range; the label sits on a 103.
     file.valueOf = [](int ch, int r) { return ch > 0 ? 80.0f : (r % 20 < 10 ? 103.0f : -50.0f); };

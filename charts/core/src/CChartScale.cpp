@@ -123,18 +123,18 @@ void CChartScale::SetYGrids(int n, int fileGrids) {
     m_gridFraction = fileGrids > 0 ? 1.0f / static_cast<float>(fileGrids) : 1.0f;
 }
 
-float CChartScale::ValueStep() const {
-    return (m_yMax - m_yMin) / static_cast<float>(std::max(m_yGridCount, 1));
+double CChartScale::ValueStep() const {
+    return (static_cast<double>(m_yMax) - m_yMin) / std::max(m_yGridCount, 1);
 }
 
 void CChartScale::ComputeValueScale(int plotHeight) {
     m_plotHeight = plotHeight;
     const int h = m_plotHeight;
     m_gridSpacing = Trunc(m_gridFraction * static_cast<float>(h) + 0.5f);
-    float perPixel = m_gridSpacing > 0 ? ValueStep() / static_cast<float>(m_gridSpacing) : 0.0f;
-    float rem = static_cast<float>(std::abs(m_panRemainder));
+    const double perPixel = m_gridSpacing > 0 ? ValueStep() / m_gridSpacing : 0.0;
+    const double rem = std::abs(m_panRemainder);
     m_valueTop = m_topGridValue - rem * perPixel;
-    m_valueBottom = m_topGridValue - (static_cast<float>(h) + rem) * perPixel;
+    m_valueBottom = m_topGridValue - (h + rem) * perPixel;
 }
 
 void CChartScale::Pan(int dy) {
@@ -143,7 +143,7 @@ void CChartScale::Pan(int dy) {
         while (m_panRemainder > 0 || std::abs(m_panRemainder) > m_gridSpacing) {
             int q = m_panRemainder > 0 ? 1 : -1;
             m_panRemainder -= q * m_gridSpacing;
-            m_topGridValue += ValueStep() * static_cast<float>(q);
+            m_topGridValue += ValueStep() * q;
         }
     }
     ComputeValueScale(m_plotHeight);
@@ -160,10 +160,10 @@ bool CChartScale::Zoom(int dy) {
 }
 
 int CChartScale::ValueToRow(float v) const {
-    float h = static_cast<float>(m_plotHeight);
-    float range = m_valueTop - m_valueBottom;
+    const double h = m_plotHeight;
+    const double range = m_valueTop - m_valueBottom;
     // No scale (equal Y limits, no height): every value on the bottom edge.
-    if (range == 0.0f || !std::isfinite(range))
+    if (range == 0.0 || !std::isfinite(range))
         return m_plotHeight;
     return std::clamp(Trunc(h - h * (v - m_valueBottom) / range), -kRowReach,
                       m_plotHeight + kRowReach);
@@ -182,6 +182,6 @@ std::vector<int> CChartScale::GridRows() const {
     return rows;
 }
 
-float CChartScale::GridValue(int k) const {
-    return m_topGridValue - static_cast<float>(k) * ValueStep();
+double CChartScale::GridValue(int k) const {
+    return m_topGridValue - k * ValueStep();
 }

@@ -117,7 +117,7 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
     if (!m_file || spacing <= 0)
         return ticks;
     const int w = m_layout.ValueStrip().Width();
-    const float s = m_scale.ValueStep();
+    const double s = m_scale.ValueStep();
     int k = 1;
     while (k * spacing < 12)
         ++k;
@@ -127,7 +127,7 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
         t.y = rows[i];
         t.value = m_scale.GridValue(static_cast<int>(i) - 1);
         // Without a value step (equal limits) there is no scale to label.
-        t.labelled = s != 0.0f && Trunc((t.value - m_scale.YMin()) / s) % k == 0;
+        t.labelled = s != 0.0 && Trunc((t.value - m_scale.YMin()) / s) % k == 0;
         if (t.labelled) {
             t.textRect = {0, t.y - 10, w - 6, t.y + 10};
             t.text = FormatChartValue("%.2f", t.value);

@@ -23,6 +23,7 @@ int ToPaper(int length, int paper, int screen) {
 }
 
 constexpr size_t kLabelTextBytes = 15;
+constexpr int kLabelDistance = 50;
 
 }  // namespace
 
@@ -176,28 +177,42 @@ std::vector<ChartPoint> CTrendPrintLayout::Thinned(const std::vector<ChartPoint>
     return kept;
 }
 
-int CTrendPrintLayout::ValueLabelInterval() const {
+int CTrendPrintLayout::LabelExtent(int textHeight) const {
+    return std::max(2 * Trunc(0.3 * m_u40), textHeight);
+}
+
+int CTrendPrintLayout::ValueLabelInterval(int textHeight) const {
     // Without a spacing no number of lines reaches the distance.
     if (m_spacing <= 0)
         return 1;
-    return std::max(1, (50 + m_spacing - 1) / m_spacing);
+    // Labels a label's height apart, and never nearer than 50 printer pixels, as ever.
+    const int distance = std::max(kLabelDistance, LabelExtent(textHeight));
+    return std::max(1, (distance + m_spacing - 1) / m_spacing);
 }
 
-std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight) const {
+int CTrendPrintLayout::ValueLabelRoom() const {
+    return m_u20 - Trunc(0.1 * m_u20) - kFramePen;
+}
+
+std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
+                                                          const TextWidth& textWidth) const {
     std::vector<PrintValueTick> ticks;
     if (!m_file || m_spacing <= 0)
         return ticks;
     const CChartScale& scale = m_chart0.Scale();
-    const int k = ValueLabelInterval();
-    const float step = scale.ValueStep();
+    const int k = ValueLabelInterval(textHeight);
+    const double step = scale.ValueStep();
+    const int steps = std::max(scale.YGridCount(), 1);
     const int axisLeft = m_area.left + m_u20;
-    const int labelled = axisLeft + Trunc(0.92 * m_u20);
     const int half = Trunc(0.3 * m_u40);
     // A label stays whole on the page between the frame's top line and the time axis line,
     // clear of both: the top and bottom labels move in, as on the screen.
     const int low = m_chart.top + kFramePen;
     const int high = AxisLine() - kFramePen;
-    const int extent = std::max(2 * half, textHeight);
+    const int extent = LabelExtent(textHeight);
+    std::vector<double> values;
+    int first = -1;  // the ticks of the range's top and bottom rows
+    int last = -1;
     for (int i = -1;; ++i) {
         const int y = m_area.top + m_remainder + i * m_spacing;
         if (y - m_area.top - m_plotHeight > 2 * m_spacing)
@@ -206,20 +221,63 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight) const 
         // page's margins; rows that close are the plot's top and bottom rounded to the paper.
         if (y < m_area.top - half || y > AxisLine() + half)
             continue;
+        const double v = scale.TopGridValue() - i * step;
+        // Where the screen's spacing rounds short, rows run on past the range's bottom.
+        const bool inRange = step != 0.0 && i >= 0 && i <= steps;
         PrintValueTick tick;
         tick.y = y;
-        const float v = scale.TopGridValue() - static_cast<float>(i) * step;
-        tick.labelled = step != 0.0f && Trunc((v - scale.YMin()) / step) % k == 0;
-        tick.x1 = tick.labelled ? labelled : labelled + 15;
-        tick.x2 = axisLeft + m_u20 - 1;
-        if (tick.labelled) {
-            const int top = KeepWithin(y, extent, low, high);
-            tick.textRect = {axisLeft, top, axisLeft + m_u20 - Trunc(0.1 * m_u20), top + extent};
-            tick.text = FormatChartValue("%.2f", v);
+        tick.labelled = inRange && std::llround((v - scale.YMin()) / step) % k == 0;
+        const int top = KeepWithin(y, extent, low, high);
+        tick.textRect = {axisLeft, top, axisLeft + m_u20 - Trunc(0.1 * m_u20), top + extent};
+        if (inRange) {
+            first = first < 0 ? static_cast<int>(ticks.size()) : first;
+            last = static_cast<int>(ticks.size());
         }
+        values.push_back(v);
         ticks.push_back(tick);
     }
+    KeepLabelsApart(ticks, first, last);
+    const char* format = PlainLabelsFit(ticks, values, textWidth) ? "%.2f" : "%.2E";
+    const int labelled = axisLeft + Trunc(0.92 * m_u20);
+    for (size_t t = 0; t < ticks.size(); ++t) {
+        PrintValueTick& tick = ticks[t];
+        tick.x1 = tick.labelled ? labelled : labelled + 15;
+        tick.x2 = axisLeft + m_u20 - 1;
+        if (tick.labelled)
+            tick.text = FormatChartValue(format, values[t]);
+        else
+            tick.textRect = {};
+    }
     return ticks;
+}
+
+bool CTrendPrintLayout::PlainLabelsFit(const std::vector<PrintValueTick>& ticks,
+                                       const std::vector<double>& values,
+                                       const TextWidth& textWidth) const {
+    for (size_t t = 0; t < ticks.size() && textWidth; ++t)
+        if (ticks[t].labelled && textWidth(FormatChartValue("%.2f", values[t])) > ValueLabelRoom())
+            return false;
+    return true;
+}
+
+// The labels of the range's top and bottom rows stay; one between them that would overlap the
+// label kept above it or the bottom one goes. On a plot too low for two, the top one stays.
+void CTrendPrintLayout::KeepLabelsApart(std::vector<PrintValueTick>& ticks, int first, int last) {
+    if (first < 0)
+        return;
+    ticks[static_cast<size_t>(first)].labelled = true;
+    ticks[static_cast<size_t>(last)].labelled = true;
+    const ChartRect& bottom = ticks[static_cast<size_t>(last)].textRect;
+    const ChartRect* above = &ticks[static_cast<size_t>(first)].textRect;
+    for (int t = first + 1; t < last; ++t) {
+        PrintValueTick& tick = ticks[static_cast<size_t>(t)];
+        if (!tick.labelled)
+            continue;
+        tick.labelled = tick.textRect.top >= above->bottom && tick.textRect.bottom <= bottom.top;
+        above = tick.labelled ? &tick.textRect : above;
+    }
+    if (last != first && bottom.top < ticks[static_cast<size_t>(first)].textRect.bottom)
+        ticks[static_cast<size_t>(last)].labelled = false;
 }
 
 std::vector<TimeLabelMark> CTrendPrintLayout::TimeLabels() const {

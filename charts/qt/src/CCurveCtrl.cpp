@@ -642,8 +642,20 @@ void CCurveCtrl::PrintCurves(CGdiPainter& p, const CTrendPrintLayout& page) {
 void CCurveCtrl::PrintValueAxis(CGdiPainter& p, const CTrendPrintLayout& page) {
     if (!m_model.GetFile())
         return;
-    const QFont font = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
-    for (const PrintValueTick& t : page.ValueTicks(QFontMetrics(font).height())) {
+    // Labels too wide for the axis read as exponents; if those still are, they take a smaller
+    // face within the places of the axis face.
+    const QFont axisFont = CGdiPainter::Font(ChartFace(), page.AxisFontHeight(), 300);
+    const QFontMetrics metrics(axisFont);
+    const std::vector<PrintValueTick> ticks =
+        page.ValueTicks(metrics.height(), [&metrics](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromStdString(text));
+        });
+    QStringList texts;
+    for (const PrintValueTick& t : ticks)
+        if (t.labelled)
+            texts << QString::fromStdString(t.text);
+    const QFont font = CGdiPainter::FontToFit(axisFont, texts, page.ValueLabelRoom());
+    for (const PrintValueTick& t : ticks) {
         p.Line(t.x1, t.y, t.x2, t.y, kBlack, 5);
         if (t.labelled)
             p.TextIn(t.textRect, QString::fromStdString(t.text), Qt::AlignCenter, kBlack, font);

@@ -80,19 +80,21 @@ class CChartScale {
     // without a grid spacing.
     std::vector<int> GridRows() const;
     // The value of grid line k.
-    float GridValue(int k) const;
+    double GridValue(int k) const;
     // The value between two grid lines: the range divided by the count of steps; a count of 0
-    // keeps the whole range as one step, so the scale still comes from the Y limits.
-    float ValueStep() const;
+    // keeps the whole range as one step, so the scale still comes from the Y limits. The values
+    // of the scale are taken in double precision: the span of two floats near the limits
+    // overflows a float.
+    double ValueStep() const;
 
     float YMin() const { return m_yMin; }
     int YGridCount() const { return m_yGridCount; }
     int GridSpacing() const { return m_gridSpacing; }
     int PanRemainder() const { return m_panRemainder; }
-    float TopGridValue() const { return m_topGridValue; }
+    double TopGridValue() const { return m_topGridValue; }
     float GridFraction() const { return m_gridFraction; }
-    float ValueAtTop() const { return m_valueTop; }
-    float ValueAtBottom() const { return m_valueBottom; }
+    double ValueAtTop() const { return m_valueTop; }
+    double ValueAtBottom() const { return m_valueBottom; }
     int PlotHeight() const { return m_plotHeight; }
 
   private:
@@ -109,11 +111,11 @@ class CChartScale {
     float m_yMin = 0.0f;
     float m_yMax = 10.0f;
     int m_yGridCount = 10;
-    float m_topGridValue = 10.0f;
+    double m_topGridValue = 10.0;
     int m_panRemainder = 0;
     float m_gridFraction = 0.2f;
     int m_gridSpacing = 0;
     int m_plotHeight = 0;
-    float m_valueTop = 0.0f;
-    float m_valueBottom = 0.0f;
+    double m_valueTop = 0.0;
+    double m_valueBottom = 0.0;
 };

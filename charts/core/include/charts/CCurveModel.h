@@ -18,7 +18,7 @@
 struct ValueTick {
     int y = 0;  // in the value-axis strip
     bool labelled = false;
-    float value = 0.0f;
+    double value = 0.0;
     ChartRect textRect;  // labelled ticks only
     std::string text;
 };

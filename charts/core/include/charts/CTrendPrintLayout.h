@@ -5,6 +5,7 @@
 // The screen's plot height, grid spacing and pan remainder are scaled to the paper; nothing
 // of the chart changes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,12 +88,22 @@ class CTrendPrintLayout {
     static std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, int tolerance);
     // The width of the frame's and the axis lines' pen.
     static constexpr int kFramePen = 5;
+    // The width of a text as the page prints it, in printer pixels.
+    using TextWidth = std::function<int(const std::string&)>;
     // The ticks of the grid rows beside the plot, from its top edge down to the axis line (each
     // within half a label's height). A label is centred on its row, or moved just far enough to
-    // lie between the frame's top line and the axis line, clear of both. textHeight: the
-    // measured height of a label's line, when it is more than the label's rectangle.
-    std::vector<PrintValueTick> ValueTicks(int textHeight = 0) const;
-    int ValueLabelInterval() const;
+    // lie between the frame's top line and the axis line, clear of both. Rows are labelled at an
+    // interval that gives each label its height; the top and the bottom row of the value range
+    // keep theirs, a label that would overlap the one above it or lie outside the range goes.
+    // textHeight: the measured height of a label's line, when it is more than the label's
+    // rectangle. textWidth: when given, every label reads "%.2E" once a "%.2f" one is wider
+    // than ValueLabelRoom.
+    std::vector<PrintValueTick> ValueTicks(int textHeight = 0,
+                                           const TextWidth& textWidth = nullptr) const;
+    // The least count of rows from one label to the next.
+    int ValueLabelInterval(int textHeight = 0) const;
+    // The width a centred label has right of the frame's left line.
+    int ValueLabelRoom() const;
     // Time labels within the window, at page x; none for a segmented file.
     std::vector<TimeLabelMark> TimeLabels() const;
     // Each tick labelled with its own time, also past the file's end.
@@ -110,6 +121,13 @@ class CTrendPrintLayout {
     std::vector<int> ShownChannels() const;
 
   private:
+    // The height a value label takes: its rectangle, or its measured line when that is more.
+    int LabelExtent(int textHeight) const;
+    static void KeepLabelsApart(std::vector<PrintValueTick>& ticks, int first, int last);
+    // Whether every label kept is as wide as the room, or less, in "%.2f".
+    bool PlainLabelsFit(const std::vector<PrintValueTick>& ticks, const std::vector<double>& values,
+                        const TextWidth& textWidth) const;
+
     const CCurveModel& m_chart0;
     const CChartSource* m_file;
     ChartRect m_area;
