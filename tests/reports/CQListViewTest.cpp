@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -37,6 +38,7 @@
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "charts/ValueText.h"
+#include "lang/Resources.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TimeFormats.h"
@@ -554,6 +556,82 @@ TEST(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
         EXPECT_FALSE(frame.Command(id)->isEnabled()) << id;
     // The main frame goes with both windows open, the trend view's first.
     area->setActiveSubWindow(area->subWindowList().first());
+}
+
+// The information panes of the status bar (device, channels, span, interval, total time).
+QStringList InfoPanes(CMainFrame& frame) {
+    QStringList panes;
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        panes << l->text();
+    return panes.mid(1);
+}
+
+// The trend view and its data list take turns in front, the list opened by the command and
+// brought back by it and by the window area: each time the status bar shows the file's
+// device, channels, span, interval and the trend view's total time, in either language.
+TEST(MainFrameList, TrendViewAndItsListShowTheFileInTheStatusBarInTurn) {
+    const struct {
+        const char* language;
+        int index;
+        QStringList panes;
+    } cases[] = {
+        {"chinese",
+         0,
+         {"设备名称：Sample recorder", "通道数目：8",
+          "记录时段：2026-01-05 08:00:00 => 2026-01-05 08:49:30", "记录间隔：30S",
+          "总时间:0小时49分30秒"}},
+        {"english",
+         1,
+         {"Device: Sample recorder", "Channels: 8",
+          "Period: 2026-01-05 08:00:00 => 2026-01-05 08:49:30", "Interval: 30S",
+          "Total time: 0 h 49 min 30 s"}},
+    };
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path().toStdString() + "/");
+    mkfixture::NativeSpec spec;
+    spec.records = 100;
+    const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+    const QString path = dir.filePath("history.plr");
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetInterfaceLanguage(c.index);
+        ASSERT_TRUE(
+            LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/" + std::string(c.language) + ".so"));
+        CMainFrame frame;
+        ASSERT_TRUE(frame.Create());
+        RegisterHistoryView(frame);
+        RegisterDataList(frame);
+        frame.show();
+        frame.OpenFile(path);
+        auto* area = frame.findChild<QMdiArea*>();
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QMdiSubWindow* trend = area->activeSubWindow();
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), c.panes.join(" | ").toStdString())
+            << "the trend view";
+        frame.Command(kDataList)->trigger();
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        QMdiSubWindow* list = area->activeSubWindow();
+        ASSERT_NE(qobject_cast<CQListView*>(list->widget()), nullptr);
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), c.panes.join(" | ").toStdString())
+            << "the list, opened";
+        area->setActiveSubWindow(trend);
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), c.panes.join(" | ").toStdString())
+            << "the trend view again";
+        frame.Command(kDataList)->trigger();
+        ASSERT_EQ(area->activeSubWindow(), list);
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), c.panes.join(" | ").toStdString())
+            << "the list, by the command again";
+        area->setActiveSubWindow(trend);
+        area->setActiveSubWindow(list);
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), c.panes.join(" | ").toStdString())
+            << "the list, by the window area";
+        area->setActiveSubWindow(trend);  // the main frame goes with the trend view's first
+    }
+    SetInterfaceLanguage(0);
+    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
 }
 
 // A live list over the real-time view's acquisition file.

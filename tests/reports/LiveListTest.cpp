@@ -3,21 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <optional>
 
 #include "CChildFrame.h"
+#include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "CSimLine.h"
 #include "LiveViewSetup.h"
 #include "ModalWatcher.h"
 #include "acquisition/CRCView.h"
+#include "acquisition/RegisterRealtimeView.h"
 #include "app/CommandIds.h"
+#include "lang/Resources.h"
+#include "platform/ProgramSettings.h"
 #include "recsim/DriverProfiles.h"
 #include "reports/CCumuDlg.h"
 #include "reports/CFileCfgDlg.h"
@@ -143,6 +150,78 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "the list closes with its acquisition";
+}
+
+QStringList InfoPanes(CMainFrame& frame) {
+    QStringList panes;
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+        panes << l->text();
+    return panes.mid(1);
+}
+
+// The live list comes to the front with the acquisition's panes, before the next record
+// arrives, and goes on following them with every record, in either language.
+TEST(LiveList, ShowsTheAcquisitionInTheStatusBarFromItsOpening) {
+    const struct {
+        const char* language;
+        int index;
+        const char* device;  // the first pane
+    } cases[] = {
+        {"chinese", 0, "设备名称："},
+        {"english", 1, "Device: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetInterfaceLanguage(c.index);
+        ASSERT_TRUE(
+            LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/" + std::string(c.language) + ".so"));
+        CSimLine line(Recorder(4), true);
+        ASSERT_TRUE(line.IsReady());
+        // A record every 3 s: the list opens well before the second one.
+        ASSERT_TRUE(WriteComSettings(ComIniPath(), line.Param(3)));
+        CMainFrame frame;
+        ASSERT_TRUE(frame.Create());
+        RegisterRealtimeView(frame);
+        RegisterDataList(frame);
+        frame.resize(1000, 700);
+        frame.show();
+        frame.UpdateCommands();
+        frame.Command(kRealtime)->trigger();
+        auto* area = frame.findChild<QMdiArea*>();
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QMdiSubWindow* live = area->subWindowList().front();
+        auto* view = qobject_cast<CRCView*>(live->widget());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->RunCommand(kStart));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->File().GetRecordCount() > 0; }, 5000));
+        const QStringList shown = InfoPanes(frame);
+        ASSERT_EQ(shown.size(), 5);
+        EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.device)));
+        EXPECT_NE(shown.first(), QString::fromUtf8(c.device)) << "the device named";
+        const int records = view->File().GetRecordCount();
+
+        ASSERT_TRUE(view->RunCommand(kRealtimeDataList));
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        ASSERT_NE(area->currentSubWindow(), live);
+        ASSERT_EQ(view->File().GetRecordCount(), records) << "no record meanwhile";
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), shown.join(" | ").toStdString())
+            << "the list, opened";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->File().GetRecordCount() > records; }, 8000));
+        const QStringList followed = InfoPanes(frame);
+        EXPECT_EQ(followed.mid(0, 2), shown.mid(0, 2));
+        EXPECT_NE(followed[2], shown[2]) << "the span reaches the new record";
+        area->setActiveSubWindow(live);
+        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), followed.join(" | ").toStdString())
+            << "the real-time view again";
+
+        CModalAnswers answers;
+        answers.Box(QMessageBox::Yes);
+        view->RunCommand(kStop);
+        answers.Box(QMessageBox::No);  // not saved
+        live->close();
+    }
+    SetInterfaceLanguage(0);
+    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
 }
 
 }  // namespace
