@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <optional>
@@ -20,6 +18,7 @@
 #include "CSimLine.h"
 #include "LiveViewSetup.h"
 #include "ModalWatcher.h"
+#include "StatusPanes.h"
 #include "acquisition/CRCView.h"
 #include "acquisition/RegisterRealtimeView.h"
 #include "app/CommandIds.h"
@@ -152,13 +151,6 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     EXPECT_TRUE(alive.isNull()) << "the list closes with its acquisition";
 }
 
-QStringList InfoPanes(CMainFrame& frame) {
-    QStringList panes;
-    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
-        panes << l->text();
-    return panes.mid(1);
-}
-
 // The live list comes to the front with the acquisition's panes, before the next record
 // arrives, and goes on following them with every record, in either language.
 TEST(LiveList, ShowsTheAcquisitionInTheStatusBarFromItsOpening) {
@@ -194,7 +186,7 @@ TEST(LiveList, ShowsTheAcquisitionInTheStatusBarFromItsOpening) {
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->RunCommand(kStart));
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->File().GetRecordCount() > 0; }, 5000));
-        const QStringList shown = InfoPanes(frame);
+        const QStringList shown = InformationPanes(frame);
         ASSERT_EQ(shown.size(), 5);
         EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.device)));
         EXPECT_NE(shown.first(), QString::fromUtf8(c.device)) << "the device named";
@@ -204,14 +196,16 @@ TEST(LiveList, ShowsTheAcquisitionInTheStatusBarFromItsOpening) {
         ASSERT_EQ(area->subWindowList().size(), 2);
         ASSERT_NE(area->currentSubWindow(), live);
         ASSERT_EQ(view->File().GetRecordCount(), records) << "no record meanwhile";
-        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), shown.join(" | ").toStdString())
+        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
+                  shown.join(" | ").toStdString())
             << "the list, opened";
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->File().GetRecordCount() > records; }, 8000));
-        const QStringList followed = InfoPanes(frame);
+        const QStringList followed = InformationPanes(frame);
         EXPECT_EQ(followed.mid(0, 2), shown.mid(0, 2));
         EXPECT_NE(followed[2], shown[2]) << "the span reaches the new record";
         area->setActiveSubWindow(live);
-        EXPECT_EQ(InfoPanes(frame).join(" | ").toStdString(), followed.join(" | ").toStdString())
+        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
+                  followed.join(" | ").toStdString())
             << "the real-time view again";
 
         CModalAnswers answers;
