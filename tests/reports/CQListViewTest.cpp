@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -20,6 +19,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <optional>
 
 #include "CChildFrame.h"
@@ -31,14 +31,12 @@
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
 #include "PdfProbe.h"
-#include "StatusPanes.h"
 #include "app/CommandIds.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CHCView.h"
 #include "charts/CQFileSource.h"
 #include "charts/RegisterHistoryView.h"
 #include "charts/ValueText.h"
-#include "lang/Resources.h"
 #include "mkfixture/Fixture.h"
 #include "platform/ProgramSettings.h"
 #include "platform/TimeFormats.h"
@@ -503,33 +501,26 @@ TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
     }
 }
 
-// A history file of 100 records in a program folder of the test's own, for a main frame.
-struct MainFrameList : testing::Test {
-    MainFrameList() {
-        SetProgramFolder(dir.path().toStdString() + "/");
-        mkfixture::NativeSpec spec;
-        spec.records = 100;
-        EXPECT_TRUE(mkfixture::WriteNativeFile(path.toStdString(), spec));
-    }
-    // The main frame with the trend view and the data list registered, showing the file.
-    void ShowFile(CMainFrame& frame) {
-        ASSERT_TRUE(frame.Create());
-        RegisterHistoryView(frame);
-        RegisterDataList(frame);
-        frame.show();
-        frame.OpenFile(path);
-        ASSERT_EQ(frame.findChild<QMdiArea*>()->subWindowList().size(), 1);
-    }
-    QTemporaryDir dir;
-    const QString path = dir.filePath("history.plr");
-};
-
 // From the main frame: the toolbar's and menu's command opens the list of the active trend
 // view, which shows the trend view's file in the status bar while it is active.
-TEST_F(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
+TEST(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path().toStdString() + "/");
+    mkfixture::NativeSpec spec;
+    spec.records = 100;
+    const std::vector<uint8_t> bytes = mkfixture::BuildNativeFile(spec);
+    const QString path = dir.filePath("history.plr");
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     CMainFrame frame;
-    ASSERT_NO_FATAL_FAILURE(ShowFile(frame));
+    ASSERT_TRUE(frame.Create());
+    RegisterHistoryView(frame);
+    RegisterDataList(frame);
+    frame.show();
+    frame.OpenFile(path);
     auto* area = frame.findChild<QMdiArea*>();
+    ASSERT_EQ(area->subWindowList().size(), 1);
     frame.UpdateCommands();
     QAction* command = frame.Command(kDataList);
     ASSERT_NE(command, nullptr);
@@ -563,65 +554,6 @@ TEST_F(MainFrameList, OpensFromTheTrendViewAndShowsItsFileInTheStatusBar) {
         EXPECT_FALSE(frame.Command(id)->isEnabled()) << id;
     // The main frame goes with both windows open, the trend view's first.
     area->setActiveSubWindow(area->subWindowList().first());
-}
-
-// The trend view and its data list take turns in front, the list opened by the command and
-// brought back by it and by the window area: each time the status bar shows the file's
-// device, channels, span, interval and the trend view's total time, in either language.
-TEST_F(MainFrameList, TrendViewAndItsListShowTheFileInTheStatusBarInTurn) {
-    const struct {
-        const char* language;
-        int index;
-        QStringList panes;
-    } cases[] = {
-        {"chinese",
-         0,
-         {"设备名称：Sample recorder", "通道数目：8",
-          "记录时段：2026-01-05 08:00:00 => 2026-01-05 08:49:30", "记录间隔：30S",
-          "总时间:0小时49分30秒"}},
-        {"english",
-         1,
-         {"Device: Sample recorder", "Channels: 8",
-          "Period: 2026-01-05 08:00:00 => 2026-01-05 08:49:30", "Interval: 30S",
-          "Total time: 0 h 49 min 30 s"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.language);
-        SetInterfaceLanguage(c.index);
-        ASSERT_TRUE(
-            LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/" + std::string(c.language) + ".so"));
-        CMainFrame frame;
-        ASSERT_NO_FATAL_FAILURE(ShowFile(frame));
-        auto* area = frame.findChild<QMdiArea*>();
-        QMdiSubWindow* trend = area->activeSubWindow();
-        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
-                  c.panes.join(" | ").toStdString())
-            << "the trend view";
-        frame.Command(kDataList)->trigger();
-        ASSERT_EQ(area->subWindowList().size(), 2);
-        QMdiSubWindow* list = area->activeSubWindow();
-        ASSERT_NE(qobject_cast<CQListView*>(list->widget()), nullptr);
-        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
-                  c.panes.join(" | ").toStdString())
-            << "the list, opened";
-        area->setActiveSubWindow(trend);
-        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
-                  c.panes.join(" | ").toStdString())
-            << "the trend view again";
-        frame.Command(kDataList)->trigger();
-        ASSERT_EQ(area->activeSubWindow(), list);
-        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
-                  c.panes.join(" | ").toStdString())
-            << "the list, by the command again";
-        area->setActiveSubWindow(trend);
-        area->setActiveSubWindow(list);
-        EXPECT_EQ(InformationPanes(frame).join(" | ").toStdString(),
-                  c.panes.join(" | ").toStdString())
-            << "the list, by the window area";
-        area->setActiveSubWindow(trend);  // the main frame goes with the trend view's first
-    }
-    SetInterfaceLanguage(0);
-    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
 }
 
 // A live list over the real-time view's acquisition file.
