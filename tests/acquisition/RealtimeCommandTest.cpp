@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStatusBar>
 #include <fstream>
 
 #include "CMainFrame.h"
+#include "StatusPanes.h"
 #include "TempFolder.h"
 #include "acquisition/CRCView.h"
 #include "acquisition/RegisterRealtimeView.h"
@@ -45,13 +44,6 @@ TEST(RealtimeCommandTest, TheCommandOpensOneRealtimeFrameAndActivatesItAgain) {
     frame.Command(kRealtime)->trigger();
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(area->activeSubWindow(), first);
-}
-
-QStringList InformationPanes(CMainFrame& frame) {
-    QStringList texts;
-    for (QLabel* pane : frame.statusBar()->findChildren<QLabel*>())
-        texts << pane->text();
-    return texts.mid(1, 5);
 }
 
 QStringList Captions() {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -12,12 +13,20 @@
 #include <optional>
 
 #include "CChildFrame.h"
+#include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "CSimLine.h"
 #include "LiveViewSetup.h"
 #include "ModalWatcher.h"
+#include "StatusPanes.h"
+#include "TempFolder.h"
 #include "acquisition/CRCView.h"
+#include "acquisition/RegisterRealtimeView.h"
 #include "app/CommandIds.h"
+#include "charts/RegisterHistoryView.h"
+#include "lang/Resources.h"
+#include "mkfixture/Fixture.h"
+#include "platform/ProgramSettings.h"
 #include "recsim/DriverProfiles.h"
 #include "reports/CCumuDlg.h"
 #include "reports/CFileCfgDlg.h"
@@ -143,6 +152,110 @@ TEST(LiveList, OneListFollowsAFourThenASixtyFourChannelAcquisition) {
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "the list closes with its acquisition";
+}
+
+// The status bar while a data list and its owner take turns in front: the history list of a
+// trend view and the live list of the real-time view, opened by their commands and brought
+// back by them, show their owner's panes from the opening on (the live list before the next
+// record), in either language, and the live list goes on following them with every record.
+TEST(ListPanes, EveryListShowsItsOwnersPanesFromItsOpening) {
+    const struct {
+        const char* name;
+        const char* language;
+        int index;
+        bool live;
+        QStringList panes;  // the owner's: every pane of a file, the device and channels live
+    } rows[] = {
+        {"history list",
+         "chinese",
+         0,
+         false,
+         {"设备名称：Sample recorder", "通道数目：8",
+          "记录时段：2026-01-05 08:00:00 => 2026-01-05 08:49:30", "记录间隔：30S",
+          "总时间:0小时49分30秒"}},
+        {"history list",
+         "english",
+         1,
+         false,
+         {"Device: Sample recorder", "Channels: 8",
+          "Period: 2026-01-05 08:00:00 => 2026-01-05 08:49:30", "Interval: 30S",
+          "Total time: 0 h 49 min 30 s"}},
+        {"live list", "chinese", 0, true, {"设备名称：BOILER-HOUSE-0003", "通道数目：4"}},
+        {"live list", "english", 1, true, {"Device: BOILER-HOUSE-0003", "Channels: 4"}},
+    };
+    const auto panes = [](CMainFrame& frame) {
+        return InformationPanes(frame).join(" | ").toStdString();
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ", " + row.language);
+        SetInterfaceLanguage(row.index);
+        ASSERT_TRUE(LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/" +
+                                            std::string(row.language) + ".so"));
+        TempProgramFolder folder;
+        std::optional<CSimLine> line;
+        CMainFrame frame;
+        ASSERT_TRUE(frame.Create());
+        RegisterHistoryView(frame);
+        RegisterRealtimeView(frame);
+        RegisterDataList(frame);
+        frame.resize(1000, 700);
+        frame.show();
+        auto* area = frame.findChild<QMdiArea*>();
+        CRCView* live = nullptr;
+        if (row.live) {
+            line.emplace(Recorder(4), true);
+            ASSERT_TRUE(line->IsReady());
+            // A record every 3 s: the list opens well before the second one.
+            ASSERT_TRUE(WriteComSettings(ComIniPath(), line->Param(3)));
+            frame.UpdateCommands();
+            frame.Command(kRealtime)->trigger();
+            ASSERT_EQ(area->subWindowList().size(), 1);
+            live = qobject_cast<CRCView*>(area->subWindowList().front()->widget());
+            ASSERT_TRUE(live->RunCommand(kStart));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return live->File().GetRecordCount() > 0; }, 5000));
+        } else {
+            mkfixture::NativeSpec spec;
+            spec.records = 100;
+            ASSERT_TRUE(mkfixture::WriteNativeFile(folder.File("history.plr"), spec));
+            frame.OpenFile(QString::fromStdString(folder.File("history.plr")));
+            ASSERT_EQ(area->subWindowList().size(), 1);
+        }
+        QMdiSubWindow* owner = area->subWindowList().front();
+        const std::string shown = panes(frame);
+        EXPECT_EQ(InformationPanes(frame).mid(0, row.panes.size()), row.panes) << shown;
+        const int records = live ? live->File().GetRecordCount() : 0;
+        const uint32_t command = live ? kRealtimeDataList : kDataList;
+
+        frame.UpdateCommands();
+        frame.Command(command)->trigger();
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        QMdiSubWindow* list = area->currentSubWindow();
+        ASSERT_NE(list, owner);
+        if (live) {
+            ASSERT_EQ(live->File().GetRecordCount(), records) << "no record meanwhile";
+        }
+        EXPECT_EQ(panes(frame), shown) << "the list, opened";
+        area->setActiveSubWindow(owner);
+        EXPECT_EQ(panes(frame), shown) << "the owner again";
+        frame.UpdateCommands();
+        frame.Command(command)->trigger();
+        ASSERT_EQ(area->currentSubWindow(), list);
+        EXPECT_EQ(panes(frame), shown) << "the list, by its command again";
+        if (!live)
+            continue;
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return live->File().GetRecordCount() > records; }, 8000));
+        const QStringList followed = InformationPanes(frame);
+        EXPECT_EQ(followed.mid(0, 2), row.panes);
+        EXPECT_NE(followed.join(" | ").toStdString(), shown) << "the span reaches the record";
+        CModalAnswers answers;
+        answers.Box(QMessageBox::Yes);
+        live->RunCommand(kStop);
+        answers.Box(QMessageBox::No);  // not saved
+        owner->close();
+    }
+    SetInterfaceLanguage(0);
+    LoadLanguageLibraryFrom(TAVLO_DIST_DIR "/Language/chinese.so");
 }
 
 }  // namespace

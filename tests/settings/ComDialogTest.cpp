@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,6 +31,19 @@ _tagComParam Record(const char* port, int baudrate, int interval, int parity) {
     return param;
 }
 
+// Clicks OK of a dialog that must take its choices and close. A message box that shows up
+// instead is closed at once and fails the test, and so does a dialog left open, which is then
+// closed so that nothing waits on it.
+void ClickOkTaken(QDialog* dialog) {
+    const ModalSpy spy;
+    dialog->findChild<QPushButton*>("1")->click();
+    EXPECT_TRUE(spy.Seen().isEmpty())
+        << "a message box instead: " << spy.Seen().join(", ").toStdString();
+    EXPECT_FALSE(dialog->isVisible()) << "the dialog stays open";
+    if (dialog->isVisible())
+        dialog->reject();
+}
+
 // One open serial settings dialog on a record of the test's own.
 class ComDialog {
   public:
@@ -47,6 +61,9 @@ class ComDialog {
     QComboBox* Interval() { return Find<QComboBox>("10003"); }
     QComboBox* Parity() { return Find<QComboBox>("10004"); }
     void Ok() { Find<QPushButton>("1")->click(); }
+    // OK on choices the dialog must take: a message box instead is closed at once and fails
+    // the test, rather than leaving it waiting on the box.
+    void OkTaken() { ClickOkTaken(m_dialog.get()); }
     void Cancel() { Find<QPushButton>("2")->click(); }
     bool Accepted() const {
         return !m_dialog->isVisible() && m_dialog->result() == QDialog::Accepted;
@@ -133,7 +150,7 @@ TEST(ComDialogs, OkStoresTheChoices) {
         dialog.Baudrate()->setCurrentIndex(0);
         dialog.Interval()->setCurrentIndex(6);
         dialog.Parity()->setCurrentIndex(1);
-        dialog.Ok();
+        dialog.OkTaken();
         ASSERT_TRUE(dialog.Accepted());
         EXPECT_EQ(dialog.Param().nAddress, 21);
         EXPECT_STREQ(dialog.Param().szPort, "COM4");
@@ -149,7 +166,7 @@ TEST(ComDialogs, TypedValuesAreTakenAsTheyStandWithinTheirLimits) {
     dialog.Address()->setText("255");
     dialog.Port()->setEditText("COM123456");
     dialog.Interval()->setEditText("3");
-    dialog.Ok();
+    dialog.OkTaken();
     ASSERT_TRUE(dialog.Accepted());
     EXPECT_EQ(dialog.Param().nAddress, 255) << "the highest station";
     EXPECT_STREQ(dialog.Param().szPort, "COM12");
@@ -161,7 +178,7 @@ TEST(ComDialogs, UnlistedStoredValuesSurviveOk) {
     for (Language language : {Language::Chinese, Language::English}) {
         SCOPED_TRACE(language == Language::Chinese ? "Chinese" : "English");
         ComDialog dialog(language, Record("COM10", 115200, 3, 5));
-        dialog.Ok();
+        dialog.OkTaken();
         ASSERT_TRUE(dialog.Accepted());
         EXPECT_STREQ(dialog.Param().szPort, "COM10");
         EXPECT_EQ(dialog.Param().nBaudrate, 115200);
@@ -173,37 +190,41 @@ TEST(ComDialogs, UnlistedStoredValuesSurviveOk) {
 TEST(ComDialogs, RefusedChoicesKeepThePreviousValues) {
     ComDialog english(Language::English, Record("COM1", 9600, 5, 2));
     english.Parity()->setCurrentIndex(3);  // the empty fourth item
-    english.Ok();
+    english.OkTaken();
     ASSERT_TRUE(english.Accepted());
     EXPECT_EQ(english.Param().nParity, 2);
 
     ComDialog chinese(Language::Chinese, Record("COM1", 9600, 5, 2));
     chinese.Interval()->setEditText("0");
-    chinese.Ok();
+    chinese.OkTaken();
     ASSERT_TRUE(chinese.Accepted());
     EXPECT_EQ(chinese.Param().nInterval, 5);
 }
 
 // Text that is not an integer, and an address outside the stations a frame can carry (its
 // low byte alone would reach the line: 264 at station 8), keep the dialog open with a prompt.
+// A text that is not an integer gets the standard prompt under the program's name; an address
+// out of range gets the dialog's own message caption, as its other boxes do.
 TEST(ComDialogs, RefusedTextOrAddressKeepsTheDialogOpen) {
+    const QString program = QGuiApplication::applicationDisplayName();
     const struct {
         const char* why;
         Language language;
         const char* address;
         const char* interval;
         const char* prompt;
+        const char* caption;  // nullptr: the program's name
     } cases[] = {
-        {"address", Language::Chinese, "12x", "1", "请输入一个整数。"},
-        {"address", Language::English, "", nullptr, "Please enter an integer."},
-        {"interval", Language::Chinese, "12", "1.5", "请输入一个整数。"},
+        {"address", Language::Chinese, "12x", "1", "请输入一个整数。", nullptr},
+        {"address", Language::English, "", nullptr, "Please enter an integer.", nullptr},
+        {"interval", Language::Chinese, "12", "1.5", "请输入一个整数。", nullptr},
         {"address beyond a byte", Language::Chinese, "300", "1",
-         "请输入一个在 1 和 255 之间的整数。"},
+         "请输入一个在 1 和 255 之间的整数。", "提示..."},
         {"address whose low byte is a station", Language::English, "264", nullptr,
-         "Please enter an integer between 1 and 255."},
+         "Please enter an integer between 1 and 255.", "Information..."},
         {"negative address", Language::English, "-5", nullptr,
-         "Please enter an integer between 1 and 255."},
-        {"address 0", Language::Chinese, "0", "1", "请输入一个在 1 和 255 之间的整数。"},
+         "Please enter an integer between 1 and 255.", "Information..."},
+        {"address 0", Language::Chinese, "0", "1", "请输入一个在 1 和 255 之间的整数。", "提示..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -214,7 +235,8 @@ TEST(ComDialogs, RefusedTextOrAddressKeepsTheDialogOpen) {
         MessageSeen prompt;
         ExpectMessageBox(prompt);
         dialog.Ok();
-        EXPECT_EQ(prompt.text, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(prompt.text.toStdString(), c.prompt);
+        EXPECT_EQ(prompt.caption.toStdString(), c.caption ? c.caption : program.toStdString());
         EXPECT_TRUE(dialog.Open());
         EXPECT_EQ(dialog.Param().nAddress, 12);
         EXPECT_EQ(dialog.Address()->text(), c.address);
@@ -242,7 +264,7 @@ TEST_F(SerialSettingsLibrary, OkInTheDialogSavesTheRecord) {
     OnNextModal<CComSetDlg>([](CComSetDlg* dialog) {
         dialog->findChild<QLineEdit*>("10000")->setText("33");
         dialog->findChild<QComboBox*>("10003")->setEditText("60");
-        dialog->findChild<QPushButton*>("1")->click();
+        ClickOkTaken(dialog);
     });
     m_com.ShowQWnd(0);
     _tagComParam param{};

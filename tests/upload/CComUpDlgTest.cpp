@@ -185,6 +185,80 @@ TEST_F(UploadDialog, OkBeforeAnyIdentificationIdentifiesAndSaysSoFirst) {
     EXPECT_EQ(proposals.size(), 1);
 }
 
+// An identification that fails lets go of the line when nothing answers on it, so that the
+// next 刷新 opens the port afresh: an adapter pulled out and plugged in again (a new device
+// behind "COM5") is found again, and no descriptor stays on the removed one. A recorder that
+// answers keeps the line as before. Every row ends with a 刷新 that identifies, and the
+// dialog then uploads from the recorder as it did before the rows.
+TEST_F(UploadDialog, RefreshAfterAFailedIdentificationFindsTheRecorderAgain) {
+    std::string model;  // the recorder's own identity while another one stands in
+    const struct {
+        const char* name;
+        std::function<void(UploadRig&)> fail;  // before the 刷新 that fails
+        std::function<void(UploadRig&)> mend;  // before the next 刷新
+        uint32_t message;                      // the box the failure shows (0: none)
+        bool lineKept;                         // the dialog still holds the line after it
+    } rows[] = {
+        {"adapter pulled out, then plugged in again", [](UploadRig& r) { r.Unplug(); },
+         [](UploadRig& r) { r.Plug(); }, 0, false},
+        {"recorder silent on a line in place",
+         [](UploadRig& r) { r.Sim().QueueFault({SimFaultKind::Silence}, 3); }, [](UploadRig&) {}, 0,
+         false},
+        {"a read after the identity fails",
+         [](UploadRig& r) {
+             r.Sim().QueueFault({});  // the identity
+             r.Sim().QueueFault({SimFaultKind::Silence});
+         },
+         [](UploadRig&) {}, 0, false},
+        {"an unknown recorder answers",
+         [&model](UploadRig& r) {
+             r.Sim().EditProfile([&model](CRecorderProfile& p) {
+                 model = p.identity;
+                 p.identity = "RZP7XX9";
+             });
+         },
+         [&model](UploadRig& r) {
+             r.Sim().EditProfile([&model](CRecorderProfile& p) { p.identity = model; });
+         },
+         61248, true},
+    };
+    ShowIdentified();
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+    ASSERT_EQ(opened.size(), 1) << "uploaded before the rows";
+    auto* range = dialog->findChild<QLabel*>("rangeText");
+    const QString identified = range->text();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        const std::string line = rig.Line();
+        row.fail(rig);
+        const int simulator = rig.IsPlugged() ? 1 : 0;  // the pseudo-terminal's own descriptor
+        QTest::mouseClick(Button("refresh"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
+        EXPECT_FALSE(dialog->IsIdentified());
+        EXPECT_EQ(range->text().toStdString(), LoadResString(61219));
+        const std::string shown = row.message ? LoadResString(row.message) : std::string();
+        EXPECT_EQ(messages.join('|').toStdString(), shown);
+        EXPECT_EQ(DescriptorsOn(line) - simulator, row.lineKept ? 1 : 0);
+
+        row.mend(rig);
+        QTest::mouseClick(Button("refresh"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
+        EXPECT_TRUE(dialog->IsIdentified());
+        EXPECT_EQ(range->text().toStdString(), identified.toStdString());
+        EXPECT_EQ(messages.join('|').toStdString(), shown);
+        EXPECT_EQ(DescriptorsOn(rig.Line()), 2) << "the simulator's and the dialog's";
+    }
+    QTest::mouseClick(Button("ok"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+    ASSERT_EQ(opened.size(), 2);
+    CQFile file;
+    ASSERT_TRUE(file.Open(opened.back().toStdString()));
+    EXPECT_EQ(file.GetRecordCount(), 361);
+    EXPECT_EQ(file.GetEndTime(), kNewestRecord);
+}
+
 TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
     ShowIdentified();
     dialog->findChild<QCheckBox*>("uploadAll")->setChecked(true);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,6 +16,14 @@ UploadRig::UploadRig(const SimHistory& history) : m_history(history) {
     if (!MakeHistoryProfile(history, &profile))
         throw std::runtime_error("no history profile for " + history.plugin);
     m_sim = std::make_unique<CRecorderSim>(profile);
+    Plug();
+}
+
+void UploadRig::Unplug() {
+    m_server.reset();
+}
+
+void UploadRig::Plug() {
     m_server = std::make_unique<CSimServer>(*m_sim);
     if (!m_server->Start() || !m_server->MakePortLink(m_folder.Path(), "COM5"))
         throw std::runtime_error("cannot start the simulated recorder");
@@ -52,6 +61,17 @@ void RecordingProgress::OnProgress(int position) {
     positions.push_back(position);
     if (position == cancelAt && onCancel)
         onCancel();
+}
+
+int DescriptorsOn(const std::string& device) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        // A removed device reads "<path> (deleted)".
+        count += !error && (target == device || target == device + " (deleted)") ? 1 : 0;
+    }
+    return count;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {

@@ -26,6 +26,14 @@ class UploadRig {
     _tagComParam Param() const;
     std::string File(const std::string& name) const { return m_folder.File(name); }
     const std::string& Folder() const { return m_folder.Path(); }
+    // The device "COM5" leads to.
+    const std::string& Line() const { return m_server->SlavePath(); }
+    // The adapter pulled out (the line's pseudo-terminal gone, "COM5" leading nowhere) and
+    // plugged in again (a new pseudo-terminal, "COM5" pointed at it); the recorder and its
+    // history stay as they are.
+    void Unplug();
+    void Plug();
+    bool IsPlugged() const { return m_server != nullptr; }
 
   private:
     TempFolder m_folder;
@@ -50,6 +58,9 @@ class RecordingProgress : public IUploadProgress {
     int cancelAt = -1;  // position at which onCancel runs
     std::function<void()> onCancel;
 };
+
+// How many descriptors of this process are open on the device (also after it was removed).
+int DescriptorsOn(const std::string& device);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);

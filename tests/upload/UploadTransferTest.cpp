@@ -278,7 +278,7 @@ TEST(UploadTransferEnds, ShortHistoryRepliesAreRetriedNeverWritten) {
 }
 
 // An identity whose text is empty (its first byte is zero) is no answer: the next probe is
-// asked, and with none left the recorder stays unidentified.
+// asked, and with none left the recorder stays unidentified and the port is let go.
 TEST(UploadIdentification, EmptyIdentityTextAsksTheNextProbe) {
     const struct {
         const char* plugin;
@@ -295,6 +295,7 @@ TEST(UploadIdentification, EmptyIdentityTextAsksTheNextProbe) {
         for (const SimLogEntry& entry : rig.Sim().Log())
             probes += entry.request.function == 0x41 ? 1 : 0;
         EXPECT_EQ(probes, 3) << row.plugin;
+        EXPECT_FALSE(session.IsLinkOpen()) << row.plugin;
     }
 }
 
@@ -461,7 +462,8 @@ INSTANTIATE_TEST_SUITE_P(OlderFile, UploadTransferFailure, ::testing::Bool(),
 
 // At the serial settings' defaults a recorder that stops answering holds an identification for
 // seconds and a read for the second step's 21 s; a cancel from another thread ends either at
-// once, and once taken back the link works again without a new identification.
+// once, also one asked while the identification is still opening the port, and once taken
+// back the link works again without a new identification.
 TEST(UploadCancel, InterruptsIdentificationAndTransferOnAnotherThread) {
     using Clock = std::chrono::steady_clock;
     UploadRig rig(HistoryOf("K6HN7", 2, 10, 400));
@@ -475,7 +477,12 @@ TEST(UploadCancel, InterruptsIdentificationAndTransferOnAnotherThread) {
     };
 
     rig.Sim().SetStandingFault({SimFaultKind::Silence}, -1);
-    Clock::time_point cancelled;
+    Clock::time_point cancelled = Clock::now();
+    session.RequestCancel();  // before the port is opened
+    EXPECT_NE(session.Identify(param), IdentifyResult::Identified);
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(1));
+    session.ClearCancel();
+
     std::thread identify([&] { EXPECT_NE(session.Identify(param), IdentifyResult::Identified); });
     cancelLater(&cancelled);
     identify.join();

@@ -68,8 +68,13 @@ IdentifyResult CUploadSession::Identify(const _tagComParam& param) {
     m_nAsciiFamily = -1;
     m_design = UploadDesign::Blocks;
     m_nStation = static_cast<uint8_t>(param.nAddress & 0xFF);
-    if (m_link.IsOpen() == 0 && m_link.Open(&m_param) == 0)
-        return IdentifyResult::PortFailed;
+    if (m_link.IsOpen() == 0) {
+        if (m_link.Open(&m_param) == 0)
+            return IdentifyResult::PortFailed;
+        // Opening takes back any interrupt: a cancel asked for meanwhile interrupts anew.
+        if (m_cancel.load())
+            m_link.Interrupt();
+    }
 
     // Each probe's answer counts as given only when its text is not empty; an empty one
     // (no answer, or a zero first byte) passes on to the next probe.
@@ -84,6 +89,10 @@ IdentifyResult CUploadSession::Identify(const _tagComParam& param) {
         result = IdentifyShort(text);
     }
     m_bIdentified = result == IdentifyResult::Identified;
+    // No probe answered: the port is let go, so that the next identification opens it afresh
+    // and finds a recorder plugged in again (an adapter pulled out leaves a dead device).
+    if (text.empty())
+        CloseLink();
     return result;
 }
 

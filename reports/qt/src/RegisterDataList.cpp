@@ -35,7 +35,8 @@ bool ActivateOpen(QWidget* open) {
     return true;
 }
 
-// A new list frame beside the owner's, or a window of its own when the owner has no area.
+// A new list frame beside the owner's, or a window of its own when the owner has no area; it
+// stays hidden until ShowListFrame.
 CQListView* NewListFrame(QWidget& owner, CBorrowedWindows& borrowed, uint32_t command,
                          uint32_t frameResource, const QString& title) {
     auto* view = new CQListView;
@@ -48,11 +49,17 @@ CQListView* NewListFrame(QWidget& owner, CBorrowedWindows& borrowed, uint32_t co
     frame->setWindowTitle(title);
     if (QMdiArea* area = AreaOf(owner))
         area->addSubWindow(frame);
+    borrowed.Set(command, frame);
+    return view;
+}
+
+// The list comes to the front once it knows its file and its owner, so that its activation
+// fills the status panes with its owner's texts.
+void ShowListFrame(CQListView& view) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(view.parentWidget());
     frame->showMaximized();
     if (frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
-    borrowed.Set(command, frame);
-    return view;
 }
 
 void OpenHistoryList(CHCView& owner) {
@@ -63,6 +70,7 @@ void OpenHistoryList(CHCView& owner) {
                                     ResString(kHistoryListTitle) + " [" + path + "]");
     view->SetFile(owner.GetFile());
     view->SetHistoryOwner(&owner);
+    ShowListFrame(*view);
 }
 
 void OpenRealtimeList(CRCView& owner) {
@@ -72,6 +80,7 @@ void OpenRealtimeList(CRCView& owner) {
                                     ResString(kRealtimeListTitle));
     view->SetRealtimeOwner(&owner);
     view->SetFile(&owner.Source());
+    ShowListFrame(*view);
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 
 namespace {
 
-void Prompt(QWidget* field, const QString& text) {
-    QMessageBox::warning(field ? field->window() : nullptr,
-                         QGuiApplication::applicationDisplayName(), text);
+void Prompt(QWidget* field, const QString& caption, const QString& text) {
+    QMessageBox::warning(field ? field->window() : nullptr, caption, text);
     if (!field)
         return;
     field->setFocus();
@@ -36,18 +35,21 @@ QFont DialogFont(DialogLanguage language) {
 }
 
 void PromptForInteger(QWidget* field, DialogLanguage language) {
-    Prompt(field, language == DialogLanguage::Chinese ? QStringLiteral("请输入一个整数。")
-                                                      : QStringLiteral("Please enter an integer."));
+    Prompt(field, QGuiApplication::applicationDisplayName(),
+           language == DialogLanguage::Chinese ? QStringLiteral("请输入一个整数。")
+                                               : QStringLiteral("Please enter an integer."));
 }
 
 void PromptForNumber(QWidget* field, DialogLanguage language) {
-    Prompt(field, language == DialogLanguage::Chinese ? QStringLiteral("请输入一个数字。")
-                                                      : QStringLiteral("Please enter a number."));
+    Prompt(field, QGuiApplication::applicationDisplayName(),
+           language == DialogLanguage::Chinese ? QStringLiteral("请输入一个数字。")
+                                               : QStringLiteral("Please enter a number."));
 }
 
-void PromptForIntegerIn(QWidget* field, DialogLanguage language, int low, int high) {
+void PromptForIntegerIn(QWidget* field, const QString& caption, DialogLanguage language, int low,
+                        int high) {
     const QString text = language == DialogLanguage::Chinese
                              ? QStringLiteral("请输入一个在 %1 和 %2 之间的整数。")
                              : QStringLiteral("Please enter an integer between %1 and %2.");
-    Prompt(field, text.arg(low).arg(high));
+    Prompt(field, caption, text.arg(low).arg(high));
 }

@@ -42,7 +42,8 @@ class CUploadSession {
     CUploadSession& operator=(const CUploadSession&) = delete;
 
     // Opens the link when needed and finds out which recorder answers and what history it
-    // holds. Every result but Identified leaves the session unidentified.
+    // holds. Every result but Identified leaves the session unidentified; when no probe
+    // answers, or a read after the identity fails, the link is closed as well.
     IdentifyResult Identify(const _tagComParam& param);
     bool IsIdentified() const { return m_bIdentified; }
     int64_t FirstRecordTime() const { return m_tFirst; }

@@ -29,6 +29,7 @@ CComParamDlg::CComParamDlg(_tagComParam* param, const ComDlgTexts& texts, QWidge
     : QDialog(parent),
       m_param(param),
       m_language(texts.language),
+      m_messageCaption(texts.messageCaption),
       m_intervalTyped(texts.intervalTyped) {
     setWindowTitle(texts.caption);
     setFont(DialogFont(texts.language));
@@ -125,7 +126,7 @@ void CComParamDlg::OnOK() {
     if (!ReadInteger(m_address, m_address->text(), choice.address))
         return;
     if (!IsStationAddress(choice.address)) {
-        PromptForIntegerIn(m_address, m_language, kStationLow, kStationHigh);
+        PromptForIntegerIn(m_address, m_messageCaption, m_language, kStationLow, kStationHigh);
         return;
     }
     if (m_intervalTyped) {

@@ -6,6 +6,7 @@ ComDlgTexts ChineseTexts() {
     return ComDlgTexts{
         .language = DialogLanguage::Chinese,
         .caption = QStringLiteral("串口参数设置"),
+        .messageCaption = QStringLiteral("提示..."),
         .address = QStringLiteral("设备地址："),
         .port = QStringLiteral("串口："),
         .baudrate = QStringLiteral("波特率："),

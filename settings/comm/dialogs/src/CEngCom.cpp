@@ -6,6 +6,7 @@ ComDlgTexts EnglishTexts() {
     return ComDlgTexts{
         .language = DialogLanguage::English,
         .caption = QStringLiteral("Comm Settting"),
+        .messageCaption = QStringLiteral("Information..."),
         .address = QStringLiteral("Address:"),
         .port = QStringLiteral("Comm:"),
         .baudrate = QStringLiteral("Baudrate:"),

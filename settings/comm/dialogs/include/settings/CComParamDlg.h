@@ -14,6 +14,7 @@ class QLineEdit;
 struct ComDlgTexts {
     DialogLanguage language;
     QString caption;
+    QString messageCaption;  // the caption of the dialog's own message boxes
     QString address, port, baudrate, interval, intervalUnit, parity;
     QStringList parityItems;
     QString ok, cancel;
@@ -36,6 +37,7 @@ class CComParamDlg : public QDialog {
 
     _tagComParam* m_param;
     DialogLanguage m_language;
+    QString m_messageCaption;
     bool m_intervalTyped;
     QLineEdit* m_address = nullptr;
     QComboBox* m_port = nullptr;
