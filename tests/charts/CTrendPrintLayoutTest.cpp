@@ -127,6 +127,7 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         };
     };
     constexpr ChartRect kPortrait300{0, 0, 2480, 3508};
+    constexpr ChartRect kLandscape150{0, 0, 1754, 1240};
     struct Case {
         const char* name;
         float low;
@@ -154,6 +155,16 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
              return rows;
          }(),
          {}},
+        // Rows 43 apart for labels 24 high: every second one by its value, 50 printer pixels
+        // apart as before; the range's top row carries none.
+        {"0 .. 100 in 25 steps, A4 landscape at 150 dpi: every second row, as before",
+         0,
+         100,
+         25,
+         Rows(1, 25, 2),
+         {},
+         kLandscape150,
+         150 / 25.4},
         {"0 .. 100 in 10 steps, A4 portrait at 300 dpi: every row, as before",
          0,
          100,

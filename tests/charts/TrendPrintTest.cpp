@@ -166,10 +166,14 @@ TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
         int grids;
         const char* top;
         const char* bottom;  // of the plot: the screen's spacing rounds up, 19 and 8 pixels
+        int dpi = 1200;
     };
     const Case cases[] = {
         {"0 .. 100 in 10 steps", 0, 100, 10, "100.00", "0.00"},
         {"-50 .. 50 in 25 steps", -50, 50, 25, "50.00", "-46.00"},
+        // Every second row by its value, as before: the range's top row carries no label.
+        {"0 .. 100 in 25 steps at 150 dpi", 0, 100, 25, "96.00", "8.00", 150},
+        {"-50 .. 50 in 25 steps at 150 dpi", -50, 50, 25, "46.00", "-42.00", 150},
         {"0 .. 100 in 60 steps", 0, 100, 60, "100.00", "3.33"},
         {"-1000 .. -10", -1000, -10, 10, "-1.00E+01", "-1.00E+03"},
         {"-1e6 .. 1e6", -1e6f, 1e6f, 10, "1.00E+06", "-1.00E+06"},
@@ -183,6 +187,7 @@ TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
         file.display.yGrids = c.grids;
         chart.ApplyFileDisplay();
         chart.Refresh();
+        printer.setResolution(c.dpi);
         ASSERT_TRUE(Print(1, 1, false)) << c.name;
         const ChartRect area{0, 0, printer.width(), printer.height()};
         const CTrendPrintLayout layout(chart.Model(), area,

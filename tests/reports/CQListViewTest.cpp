@@ -605,7 +605,8 @@ struct ListPrintTable : testing::TestWithParam<PrintCase>, ListPrinting {};
 
 // Every word lies inside its cell and reads as the cell's text; nothing else is on the page
 // above the footer. Number and time at the page's font height, every word at six points or
-// more; numbers, times and values whole and equal to their records, or "#" marks.
+// more; numbers, times and values whole and equal to their records, or "#" marks. The footer's
+// texts stand apart on the page.
 TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
     const PrintCase& c = GetParam();
     Open(SpecOf(c.file));
@@ -691,6 +692,21 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
     }
     for (const PdfWord* w : unread)
         ADD_FAILURE() << "outside every cell: " << w->text.toStdString();
+    // The footer's device name, print time and page number: apart from each other, on the page.
+    std::vector<const PdfWord*> footerWords;
+    for (const PdfWord& w : words)
+        if (w.box.top() >= footer)
+            footerWords.push_back(&w);
+    std::sort(footerWords.begin(), footerWords.end(),
+              [](const PdfWord* a, const PdfWord* b) { return a->box.left() < b->box.left(); });
+    ASSERT_FALSE(footerWords.empty());
+    EXPECT_TRUE(std::any_of(footerWords.begin(), footerWords.end(),
+                            [](const PdfWord* w) { return w->text == QStringLiteral("第1页"); }));
+    for (size_t i = 1; i < footerWords.size(); ++i)
+        EXPECT_GE(footerWords[i]->box.left(), footerWords[i - 1]->box.right())
+            << footerWords[i]->text.toStdString() << " over "
+            << footerWords[i - 1]->text.toStdString();
+    EXPECT_LE(footerWords.back()->box.right(), PdfPageSize(pdf).width());
     // Borders: the page's left edge, number, time, the channel columns and the closing line.
     EXPECT_EQ(borders.size() - 4, std::min<size_t>(12, shown.size()))
         << "the first twelve shown channel columns";

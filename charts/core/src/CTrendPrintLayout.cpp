@@ -211,8 +211,6 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
     const int high = AxisLine() - kFramePen;
     const int extent = LabelExtent(textHeight);
     std::vector<double> values;
-    int first = -1;  // the ticks of the range's top and bottom rows
-    int last = -1;
     for (int i = -1;; ++i) {
         const int y = m_area.top + m_remainder + i * m_spacing;
         if (y - m_area.top - m_plotHeight > 2 * m_spacing)
@@ -229,14 +227,10 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
         tick.labelled = inRange && std::llround((v - scale.YMin()) / step) % k == 0;
         const int top = KeepWithin(y, extent, low, high);
         tick.textRect = {axisLeft, top, axisLeft + m_u20 - Trunc(0.1 * m_u20), top + extent};
-        if (inRange) {
-            first = first < 0 ? static_cast<int>(ticks.size()) : first;
-            last = static_cast<int>(ticks.size());
-        }
         values.push_back(v);
         ticks.push_back(tick);
     }
-    KeepLabelsApart(ticks, first, last);
+    KeepLabelsApart(ticks);
     const char* format = PlainLabelsFit(ticks, values, textWidth) ? "%.2f" : "%.2E";
     const int labelled = axisLeft + Trunc(0.92 * m_u20);
     for (size_t t = 0; t < ticks.size(); ++t) {
@@ -260,24 +254,24 @@ bool CTrendPrintLayout::PlainLabelsFit(const std::vector<PrintValueTick>& ticks,
     return true;
 }
 
-// The labels of the range's top and bottom rows stay; one between them that would overlap the
-// label kept above it or the bottom one goes. On a plot too low for two, the top one stays.
-void CTrendPrintLayout::KeepLabelsApart(std::vector<PrintValueTick>& ticks, int first, int last) {
-    if (first < 0)
+// The top and the bottom label stay; one between them that would overlap the label kept above
+// it or the bottom one goes. On a plot too low for two, the top one stays.
+void CTrendPrintLayout::KeepLabelsApart(std::vector<PrintValueTick>& ticks) {
+    std::vector<PrintValueTick*> labels;
+    for (PrintValueTick& tick : ticks)
+        if (tick.labelled)
+            labels.push_back(&tick);
+    if (labels.empty())
         return;
-    ticks[static_cast<size_t>(first)].labelled = true;
-    ticks[static_cast<size_t>(last)].labelled = true;
-    const ChartRect& bottom = ticks[static_cast<size_t>(last)].textRect;
-    const ChartRect* above = &ticks[static_cast<size_t>(first)].textRect;
-    for (int t = first + 1; t < last; ++t) {
-        PrintValueTick& tick = ticks[static_cast<size_t>(t)];
-        if (!tick.labelled)
-            continue;
+    const ChartRect& bottom = labels.back()->textRect;
+    const ChartRect* above = &labels.front()->textRect;
+    for (size_t t = 1; t + 1 < labels.size(); ++t) {
+        PrintValueTick& tick = *labels[t];
         tick.labelled = tick.textRect.top >= above->bottom && tick.textRect.bottom <= bottom.top;
         above = tick.labelled ? &tick.textRect : above;
     }
-    if (last != first && bottom.top < ticks[static_cast<size_t>(first)].textRect.bottom)
-        ticks[static_cast<size_t>(last)].labelled = false;
+    if (labels.size() > 1 && bottom.top < labels.front()->textRect.bottom)
+        labels.back()->labelled = false;
 }
 
 std::vector<TimeLabelMark> CTrendPrintLayout::TimeLabels() const {

@@ -544,7 +544,13 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode, int
     number.kind = ListText::Page;
     number.caption = kPageCaption;
     number.number = page;
-    items.push_back(Text(ListItem::TextAt, {width - 600, footer, width - 600, footer}, number,
+    // 600 pixels from the right edge; on a printer whose 600 pixels reach into the print time,
+    // a line height after it.
+    int numberLeft = width - 600;
+    if (ruler.Measures())
+        numberLeft =
+            std::max(numberLeft, width / 2 + ruler.Needed(ruler.shown(when), fontHeight, true) + L);
+    items.push_back(Text(ListItem::TextAt, {numberLeft, footer, numberLeft, footer}, number,
                          ListColour::Black, fontHeight, true));
     return items;
 }

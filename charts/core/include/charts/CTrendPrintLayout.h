@@ -92,9 +92,10 @@ class CTrendPrintLayout {
     using TextWidth = std::function<int(const std::string&)>;
     // The ticks of the grid rows beside the plot, from its top edge down to the axis line (each
     // within half a label's height). A label is centred on its row, or moved just far enough to
-    // lie between the frame's top line and the axis line, clear of both. Rows are labelled at an
-    // interval that gives each label its height; the top and the bottom row of the value range
-    // keep theirs, a label that would overlap the one above it or lie outside the range goes.
+    // lie between the frame's top line and the axis line, clear of both. Rows are labelled by
+    // their value at an interval that gives each label its height, as on the screen; the top and
+    // the bottom label stay, one that would overlap the label above it or lie outside the range
+    // goes.
     // textHeight: the measured height of a label's line, when it is more than the label's
     // rectangle. textWidth: when given, every label reads "%.2E" once a "%.2f" one is wider
     // than ValueLabelRoom.
@@ -123,7 +124,7 @@ class CTrendPrintLayout {
   private:
     // The height a value label takes: its rectangle, or its measured line when that is more.
     int LabelExtent(int textHeight) const;
-    static void KeepLabelsApart(std::vector<PrintValueTick>& ticks, int first, int last);
+    static void KeepLabelsApart(std::vector<PrintValueTick>& ticks);
     // Whether every label kept is as wide as the room, or less, in "%.2f".
     bool PlainLabelsFit(const std::vector<PrintValueTick>& ticks, const std::vector<double>& values,
                         const TextWidth& textWidth) const;

@@ -128,7 +128,8 @@ class CListModel {
     // less where those columns would not fit. Only whole columns are printed. printTime is
     // the time shown in the footer. With a ruler that measures, the number and time columns
     // are widened, at the channel columns' cost, until their texts fit whole at the page's
-    // font height, and every other text is fitted to its own cell (ListCellFit.h).
+    // font height, every other text is fitted to its own cell (ListCellFit.h), and the page
+    // number keeps clear of the print time.
     ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime,
                        const ListRuler& ruler = {}) const;
     // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.
