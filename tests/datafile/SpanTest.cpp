@@ -171,6 +171,33 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
         {"a clock without the change, 100 records over a capacity of 99: an hour back still "
          "spans more than it holds",
          [] { return Native(kUtc, 1, 100, 99, kAutumn2026); }, zones::kBerlin, kRefused, 0},
+        {"a clock without the change, 100 of 200 records: the capacity to spare holds the hour "
+         "of 03:09 too, read as the clock that did not go back",
+         [] { return Native(kUtc, 1, 100, 200, kAutumn2026); }, zones::kBerlin, 100,
+         kAutumn2026 - 2 * 3600},
+        {"the same file in UTC", [] { return Native(kUtc, 1, 100, 200, kAutumn2026); }, kUtc, 100,
+         kAutumn2026},
+        {"a clock without the change, 100 of 100 records, nothing requested: the capacity "
+         "says what the file holds",
+         [] { return WithRequested(Native(kUtc, 1, 100, 100, kAutumn2026), 0); }, zones::kBerlin,
+         100, kAutumn2026 - 2 * 3600},
+        {"300 of 300 records up to 03:59 winter time whose end lies an hour late: read as the "
+         "clock that did not go back",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 3600); },
+         zones::kBerlin, 300, kAutumnMidnight},
+        {"the same records whose end lies one record late: an hour back spans fewer than they",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 60); },
+         zones::kBerlin, kRefused, 0},
+        {"the same records, nothing requested, whose end lies one record late",
+         [] {
+             return WithRequested(
+                 EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 60), 0);
+         },
+         zones::kBerlin, kRefused, 0},
+        {"300 of 303 records whose end lies an hour and a record late: an hour back spans one "
+         "record never written",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 303, kAutumnMidnight), 3660); },
+         zones::kBerlin, kRefused, 0},
         {"100 of 100 records from the later 02:30 to 04:09: the end fixes the span",
          [] { return Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter); }, zones::kBerlin, 100,
          kBerlin0230Winter},
@@ -183,6 +210,10 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
         {"100 of 100 records from the later 02:30, nothing requested: the capacity decides",
          [] { return WithRequested(Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter), 0); },
          zones::kBerlin, 100, kBerlin0230Winter},
+        {"100 of 103 records from the earlier 02:30 whose end lies 63 minutes late: from the "
+         "later 02:30 it spans the capacity, not the 100 requested",
+         [] { return EndLater(Native(zones::kBerlin, 1, 100, 103, kBerlin0230Summer), 3780); },
+         zones::kBerlin, kRefused, 0},
         {"20 records from the earlier 02:30 to 02:49",
          [] { return Native(zones::kBerlin, 1, 20, 100, kBerlin0230Summer); }, zones::kBerlin, 20,
          kBerlin0230Summer},
@@ -205,6 +236,9 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
          [] { return Report(kUtc, 24, 24, kAutumn2026 - 5400); }, kUtc, 24, kAutumn2026 - 5400},
         {"a report's clock without the change: 24 of 24 hours span 25 in Berlin",
          [] { return Report(kUtc, 24, 24, kAutumn2026 - 5400); }, zones::kBerlin, 24,
+         kAutumn2026 - 5400 - 2 * 3600},
+        {"a report's clock without the change: 24 of 48 hours, the capacity to spare",
+         [] { return Report(kUtc, 24, 48, kAutumn2026 - 5400); }, zones::kBerlin, 24,
          kAutumn2026 - 5400 - 2 * 3600},
         {"a report of 24 hours up to the later 02:00",
          [] { return Report(zones::kBerlin, 24, 48, kRepeatedEnd - 1800 - 23 * 3600); },
