@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ByteReads.h"
 #include "TempFolder.h"
@@ -308,12 +309,17 @@ std::vector<ClockChange> ClockChangesIn2026() {
     return changes;
 }
 
+// How the file came to be: uploaded, naming the records it requested, or a saved acquisition,
+// full and naming none.
+enum class Origin { Upload, SavedAcquisition };
+
 struct SweptFile {
     const char* model;
     int interval;
     int64_t start;
     uint32_t records;
     bool full;
+    Origin origin;
 };
 
 // A file that is not full has an hour's records free, so that the later time of a repeated end
@@ -327,7 +333,8 @@ uint32_t FreeRecords(int interval) {
 std::string Describe(const char* zone, const SweptFile& f) {
     return std::string(zone) + ", " + f.model + ", " + std::to_string(f.records) + " records at " +
            std::to_string(f.interval) + " s from " + std::to_string(f.start) +
-           (f.full ? ", full" : ", an hour's records free");
+           (f.full ? ", full" : ", an hour's records free") +
+           (f.origin == Origin::SavedAcquisition ? ", saved, nothing requested" : ", uploaded");
 }
 
 // Opens the file as written and compares its span and every record's value at its own time.
@@ -341,7 +348,8 @@ void ExpectOpensExactly(const std::string& path, const SweptFile& f, const std::
     spec.capacity = f.records + (f.full ? 0 : FreeRecords(f.interval));
     {
         // Written plainly: the files are many, and only their reading is under test.
-        const Bytes bytes = mkfixture::BuildNativeFile(spec);
+        const Bytes built = mkfixture::BuildNativeFile(spec);
+        const Bytes bytes = f.origin == Origin::SavedAcquisition ? WithRequested(built, 0) : built;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
@@ -371,9 +379,10 @@ void ExpectOpensExactly(const std::string& path, const SweptFile& f, const std::
 
 // A recorder whose clock follows the local changes writes files that open exactly: first and
 // last records on each side of both changes and in both passes of the repeated hour, every
-// interval, both header families, full or with an hour's records free. A file whose readings
-// both lie in the second pass has the bytes of one in the first pass, which it reads as (see
-// the table above).
+// interval, both header families, uploaded full or with an hour's records free, and saved
+// acquisitions, which are full and name no requested count. A file whose readings both lie in
+// the second pass has the bytes of one in the first pass, which it reads as (see the table
+// above).
 TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
     constexpr int64_t kPoints[] = {-7200, -3600, -1800, 0, 1800, 7200};
     struct Family {
@@ -382,6 +391,8 @@ TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
     };
     constexpr Family kFamilies[] = {{"RZP4HN", 255}, {kKModel, 3600}};
     constexpr int kIntervals[] = {1, 10, 60, 600, 3600};
+    constexpr std::pair<bool, Origin> kKinds[] = {
+        {true, Origin::Upload}, {false, Origin::Upload}, {true, Origin::SavedAcquisition}};
     TempFolder dir;
     const std::string path = dir.File("swept.plr");
     int opened = 0;
@@ -403,10 +414,13 @@ TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
                                 change.step < 0 && from >= 0 && last < -change.step;
                             if (secondPassOnly)
                                 continue;
-                            for (const bool full : {true, false}) {
-                                const SweptFile f{family.model, interval, change.at + from,
+                            for (const auto& [full, origin] : kKinds) {
+                                const SweptFile f{family.model,
+                                                  interval,
+                                                  change.at + from,
                                                   static_cast<uint32_t>((to - from) / interval + 1),
-                                                  full};
+                                                  full,
+                                                  origin};
                                 zones::ConvertADayIn(zones::kMonthsBefore[opened++ % 2]);
                                 ExpectOpensExactly(path, f, Describe(zone, f));
                             }
