@@ -360,6 +360,14 @@ int64_t CQFile::NamedRecordCount() const {
     return int64_t{m_nRequested} + 1 == m_nCapacity ? m_nCapacity : m_nRequested;
 }
 
+// The records the header says the file holds: the count it names where the capacity holds
+// them, else its capacity.
+int64_t CQFile::HeldRecordCount() const {
+    const int64_t named = NamedRecordCount();
+    const int64_t capacity = CapacityOrOne();
+    return named > 0 && named <= capacity ? named : capacity;
+}
+
 // Of a reading's two times, the one that alone gives the named count with the other end of the
 // span fixed; none when both or neither do, or when the capacity cannot hold that count.
 std::optional<int64_t> CQFile::TimeGivingNamedCount(int64_t earlier, int64_t later,
@@ -372,8 +380,8 @@ std::optional<int64_t> CQFile::TimeGivingNamedCount(int64_t earlier, int64_t lat
 }
 
 // A start record of the hour the clock repeats stands for its earlier time, unless the end
-// record occurs once and the later time alone gives the named count, or gives the capacity
-// that the earlier one exceeds: a recording begun in the second pass.
+// record occurs once and the later time alone gives the named count, or gives the records the
+// file holds that the earlier one exceeds: a recording begun in the second pass.
 int64_t CQFile::StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier,
                             int64_t endLater) const {
     if (earlier == later || endEarlier != endLater || later > endEarlier)
@@ -382,8 +390,8 @@ int64_t CQFile::StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier,
     const int64_t fromLater = RecordsBetween(later, endEarlier);
     if (const auto named = TimeGivingNamedCount(earlier, later, fromEarlier, fromLater))
         return *named;
-    const int64_t capacity = CapacityOrOne();
-    return fromEarlier > capacity && fromLater == capacity ? later : earlier;
+    const int64_t held = HeldRecordCount();
+    return fromEarlier > held && fromLater == held ? later : earlier;
 }
 
 // An end record of the hour the clock repeats stands for the time that alone gives the named
@@ -402,21 +410,19 @@ int64_t CQFile::EndOfSpan(int64_t start, int64_t earlier, int64_t later) const {
     return allHeld && held > shown ? later : earlier;
 }
 
-// A span longer than the capacity holds claims records the file does not store. Where it
+// A span longer than the records the file holds claims records it does not store. Where it
 // crosses a backward change of the local clock, a recorder clock that did not go back explains
-// it: its end reading, taken at the start's offset, comes back by the change. Any other span
-// longer than the capacity stays as it is: the native parsers refuse it, and the report view a
-// report.
+// it when its end reading, taken at the start's offset, comes back by the change to just those
+// records. Any other span stays as it is: the native parsers refuse one longer than the
+// capacity, and the report view a report.
 void CQFile::ReadAsAClockThatDidNotGoBack() {
-    const int64_t capacity = CapacityOrOne();
+    const int64_t held = HeldRecordCount();
     const int64_t change = int64_t{GetUtcOffsetSeconds(m_tStart)} - GetUtcOffsetSeconds(m_tEnd);
-    if (m_nRecords <= capacity || change <= 0 || m_tEnd - change < m_tStart)
+    if (m_nRecords <= held || change <= 0 || m_tEnd - change < m_tStart ||
+        RecordsBetween(m_tStart, m_tEnd - change) != held)
         return;
-    const int64_t records = RecordsBetween(m_tStart, m_tEnd - change);
-    if (records > capacity)
-        return;
-    m_nRecords = static_cast<int>(records);
-    m_tEnd = m_tStart + (records - 1) * m_nInterval;
+    m_nRecords = static_cast<int>(held);
+    m_tEnd = m_tStart + (held - 1) * m_nInterval;
 }
 
 // Values and labels must lie within the file, and ring positions must fit 32 bits.

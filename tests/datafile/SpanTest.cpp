@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "ByteReads.h"
 #include "TempFolder.h"
@@ -171,6 +172,33 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
         {"a clock without the change, 100 records over a capacity of 99: an hour back still "
          "spans more than it holds",
          [] { return Native(kUtc, 1, 100, 99, kAutumn2026); }, zones::kBerlin, kRefused, 0},
+        {"a clock without the change, 100 of 200 records: the capacity to spare holds the hour "
+         "of 03:09 too, read as the clock that did not go back",
+         [] { return Native(kUtc, 1, 100, 200, kAutumn2026); }, zones::kBerlin, 100,
+         kAutumn2026 - 2 * 3600},
+        {"the same file in UTC", [] { return Native(kUtc, 1, 100, 200, kAutumn2026); }, kUtc, 100,
+         kAutumn2026},
+        {"a clock without the change, 100 of 100 records, nothing requested: the capacity "
+         "says what the file holds",
+         [] { return WithRequested(Native(kUtc, 1, 100, 100, kAutumn2026), 0); }, zones::kBerlin,
+         100, kAutumn2026 - 2 * 3600},
+        {"300 of 300 records up to 03:59 winter time whose end lies an hour late: read as the "
+         "clock that did not go back",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 3600); },
+         zones::kBerlin, 300, kAutumnMidnight},
+        {"the same records whose end lies one record late: an hour back spans fewer than they",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 60); },
+         zones::kBerlin, kRefused, 0},
+        {"the same records, nothing requested, whose end lies one record late",
+         [] {
+             return WithRequested(
+                 EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 60), 0);
+         },
+         zones::kBerlin, kRefused, 0},
+        {"300 of 303 records whose end lies an hour and a record late: an hour back spans one "
+         "record never written",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 303, kAutumnMidnight), 3660); },
+         zones::kBerlin, kRefused, 0},
         {"100 of 100 records from the later 02:30 to 04:09: the end fixes the span",
          [] { return Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter); }, zones::kBerlin, 100,
          kBerlin0230Winter},
@@ -183,6 +211,10 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
         {"100 of 100 records from the later 02:30, nothing requested: the capacity decides",
          [] { return WithRequested(Native(zones::kBerlin, 1, 100, 100, kBerlin0230Winter), 0); },
          zones::kBerlin, 100, kBerlin0230Winter},
+        {"100 of 103 records from the earlier 02:30 whose end lies 63 minutes late: from the "
+         "later 02:30 it spans the capacity, not the 100 requested",
+         [] { return EndLater(Native(zones::kBerlin, 1, 100, 103, kBerlin0230Summer), 3780); },
+         zones::kBerlin, kRefused, 0},
         {"20 records from the earlier 02:30 to 02:49",
          [] { return Native(zones::kBerlin, 1, 20, 100, kBerlin0230Summer); }, zones::kBerlin, 20,
          kBerlin0230Summer},
@@ -205,6 +237,9 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
          [] { return Report(kUtc, 24, 24, kAutumn2026 - 5400); }, kUtc, 24, kAutumn2026 - 5400},
         {"a report's clock without the change: 24 of 24 hours span 25 in Berlin",
          [] { return Report(kUtc, 24, 24, kAutumn2026 - 5400); }, zones::kBerlin, 24,
+         kAutumn2026 - 5400 - 2 * 3600},
+        {"a report's clock without the change: 24 of 48 hours, the capacity to spare",
+         [] { return Report(kUtc, 24, 48, kAutumn2026 - 5400); }, zones::kBerlin, 24,
          kAutumn2026 - 5400 - 2 * 3600},
         {"a report of 24 hours up to the later 02:00",
          [] { return Report(zones::kBerlin, 24, 48, kRepeatedEnd - 1800 - 23 * 3600); },
@@ -274,12 +309,17 @@ std::vector<ClockChange> ClockChangesIn2026() {
     return changes;
 }
 
+// How the file came to be: uploaded, naming the records it requested, or a saved acquisition,
+// full and naming none.
+enum class Origin { Upload, SavedAcquisition };
+
 struct SweptFile {
     const char* model;
     int interval;
     int64_t start;
     uint32_t records;
     bool full;
+    Origin origin;
 };
 
 // A file that is not full has an hour's records free, so that the later time of a repeated end
@@ -293,7 +333,8 @@ uint32_t FreeRecords(int interval) {
 std::string Describe(const char* zone, const SweptFile& f) {
     return std::string(zone) + ", " + f.model + ", " + std::to_string(f.records) + " records at " +
            std::to_string(f.interval) + " s from " + std::to_string(f.start) +
-           (f.full ? ", full" : ", an hour's records free");
+           (f.full ? ", full" : ", an hour's records free") +
+           (f.origin == Origin::SavedAcquisition ? ", saved, nothing requested" : ", uploaded");
 }
 
 // Opens the file as written and compares its span and every record's value at its own time.
@@ -307,7 +348,8 @@ void ExpectOpensExactly(const std::string& path, const SweptFile& f, const std::
     spec.capacity = f.records + (f.full ? 0 : FreeRecords(f.interval));
     {
         // Written plainly: the files are many, and only their reading is under test.
-        const Bytes bytes = mkfixture::BuildNativeFile(spec);
+        const Bytes built = mkfixture::BuildNativeFile(spec);
+        const Bytes bytes = f.origin == Origin::SavedAcquisition ? WithRequested(built, 0) : built;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
@@ -337,9 +379,10 @@ void ExpectOpensExactly(const std::string& path, const SweptFile& f, const std::
 
 // A recorder whose clock follows the local changes writes files that open exactly: first and
 // last records on each side of both changes and in both passes of the repeated hour, every
-// interval, both header families, full or with an hour's records free. A file whose readings
-// both lie in the second pass has the bytes of one in the first pass, which it reads as (see
-// the table above).
+// interval, both header families, uploaded full or with an hour's records free, and saved
+// acquisitions, which are full and name no requested count. A file whose readings both lie in
+// the second pass has the bytes of one in the first pass, which it reads as (see the table
+// above).
 TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
     constexpr int64_t kPoints[] = {-7200, -3600, -1800, 0, 1800, 7200};
     struct Family {
@@ -348,6 +391,8 @@ TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
     };
     constexpr Family kFamilies[] = {{"RZP4HN", 255}, {kKModel, 3600}};
     constexpr int kIntervals[] = {1, 10, 60, 600, 3600};
+    constexpr std::pair<bool, Origin> kKinds[] = {
+        {true, Origin::Upload}, {false, Origin::Upload}, {true, Origin::SavedAcquisition}};
     TempFolder dir;
     const std::string path = dir.File("swept.plr");
     int opened = 0;
@@ -369,10 +414,13 @@ TEST(Span, EveryFileOfARecorderFollowingTheClockOpensExactly) {
                                 change.step < 0 && from >= 0 && last < -change.step;
                             if (secondPassOnly)
                                 continue;
-                            for (const bool full : {true, false}) {
-                                const SweptFile f{family.model, interval, change.at + from,
+                            for (const auto& [full, origin] : kKinds) {
+                                const SweptFile f{family.model,
+                                                  interval,
+                                                  change.at + from,
                                                   static_cast<uint32_t>((to - from) / interval + 1),
-                                                  full};
+                                                  full,
+                                                  origin};
                                 zones::ConvertADayIn(zones::kMonthsBefore[opened++ % 2]);
                                 ExpectOpensExactly(path, f, Describe(zone, f));
                             }

@@ -223,6 +223,7 @@ class CQFile {
     int64_t CapacityOrOne() const;
     int64_t RecordsBetween(int64_t start, int64_t end) const;
     int64_t NamedRecordCount() const;
+    int64_t HeldRecordCount() const;
     std::optional<int64_t> TimeGivingNamedCount(int64_t earlier, int64_t later,
                                                 int64_t earlierCount, int64_t laterCount) const;
     int64_t StartOfSpan(int64_t earlier, int64_t later, int64_t endEarlier, int64_t endLater) const;
