@@ -280,8 +280,13 @@ TEST_F(OpcConcurrencyTest, SessionsAreReapedWhenDescriptorsRunOut) {
 
     for (int fd : flood)
         close(fd);
-    for (int wait = 0; wait < 100 && OpenDescriptors() > baseline; ++wait)
+    // The connections still queued at the listener are accepted and end one after another:
+    // the count may touch the baseline between two of them, so it has to stay there a while.
+    int settled = 0;
+    for (int wait = 0; wait < 100 && settled < 5; ++wait) {
+        settled = OpenDescriptors() > baseline ? 0 : settled + 1;
         std::this_thread::sleep_for(50ms);
+    }
     EXPECT_EQ(OpenDescriptors(), baseline);
     COpcLineClient next;
     ASSERT_TRUE(next.Connect(m_folder.File("opc")));
