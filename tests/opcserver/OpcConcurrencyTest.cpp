@@ -56,6 +56,21 @@ class OpcConcurrencyTest : public ::testing::Test {
         m_socket->Stop();
     }
 
+    // The largest address space: meters at every station left, 64 channels each, with totals.
+    void FillAddressSpace() {
+        for (int station = 4; station <= 255; ++station) {
+            m_table.push_back(
+                {MakeMeter(station, "Meter" + std::to_string(station), "", 64, true), nullptr});
+            m_callback->AddMeter(m_table.back());
+        }
+    }
+
+    // Each character of a name meets the long set once more after the star: about a second
+    // for the largest address space.
+    static std::string CostlyFilter() {
+        return "*[" + std::string(COpcSession::kMaxFilter - 3, 'b') + "]";
+    }
+
     TempFolder m_folder;
     CFakeStation m_station;
     CFakeLink m_link{m_station};
@@ -168,16 +183,10 @@ TEST_F(OpcConcurrencyTest, ManyStarsHoldUpNeitherTheListingNorOtherClients) {
 // Stopping (the exit button, SIGTERM) while a client lists the largest address space with the
 // costliest filter a line may carry: the service and the socket stop within seconds.
 TEST_F(OpcConcurrencyTest, StopReturnsWhileAClientIsInsideAListing) {
-    for (int station = 4; station <= 255; ++station) {
-        m_table.push_back(
-            {MakeMeter(station, "Meter" + std::to_string(station), "", 64, true), nullptr});
-        m_callback->AddMeter(m_table.back());
-    }
+    FillAddressSpace();
     ASSERT_TRUE(m_socket->Start());
     ASSERT_EQ(m_service->StartService(_tagComParam{}), StartResult::Started);
-    // Each character of a name meets the long set once more after the star: about a second
-    // for the whole address space.
-    const std::string costly = "*[" + std::string(COpcSession::kMaxFilter - 3, 'b') + "]";
+    const std::string costly = CostlyFilter();
     COpcLineClient lister;
     ASSERT_TRUE(lister.Connect(m_folder.File("opc")));
     std::string lines;
@@ -271,8 +280,13 @@ TEST_F(OpcConcurrencyTest, SessionsAreReapedWhenDescriptorsRunOut) {
 
     for (int fd : flood)
         close(fd);
-    for (int wait = 0; wait < 100 && OpenDescriptors() > baseline; ++wait)
+    // The connections still queued at the listener are accepted and end one after another:
+    // the count may touch the baseline between two of them, so it has to stay there a while.
+    int settled = 0;
+    for (int wait = 0; wait < 100 && settled < 5; ++wait) {
+        settled = OpenDescriptors() > baseline ? 0 : settled + 1;
         std::this_thread::sleep_for(50ms);
+    }
     EXPECT_EQ(OpenDescriptors(), baseline);
     COpcLineClient next;
     ASSERT_TRUE(next.Connect(m_folder.File("opc")));
@@ -356,15 +370,17 @@ TEST_F(OpcConcurrencyTest, OneProcessHoldsAtMostItsShareOfTheClients) {
 
 // A pool of connections at a limit (one process's share, or every client the server takes)
 // closes one connection and at once opens another, a hundred times: the closed one frees its
-// slot before the new one is judged, whether it closed right after the greeting or right after
-// an answer. The limit still holds for live connections: one more is refused.
+// slot before the new one is judged, whether it closed right after the greeting, right after
+// an answer or with a line sent and its answer not awaited. The limit still holds for live
+// connections: one more is refused.
 TEST_F(OpcConcurrencyTest, AConnectionClosedAndOpenedAgainAtOnceIsServed) {
     constexpr size_t kAll = COpcSocketServer::kMaxClients;
+    enum class Before { Nothing, Answer, UnansweredLine };
     struct Case {
         const char* why;
         size_t maxPerProcess;
         size_t held;
-        bool askFirst;
+        Before before;
         const char* refusal;
     };
     const char* ofOneProcess =
@@ -372,13 +388,19 @@ TEST_F(OpcConcurrencyTest, AConnectionClosedAndOpenedAgainAtOnceIsServed) {
     const char* ofAll = "error: too many clients (at most 64); try again later";
     const Case cases[] = {
         {"at the share of one process, closed after the greeting",
-         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess, false,
-         ofOneProcess},
+         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess,
+         Before::Nothing, ofOneProcess},
         {"at the share of one process, closed after an answer",
-         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess, true,
-         ofOneProcess},
-        {"at the limit of all clients, closed after the greeting", kAll, kAll, false, ofAll},
-        {"at the limit of all clients, closed after an answer", kAll, kAll, true, ofAll},
+         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess,
+         Before::Answer, ofOneProcess},
+        {"at the share of one process, closed with a line unanswered",
+         COpcSocketServer::kMaxClientsPerProcess, COpcSocketServer::kMaxClientsPerProcess,
+         Before::UnansweredLine, ofOneProcess},
+        {"at the limit of all clients, closed after the greeting", kAll, kAll, Before::Nothing,
+         ofAll},
+        {"at the limit of all clients, closed after an answer", kAll, kAll, Before::Answer, ofAll},
+        {"at the limit of all clients, closed with a line unanswered", kAll, kAll,
+         Before::UnansweredLine, ofAll},
     };
     const std::vector<std::string> branches = {"FT1", "FT2", "FT3", "ok"};
     int round = 0;
@@ -396,8 +418,11 @@ TEST_F(OpcConcurrencyTest, AConnectionClosedAndOpenedAgainAtOnceIsServed) {
         for (size_t i = 0; i < 100; ++i) {
             std::unique_ptr<COpcLineClient>& slot = pool[i % c.held];
             const bool served = slot->Greeting() == "connected; type help";
-            if (c.askFirst && served) {
+            if (c.before == Before::Answer && served) {
                 ASSERT_EQ(slot->Ask("branches", 5000), branches) << c.why << " " << i;
+            }
+            if (c.before == Before::UnansweredLine && served) {
+                ASSERT_EQ(send(slot->Fd(), "branches\n", 9, MSG_NOSIGNAL), 9) << c.why << " " << i;
             }
             slot = std::make_unique<COpcLineClient>();  // the old connection is closed here
             ASSERT_TRUE(slot->Connect(path)) << c.why << " " << i;
@@ -410,6 +435,29 @@ TEST_F(OpcConcurrencyTest, AConnectionClosedAndOpenedAgainAtOnceIsServed) {
         for (const auto& client : pool)
             EXPECT_EQ(client->Ask("branches", 5000), branches) << c.why;
     }
+}
+
+// A client that hangs up while the server lists the largest address space for it with the
+// costliest filter: nobody can read the listing any more, so it is given up and the slot is
+// free for the process's next connection at once.
+TEST_F(OpcConcurrencyTest, AClientGoneInsideAListingFreesItsSlot) {
+    FillAddressSpace();
+    const std::string path = m_folder.File("one");
+    COpcSocketServer socket(m_callback.get(), path, COpcSocketServer::kMaxClients, 1);
+    ASSERT_TRUE(socket.Start());
+    auto client = std::make_unique<COpcLineClient>();
+    ASSERT_TRUE(client->Connect(path));
+    const std::string line = "flat " + CostlyFilter() + "\n";
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(client->Greeting(), "connected; type help") << round;
+        ASSERT_EQ(send(client->Fd(), line.data(), line.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(line.size()))
+            << round;
+        std::this_thread::sleep_for(100ms);           // inside the listing
+        client = std::make_unique<COpcLineClient>();  // the old connection is closed here
+        ASSERT_TRUE(client->Connect(path)) << round;
+    }
+    EXPECT_EQ(client->Greeting(), "connected; type help");
 }
 
 // A client that stops sending once its line is out (as socat does at the end of its input)

@@ -134,6 +134,8 @@ void COpcSocketServer::Stop() {
     }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    for (Client& client : m_clients)
+        client.cancel = true;  // every listing gives up at once, not one after another
     for (Client& client : m_clients) {
         shutdown(client.fd, SHUT_RDWR);  // also ends a send to a client that reads no more
         client.thread.join();
@@ -170,6 +172,7 @@ void COpcSocketServer::JoinClients(bool (*ended)(Client&)) {
             ++it;
             continue;
         }
+        it->cancel = true;  // a listing nobody can read any more gives up
         it->thread.join();
         close(it->fd);
         it = m_clients.erase(it);
@@ -224,16 +227,13 @@ void COpcSocketServer::Admit(int fd) {
     }
 }
 
-// Closed at both ends (the peer can neither send nor read), nothing left unread and no line in
-// hand: the client's thread has only to notice, its next read or send fails at once. A peer
-// that only stopped sending may still read its answers, and keeps its slot.
+// Closed at both ends: the peer can neither send nor read. Its thread carries out at most the
+// line in hand or the next one unread (a listing gives up once cancelled), since the answer's
+// send then fails at once. A peer that only stopped sending may still read its answers, and
+// keeps its slot.
 bool COpcSocketServer::PeerHasGone(Client& client) {
     pollfd hangUp = {client.fd, 0, 0};
-    if (poll(&hangUp, 1, 0) != 1 || (hangUp.revents & POLLHUP) == 0)
-        return false;
-    std::lock_guard<std::mutex> hold(client.reading);
-    char byte = 0;
-    return !client.busy && recv(client.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    return poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP) != 0;
 }
 
 size_t COpcSocketServer::ClientsOf(pid_t peer) const {
@@ -241,18 +241,6 @@ size_t COpcSocketServer::ClientsOf(pid_t peer) const {
     for (const Client& client : m_clients)
         count += client.peer == peer ? 1 : 0;
     return count;
-}
-
-ssize_t COpcSocketServer::Receive(Client& client, char* buffer, size_t size) {
-    std::lock_guard<std::mutex> hold(client.reading);
-    const ssize_t got = recv(client.fd, buffer, size, MSG_DONTWAIT);
-    client.busy = got > 0;
-    return got;
-}
-
-void COpcSocketServer::Answered(Client& client) {
-    std::lock_guard<std::mutex> hold(client.reading);
-    client.busy = false;
 }
 
 void COpcSocketServer::Serve(Client* client) {
@@ -264,7 +252,7 @@ void COpcSocketServer::Serve(Client* client) {
 
 void COpcSocketServer::Converse(Client& client) {
     const int fd = client.fd;
-    COpcSession session(m_pCallback, &m_stopping);
+    COpcSession session(m_pCallback, &client.cancel);
     std::string pending;
     bool open = SendAll(fd, "connected; type help\n");
     while (open && !m_stopping) {
@@ -276,7 +264,7 @@ void COpcSocketServer::Converse(Client& client) {
             break;
         if (fds[0].revents != 0) {
             char buffer[1024];
-            const ssize_t got = Receive(client, buffer, sizeof buffer);
+            const ssize_t got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
             if (got <= 0)
                 break;
             pending.append(buffer, static_cast<size_t>(got));
@@ -291,13 +279,8 @@ void COpcSocketServer::Converse(Client& client) {
                     open = false;
                     break;
                 }
-                const std::string answer = session.Execute(line);
-                // The last answer may end the client's wait: from then a hang-up frees its slot.
-                if (pending.find('\n') == std::string::npos)
-                    Answered(client);
-                open = SendAll(fd, answer);
+                open = SendAll(fd, session.Execute(line));
             }
-            Answered(client);
             if (open && FirstLineLength(pending) > kMaxLine) {
                 SendAll(fd, "error: line longer than " + std::to_string(kMaxLine) + " bytes\n");
                 open = false;

@@ -27,7 +27,8 @@ class COpcSession {
     static constexpr size_t kMaxFilter = 256;
     static constexpr size_t kMaxWatches = 1024;
 
-    // `stopping`, when given, is set by the server as it stops: a listing ends at once.
+    // `stopping`, when given, is set when nobody waits for the answers any more (the server
+    // stops, or the client has hung up): a listing ends at once.
     explicit COpcSession(COPCCallback* callback, const std::atomic<bool>* stopping = nullptr);
     ~COpcSession();
     COpcSession(const COpcSession&) = delete;

@@ -7,8 +7,8 @@
 // client process (the peer the socket names; more are refused with a line), so that no one
 // process holds every slot, the length of a line however it arrives, and what COpcSession
 // allows per line. Finished clients are joined as they end, and before a new client is judged
-// so are the clients whose peer has closed with nothing unread and no line in hand: a client
-// that closes and connects again at once is served. Running out of descriptors makes
+// so are the clients whose peer has closed, their listing given up: a client that closes and
+// connects again at once is served. Running out of descriptors makes
 // the accepting thread wait for one to be freed instead of spinning. Stop ends every client at
 // once (a listing gives up between two entries) and joins every thread.
 #include <sys/types.h>
@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cstddef>
 #include <list>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -51,11 +50,8 @@ class COpcSocketServer {
         int fd = -1;
         pid_t peer = 0;  // the client's process; 0 when the socket does not say
         std::atomic<bool> done{false};
+        std::atomic<bool> cancel{false};  // set by Stop and for a peer that has gone
         std::thread thread;
-        // Held only for a read that does not wait and for the flag, by the client's thread and
-        // by the accepting thread looking whether the peer has gone.
-        std::mutex reading;
-        bool busy = false;  // the client's thread holds lines it has not all carried out
     };
 
     OpcSocketState Listen();
@@ -66,13 +62,10 @@ class COpcSocketServer {
     size_t ClientsOf(pid_t peer) const;
     void Serve(Client* client);
     void Converse(Client& client);
-    // The bytes the peer sent, without waiting: 0 at its end, negative on failure.
-    static ssize_t Receive(Client& client, char* buffer, size_t size);
-    static void Answered(Client& client);
     // Only the accepting thread changes the list, and Stop once it has ended.
     void JoinFinishedClients();
-    // Joins the clients whose peer has gone (PeerHasGone): their threads have only to notice,
-    // so the wait is short.
+    // Joins the clients whose peer has gone (PeerHasGone), cancelled: their threads have at most
+    // one line left, so the wait is short.
     void JoinGoneClients();
     void JoinClients(bool (*ended)(Client&));
 
