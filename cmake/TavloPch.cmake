@@ -1,0 +1,122 @@
+# Precompiled headers. The standard, GoogleTest and Qt Widgets headers that nearly every file
+# includes are parsed once per build, in a small host target, and reused by every target whose
+# compile flags match the host's (GCC takes a precompiled header only from a compilation with
+# the same position-independence; a visibility preset would change what the headers declare).
+# The choice is made once every target exists (tavlo_use_precompiled_headers), so a new
+# library or test needs nothing of its own. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# without them, to check that each file includes what it uses.
+
+set(TAVLO_PCH_STD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib>
+    <cstring> <ctime> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional>
+    <string> <string_view> <thread> <utility> <vector>)
+set(TAVLO_PCH_QT <QAction> <QApplication> <QCheckBox> <QComboBox> <QDateEdit> <QDialog> <QFile>
+    <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit> <QMdiArea> <QMdiSubWindow> <QMenu>
+    <QMessageBox> <QPainter> <QPushButton> <QString> <QTimeEdit> <QTimer> <QVBoxLayout>
+    <QWidget>)
+
+# tavlo_pch_host(<name> EXECUTABLE|OBJECT LIBS ... HEADERS ...)
+function(tavlo_pch_host name kind)
+    cmake_parse_arguments(H "" "" "LIBS;HEADERS" ${ARGN})
+    set(source ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+    if(kind STREQUAL "EXECUTABLE")
+        file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+        add_executable(${name} EXCLUDE_FROM_ALL ${source})
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+    else()
+        file(CONFIGURE OUTPUT ${source} CONTENT "// The host of a precompiled header.\n")
+        add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+    endif()
+    target_link_libraries(${name} PRIVATE ${H_LIBS})
+    target_precompile_headers(${name} PRIVATE ${H_HEADERS})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# Whether the compile flags of <target> carry a library matching <pattern>: linked directly or
+# through the usage requirements of the libraries it links.
+function(tavlo_target_links target pattern out)
+    string(MD5 key "${target} ${pattern}")
+    get_property(known GLOBAL PROPERTY TAVLO_LINKS_${key} SET)
+    if(known)
+        get_property(result GLOBAL PROPERTY TAVLO_LINKS_${key})
+        set(${out} ${result} PARENT_SCOPE)
+        return()
+    endif()
+    set(result FALSE)
+    get_target_property(type ${target} TYPE)
+    set(libs)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(libs ${target} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs interface)
+        if(lib MATCHES "${pattern}")
+            set(result TRUE)
+            break()
+        endif()
+        if(TARGET ${lib})
+            tavlo_target_links(${lib} "${pattern}" sub)
+            if(sub)
+                set(result TRUE)
+                break()
+            endif()
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY TAVLO_LINKS_${key} ${result})
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The targets defined in <dir> and below.
+function(tavlo_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        tavlo_targets_below(${sub} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Gives every test program and every Qt Widgets library the precompiled headers of its kind:
+# tests take GoogleTest (and Qt Widgets when they link it), the libraries Qt Widgets. The plain
+# C++ libraries (their headers are light), programs of a single file and targets with a
+# visibility preset (plug-ins, the settings libraries) compile as they are.
+function(tavlo_use_precompiled_headers)
+    if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    tavlo_pch_host(tavlo_pch_test EXECUTABLE LIBS GTest::gtest
+        HEADERS ${TAVLO_PCH_STD} <gtest/gtest.h>)
+    tavlo_pch_host(tavlo_pch_qttest EXECUTABLE LIBS GTest::gtest Qt6::Widgets
+        HEADERS ${TAVLO_PCH_STD} <gtest/gtest.h> ${TAVLO_PCH_QT})
+    tavlo_test_debug_level(tavlo_pch_test)
+    tavlo_test_debug_level(tavlo_pch_qttest)
+    tavlo_pch_host(tavlo_pch_qtlib OBJECT LIBS Qt6::Widgets HEADERS ${TAVLO_PCH_QT})
+
+    get_property(tests GLOBAL PROPERTY TAVLO_TEST_TARGETS)
+    tavlo_targets_below(${PROJECT_SOURCE_DIR} targets)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+        if(visibility OR target MATCHES "^tavlo_pch_")
+            continue()
+        endif()
+        # The Qt headers ask which of Gui and Widgets the target uses; Qt also makes the code
+        # position-independent.
+        tavlo_target_links(${target} "^Qt6::Widgets$" widgets)
+        tavlo_target_links(${target} "^Qt6::" qt)
+        if(target IN_LIST tests)
+            if(widgets)
+                set(host tavlo_pch_qttest)
+            elseif(NOT qt)
+                set(host tavlo_pch_test)
+            else()
+                continue()
+            endif()
+        elseif(widgets AND (type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY"))
+            set(host tavlo_pch_qtlib)
+        else()
+            continue()
+        endif()
+        set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM ${host})
+    endforeach()
+endfunction()
