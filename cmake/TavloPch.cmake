@@ -1,10 +1,11 @@
-# Precompiled headers. The standard, GoogleTest and Qt Widgets headers that nearly every file
-# includes are parsed once per build, in a small host target, and reused by every target whose
-# compile flags match the host's (GCC takes a precompiled header only from a compilation with
-# the same position-independence; a visibility preset would change what the headers declare).
-# The choice is made once every target exists (tavlo_use_precompiled_headers), so a new
-# library or test needs nothing of its own. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
-# without them, to check that each file includes what it uses.
+# Precompiled headers. The standard and GoogleTest headers every test includes and the Qt Widgets
+# headers of every Qt file are parsed once per build, in a small host target, and reused by each
+# target whose compile flags match the host's (GCC takes a precompiled header only from a
+# compilation with the same position-independence, Qt modules and debug level; a visibility
+# preset would change what the headers declare). The choice is made once every target exists
+# (tavlo_use_precompiled_headers), so a new library or test needs nothing of its own.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them, to check that each file includes
+# what it uses.
 
 set(TAVLO_PCH_STD <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib>
     <cstring> <ctime> <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional>

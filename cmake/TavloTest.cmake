@@ -35,7 +35,7 @@ function(tavlo_test name)
 endfunction()
 
 # A failing test's trace needs the line tables alone (function names, files and lines); the
-# code under test keeps its full debug information. Saves a third of a test file's compile.
+# code under test keeps its full debug information. Spares much of a test file's compile time.
 function(tavlo_test_debug_level name)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 endfunction()
