@@ -15,6 +15,15 @@ set(TAVLO_PCH_QT <QAction> <QApplication> <QCheckBox> <QComboBox> <QDateEdit> <Q
     <QMessageBox> <QPainter> <QPushButton> <QString> <QTimeEdit> <QTimer> <QVBoxLayout>
     <QWidget>)
 
+# GCC 12 warns falsely (-Warray-bounds on the copy inside std::string's operator+) in these
+# files when a precompiled header comes first; they compile without one. A file that shows that
+# warning in the optimised build only goes here too.
+set(TAVLO_PCH_SKIP
+    tests/lang/LanguageLibrariesTest.cpp
+    tests/opcserver/AddressSpaceTest.cpp
+    tests/reports/FileInfoDialogTest.cpp
+    tests/reports/FileInfoEditTest.cpp)
+
 # tavlo_pch_host(<name> EXECUTABLE|OBJECT LIBS ... HEADERS ...)
 function(tavlo_pch_host name kind)
     cmake_parse_arguments(H "" "" "LIBS;HEADERS" ${ARGN})
@@ -47,6 +56,12 @@ function(tavlo_use_precompiled_headers)
     tavlo_test_debug_level(tavlo_pch_test)
     tavlo_test_debug_level(tavlo_pch_qttest)
     tavlo_pch_host(tavlo_pch_qtlib OBJECT LIBS Qt6::Widgets HEADERS ${TAVLO_PCH_QT})
+
+    foreach(file IN LISTS TAVLO_PCH_SKIP)
+        get_filename_component(dir ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${dir}
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endforeach()
 
     get_property(tests GLOBAL PROPERTY TAVLO_TEST_TARGETS)
     tavlo_targets_below(${PROJECT_SOURCE_DIR} targets)
