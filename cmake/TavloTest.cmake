@@ -20,6 +20,7 @@ function(tavlo_test name)
     endif()
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+    tavlo_test_debug_level(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Every property takes a single value here: the discovery passes list values on broken.
     set(props LABELS ${T_LABEL} ENVIRONMENT TZ=UTC)
@@ -27,9 +28,16 @@ function(tavlo_test name)
         list(APPEND props ENVIRONMENT_MODIFICATION QT_QPA_PLATFORM=set:offscreen)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+    set_property(GLOBAL APPEND PROPERTY TAVLO_TEST_TARGETS ${name})
     if(TAVLO_SANITIZE)
         set_property(GLOBAL APPEND PROPERTY TAVLO_SANITIZE_TARGETS ${name})
     endif()
+endfunction()
+
+# A failing test's trace needs the line tables alone (function names, files and lines); the
+# code under test keeps its full debug information. Spares much of a test file's compile time.
+function(tavlo_test_debug_level name)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 endfunction()
 
 function(tavlo_finish_sanitize_target)
