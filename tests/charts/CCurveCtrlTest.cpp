@@ -11,6 +11,7 @@
 #include "FakeSource.h"
 #include "MouseEvents.h"
 #include "charts/CGdiPainter.h"
+#include "charts/ValueText.h"
 
 namespace {
 
@@ -90,6 +91,58 @@ TEST_F(ChartFixture, AxisLabelsFitInsideTheirStrips) {
             EXPECT_GE(label.rect.top, 0);
             EXPECT_LE(label.rect.bottom, values.Height());
             EXPECT_LE(label.rect.right, values.Width());
+        }
+    }
+}
+
+// A value label is never cut: when a plain label is wider than the strip even in the smallest
+// face, every label of the axis reads as an exponent. Ranges whose plain labels fit keep them,
+// in the face they had.
+TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int grids;
+        bool exponents;
+        const char* top;  // the top label's text
+    };
+    const Case cases[] = {
+        {"0 .. 100, 10 grids", 0, 100, 10, false, "100.00"},
+        {"0 .. 100, 25 grids", 0, 100, 25, false, "96.00"},
+        {"-50 .. 50, 10 grids", -50, 50, 10, false, "50.00"},
+        {"-50 .. 50, 25 grids", -50, 50, 25, false, "46.00"},
+        {"-1000 .. -10, fits in a smaller face", -1000, -10, 5, false, "-10.00"},
+        {"0 .. 1e5, fits in a smaller face", 0, 1e5f, 5, false, "100000.00"},
+        {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38"},
+        {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09"},
+    };
+    const QFont axisFace = CGdiPainter::Font(QStringLiteral("Times New Roman"), 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file.display.yLow = c.low;
+        file.display.yHigh = c.high;
+        file.display.yGrids = c.grids;
+        chart.ApplyFileDisplay();
+        chart.Refresh();
+        const auto labels = chart.ValueAxisLabels();
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.front().text, c.top);
+        QStringList plain;
+        for (const ValueTick& t : chart.Model().ValueAxisTicks())
+            if (t.labelled && t.y >= 0 && t.y <= chart.Model().Layout().ValueStrip().Height())
+                plain << QString::fromStdString(FormatChartValue("%.2f", t.value));
+        ASSERT_EQ(static_cast<size_t>(plain.size()), labels.size());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const auto& label = labels[i];
+            SCOPED_TRACE(label.text.toStdString());
+            EXPECT_EQ(label.text.contains('E'), c.exponents);
+            if (!c.exponents) {
+                // as before: the plain text in the face that fits the plain labels
+                EXPECT_EQ(label.text, plain[static_cast<qsizetype>(i)]);
+                EXPECT_EQ(label.font, CGdiPainter::FontToFit(axisFace, plain, label.rect.Width()));
+            }
+            EXPECT_LE(QFontMetrics(label.font).horizontalAdvance(label.text), label.rect.Width());
         }
     }
 }

@@ -209,6 +209,103 @@ TEST(CurveModelScale, AValueRangeNearTheFloatLimitsStaysFinite) {
     }
 }
 
+// Once a plain value label drawn in the strip is wider than its rectangle (42 pixels) as the
+// measure gives it, every label reads as an exponent; ranges whose plain labels fit keep them.
+// The measure stands for the narrowest face: a width a character.
+TEST(CurveModelAxes, ValueLabelsTooWideForTheStripReadAsExponents) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int grids;
+        int perCharacter;                 // pixels; 0: no measure
+        std::vector<std::string> labels;  // the strip's, top down
+    };
+    const Case cases[] = {
+        {"-3e38 .. 3e38",
+         -3e38f,
+         3e38f,
+         5,
+         5,
+         {"3.00E+38", "1.80E+38", "6.00E+37", "-6.00E+37", "-1.80E+38", "-3.00E+38"}},
+        {"0 .. 1e9",
+         0,
+         1e9f,
+         5,
+         5,
+         {"1.00E+09", "8.00E+08", "6.00E+08", "4.00E+08", "2.00E+08", "0.00E+00"}},
+        {"-1e6 .. 1e6",
+         -1e6f,
+         1e6f,
+         5,
+         5,
+         {"1.00E+06", "6.00E+05", "2.00E+05", "-2.00E+05", "-6.00E+05", "-1.00E+06"}},
+        {"-1000 .. -10 in a wider face",
+         -1000,
+         -10,
+         5,
+         6,
+         {"-1.00E+01", "-2.08E+02", "-4.06E+02", "-6.04E+02", "-8.02E+02", "-1.00E+03"}},
+        {"-1000 .. -10, fits",
+         -1000,
+         -10,
+         5,
+         5,
+         {"-10.00", "-208.00", "-406.00", "-604.00", "-802.00", "-1000.00"}},
+        {"0 .. 100, 10 grids",
+         0,
+         100,
+         10,
+         5,
+         {"100.00", "90.00", "80.00", "70.00", "60.00", "50.00", "40.00", "30.00", "20.00", "10.00",
+          "0.00"}},
+        {"0 .. 100, 25 grids",
+         0,
+         100,
+         25,
+         5,
+         {"96.00", "88.00", "80.00", "72.00", "64.00", "56.00", "48.00", "40.00", "32.00", "24.00",
+          "16.00", "8.00", "0.00"}},
+        {"-50 .. 50, 10 grids",
+         -50,
+         50,
+         10,
+         5,
+         {"50.00", "40.00", "30.00", "20.00", "10.00", "0.00", "-10.00", "-20.00", "-30.00",
+          "-40.00", "-50.00"}},
+        {"-50 .. 50, 25 grids",
+         -50,
+         50,
+         25,
+         5,
+         {"46.00", "38.00", "30.00", "22.00", "14.00", "6.00", "-2.00", "-10.00", "-18.00",
+          "-26.00", "-34.00", "-42.00", "-50.00"}},
+        {"0 .. 1e9 unmeasured",
+         0,
+         1e9f,
+         5,
+         0,
+         {"1000000000.00", "800000000.00", "600000000.00", "400000000.00", "200000000.00", "0.00"}},
+    };
+    for (const Case& c : cases) {
+        Chart chart;  // plot 200 high
+        chart.file.display.yLow = c.low;
+        chart.file.display.yHigh = c.high;
+        chart.file.display.yGrids = c.grids;
+        chart.model.ApplyFileDisplay();
+        chart.model.Resize(451, 236);
+        const int perCharacter = c.perCharacter;
+        const TextWidth measure = [perCharacter](const std::string& text) {
+            return perCharacter * static_cast<int>(text.size());
+        };
+        std::vector<std::string> labels;
+        for (const ValueTick& t : chart.model.ValueAxisTicks(perCharacter ? measure : nullptr))
+            if (t.labelled && t.y >= 0 && t.y <= 200)
+                labels.push_back(t.text);
+        EXPECT_EQ(labels, c.labels) << c.name;
+    }
+}
+
 TEST(CurveModelAxes, TimeLabelsNeedTheirWidthFromThePreviousOne) {
     FakeSource wide(1, 1000, 1);
     wide.display.xGrids = 10;

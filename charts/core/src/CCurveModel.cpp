@@ -111,7 +111,7 @@ bool CCurveModel::ZoomTo(int, int y) {
     return m_scale.Zoom(m_interaction.DragTo(y));
 }
 
-std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
+std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth) const {
     std::vector<ValueTick> ticks;
     const int spacing = m_scale.GridSpacing();
     if (!m_file || spacing <= 0)
@@ -122,6 +122,7 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
     while (k * spacing < 12)
         ++k;
     const std::vector<int> rows = m_scale.GridRows();
+    std::vector<double> drawn;  // the labels in the strip
     for (size_t i = 0; i < rows.size(); ++i) {
         ValueTick t;
         t.y = rows[i];
@@ -130,10 +131,15 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks() const {
         t.labelled = s != 0.0 && Trunc((t.value - m_scale.YMin()) / s) % k == 0;
         if (t.labelled) {
             t.textRect = {0, t.y - 10, w - 6, t.y + 10};
-            t.text = FormatChartValue("%.2f", t.value);
+            if (t.y >= 0 && t.y <= m_layout.ValueStrip().Height())
+                drawn.push_back(t.value);
         }
         ticks.push_back(t);
     }
+    const char* format = ValueLabelFormat(drawn, w - 6, textWidth);
+    for (ValueTick& t : ticks)
+        if (t.labelled)
+            t.text = FormatChartValue(format, t.value);
     return ticks;
 }
 

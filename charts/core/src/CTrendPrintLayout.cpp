@@ -231,7 +231,11 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
         ticks.push_back(tick);
     }
     KeepLabelsApart(ticks);
-    const char* format = PlainLabelsFit(ticks, values, textWidth) ? "%.2f" : "%.2E";
+    std::vector<double> shown;
+    for (size_t t = 0; t < ticks.size(); ++t)
+        if (ticks[t].labelled)
+            shown.push_back(values[t]);
+    const char* format = ValueLabelFormat(shown, ValueLabelRoom(), textWidth);
     const int labelled = axisLeft + Trunc(0.92 * m_u20);
     for (size_t t = 0; t < ticks.size(); ++t) {
         PrintValueTick& tick = ticks[t];
@@ -243,15 +247,6 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
             tick.textRect = {};
     }
     return ticks;
-}
-
-bool CTrendPrintLayout::PlainLabelsFit(const std::vector<PrintValueTick>& ticks,
-                                       const std::vector<double>& values,
-                                       const TextWidth& textWidth) const {
-    for (size_t t = 0; t < ticks.size() && textWidth; ++t)
-        if (ticks[t].labelled && textWidth(FormatChartValue("%.2f", values[t])) > ValueLabelRoom())
-            return false;
-    return true;
 }
 
 // The top and the bottom label stay; one between them that would overlap the label kept above

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "charts/ValueText.h"
+
 int KeepWithin(int centre, int extent, int low, int high) {
     const int start = centre - extent / 2;
     return std::max(low, std::min(start, high - extent));
@@ -18,4 +20,12 @@ std::vector<int> PlaceAxisLabels(const std::vector<AxisLabel>& labels, int low, 
         limit = start;
     }
     return starts;
+}
+
+const char* ValueLabelFormat(const std::vector<double>& values, int room,
+                             const TextWidth& textWidth) {
+    for (size_t i = 0; i < values.size() && textWidth; ++i)
+        if (textWidth(FormatChartValue("%.2f", values[i])) > room)
+            return "%.2E";
+    return "%.2f";
 }

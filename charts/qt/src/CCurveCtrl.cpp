@@ -255,19 +255,23 @@ void CCurveCtrl::DrawFrame() {
              Qt::AlignHCenter | Qt::AlignBottom, kBlack, CGdiPainter::Font(ChartFace(), 12));
 }
 
-// A label stays whole in the strip: the top and bottom ones move in, and a long value takes a
-// smaller face.
+// A label stays whole in the strip: the top and bottom ones move in, a long value takes a
+// smaller face, and values too long for the smallest one all read as exponents.
 std::vector<CCurveCtrl::PlacedText> CCurveCtrl::ValueAxisLabels() const {
     std::vector<PlacedText> placed;
     const int w = m_model.Layout().ValueStrip().Width();
     const int h = m_model.Layout().ValueStrip().Height();
-    const std::vector<ValueTick> ticks = m_model.ValueAxisTicks();
+    const QFont axisFont = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
+    const QFontMetrics smallest(CGdiPainter::SmallestToFit(axisFont));
+    const std::vector<ValueTick> ticks =
+        m_model.ValueAxisTicks([&smallest](const std::string& text) {
+            return smallest.horizontalAdvance(QString::fromStdString(text));
+        });
     QStringList texts;
     for (const ValueTick& t : ticks)
         if (t.labelled)
             texts << QString::fromStdString(t.text);
-    const QFont font = CGdiPainter::FontToFit(
-        CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont), texts, w - 6);
+    const QFont font = CGdiPainter::FontToFit(axisFont, texts, w - 6);
     const int textHeight = QFontMetrics(font).height();
     for (const ValueTick& t : ticks) {
         if (!t.labelled || t.y < 0 || t.y > h)

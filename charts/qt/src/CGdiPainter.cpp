@@ -242,8 +242,11 @@ void CGdiPainter::Circle(int cx, int cy, int r, const QColor& colour, int width,
     m_painter.drawEllipse(QPoint(cx, cy), r, r);
 }
 
+namespace {
+constexpr int kSmallestToFit = 8;  // pixels
+}  // namespace
+
 QFont CGdiPainter::FontToFit(const QFont& font, const QStringList& texts, int width) {
-    constexpr int kSmallest = 8;  // pixels
     QFont fitted = font;
     auto widest = [&texts](const QFont& f) {
         const QFontMetrics metrics(f);
@@ -252,9 +255,15 @@ QFont CGdiPainter::FontToFit(const QFont& font, const QStringList& texts, int wi
             w = std::max(w, metrics.horizontalAdvance(text));
         return w;
     };
-    while (fitted.pixelSize() > kSmallest && widest(fitted) > width)
+    while (fitted.pixelSize() > kSmallestToFit && widest(fitted) > width)
         fitted.setPixelSize(fitted.pixelSize() - 1);
     return fitted;
+}
+
+QFont CGdiPainter::SmallestToFit(const QFont& font) {
+    QFont smallest = font;
+    smallest.setPixelSize(std::min(font.pixelSize(), kSmallestToFit));
+    return smallest;
 }
 
 void CGdiPainter::TextIn(const ChartRect& r, const QString& text, int alignment,

@@ -14,6 +14,7 @@
 #include "charts/CChartSource.h"
 #include "charts/CRealtimeWindow.h"
 #include "charts/ChartRect.h"
+#include "charts/TextFit.h"
 
 struct ValueTick {
     int y = 0;  // in the value-axis strip
@@ -144,7 +145,9 @@ class CCurveModel {
     bool ZoomTo(int, int y);
 
     // What the layers hold.
-    std::vector<ValueTick> ValueAxisTicks() const;
+    // textWidth: when given, the narrowest a text can be drawn in the value strip; every label
+    // reads "%.2E" once a "%.2f" one drawn in the strip is wider than its rectangle even so.
+    std::vector<ValueTick> ValueAxisTicks(const TextWidth& textWidth = nullptr) const;
     std::vector<TimeTick> TimeAxisTicks() const;
     std::vector<int> HorizontalGridRows() const;
     std::vector<int> VerticalGridColumns() const;

@@ -5,13 +5,13 @@
 // The screen's plot height, grid spacing and pan remainder are scaled to the paper; nothing
 // of the chart changes.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "charts/CCurveModel.h"
 #include "charts/ChartRect.h"
+#include "charts/TextFit.h"
 
 struct PrintValueTick {
     int y = 0;
@@ -88,8 +88,6 @@ class CTrendPrintLayout {
     static std::vector<ChartPoint> Thinned(const std::vector<ChartPoint>& points, int tolerance);
     // The width of the frame's and the axis lines' pen.
     static constexpr int kFramePen = 5;
-    // The width of a text as the page prints it, in printer pixels.
-    using TextWidth = std::function<int(const std::string&)>;
     // The ticks of the grid rows beside the plot, from its top edge down to the axis line (each
     // within half a label's height). A label is centred on its row, or moved just far enough to
     // lie between the frame's top line and the axis line, clear of both. Rows are labelled by
@@ -97,8 +95,8 @@ class CTrendPrintLayout {
     // the bottom label stay, one that would overlap the label above it or lie outside the range
     // goes.
     // textHeight: the measured height of a label's line, when it is more than the label's
-    // rectangle. textWidth: when given, every label reads "%.2E" once a "%.2f" one is wider
-    // than ValueLabelRoom.
+    // rectangle. textWidth: a text's width as the page prints it, in printer pixels; when given,
+    // every label reads "%.2E" once a "%.2f" one is wider than ValueLabelRoom.
     std::vector<PrintValueTick> ValueTicks(int textHeight = 0,
                                            const TextWidth& textWidth = nullptr) const;
     // The least count of rows from one label to the next.
@@ -125,9 +123,6 @@ class CTrendPrintLayout {
     // The height a value label takes: its rectangle, or its measured line when that is more.
     int LabelExtent(int textHeight) const;
     static void KeepLabelsApart(std::vector<PrintValueTick>& ticks);
-    // Whether every label kept is as wide as the room, or less, in "%.2f".
-    bool PlainLabelsFit(const std::vector<PrintValueTick>& ticks, const std::vector<double>& values,
-                        const TextWidth& textWidth) const;
 
     const CCurveModel& m_chart0;
     const CChartSource* m_file;

@@ -2,7 +2,17 @@
 // Where measured texts go in the room a chart has for them: a label centred on its mark is
 // moved just far enough to stay whole inside its strip, and labels that would then run into
 // each other are thinned out. The Qt layer measures; these only place.
+#include <functional>
+#include <string>
 #include <vector>
+
+// The width of a text as it is drawn, measured by the caller.
+using TextWidth = std::function<int(const std::string&)>;
+
+// The format of a value axis's labels: "%.2f", or "%.2E" for every label once one of the values
+// in "%.2f" is wider than `room`. Without a measure, "%.2f".
+const char* ValueLabelFormat(const std::vector<double>& values, int room,
+                             const TextWidth& textWidth);
 
 // A label along one axis: its mark and its measured extent.
 struct AxisLabel {

@@ -45,6 +45,8 @@ class CGdiPainter {
     // The font, made smaller when needed so that every one of the texts is at most `width`
     // pixels wide (not below a legible size).
     static QFont FontToFit(const QFont& font, const QStringList& texts, int width);
+    // The font at the least size FontToFit makes it.
+    static QFont SmallestToFit(const QFont& font);
 
     // Until Unclip, nothing is drawn outside the rectangle.
     void ClipTo(const ChartRect& r);
