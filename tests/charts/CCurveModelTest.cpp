@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FakeSource.h"
@@ -358,6 +359,43 @@ TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
             c.model.PanTo(10, y += dy);
         EXPECT_EQ(c.model.Scale().PanRemainder(), r.remainder) << r.why;
         EXPECT_FLOAT_EQ(c.model.Scale().TopGridValue(), r.top) << r.why;
+    }
+}
+
+// The zero row reads 0 wherever a pan puts it, the top value moved a step at a time.
+TEST(CurveModelAxes, TheZeroRowReadsZeroWhereverThePanPutsIt) {
+    struct Case {
+        const char* name;
+        float high;
+        int grids;
+        int steps;  // the grid dragged up by whole steps
+    };
+    const Case cases[] = {
+        {"0 .. 100 in 11, unpanned", 100, 11, 0},
+        {"0 .. 100 in 11, up 4 steps", 100, 11, 4},
+        {"0 .. 100 in 11, up 9 steps", 100, 11, 9},
+        {"0 .. 1000 in 15, up 7 steps", 1000, 15, 7},
+    };
+    for (const Case& c : cases) {
+        Chart chart;  // plot 200 high
+        chart.file.display.yHigh = c.high;
+        chart.file.display.yGrids = c.grids;
+        chart.model.ApplyFileDisplay();
+        chart.model.Resize(451, 236);
+        const int spacing = chart.model.Scale().GridSpacing();
+        chart.model.BeginPan(10, 1000);
+        int y = 1000;
+        for (int i = 0; i < c.steps * spacing; ++i)
+            chart.model.PanTo(10, --y);
+        const std::vector<ValueTick> ticks = chart.model.ValueAxisTicks();
+        // The rows lie whole steps apart: the one nearest zero is the zero row.
+        const auto zero = std::min_element(ticks.begin(), ticks.end(),
+                                           [](const ValueTick& a, const ValueTick& b) {
+                                               return std::abs(a.value) < std::abs(b.value);
+                                           });
+        ASSERT_NE(zero, ticks.end()) << c.name;
+        EXPECT_EQ(zero->value, 0.0) << c.name;
+        EXPECT_EQ(zero->text, "0.00") << c.name;
     }
 }
 

@@ -19,6 +19,11 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
+// Grid rows lie whole steps from Y minimum, so a row other than the zero row is a step or more
+// from zero. Stepping down from the top leaves the zero row a few units in the last place of the
+// top value off zero (-1.1e-13 at 0 .. 1000 in 15 steps, 2e-15 of a step), far within this.
+constexpr double kZeroRowPart = 1e-6;
+
 }  // namespace
 
 CChartScale::CChartScale()
@@ -183,5 +188,7 @@ std::vector<int> CChartScale::GridRows() const {
 }
 
 double CChartScale::GridValue(int k) const {
-    return m_topGridValue - k * ValueStep();
+    const double step = ValueStep();
+    const double v = m_topGridValue - k * step;
+    return std::abs(v) <= std::abs(step) * kZeroRowPart ? 0.0 : v;
 }
