@@ -281,6 +281,14 @@ TEST(CurveModelAxes, ValueLabelsTooWideForTheStripReadAsExponents) {
          5,
          {"46.00", "38.00", "30.00", "22.00", "14.00", "6.00", "-2.00", "-10.00", "-18.00",
           "-26.00", "-34.00", "-42.00", "-50.00"}},
+        // The row above the top, 108.00, would be too wide; it is not drawn.
+        {"9 .. 99: only the hidden row above the top too wide",
+         9,
+         99,
+         10,
+         8,
+         {"99.00", "90.00", "81.00", "72.00", "63.00", "54.00", "45.00", "36.00", "27.00", "18.00",
+          "9.00"}},
         {"0 .. 1e9 unmeasured",
          0,
          1e9f,
@@ -360,6 +368,31 @@ TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
         EXPECT_EQ(c.model.Scale().PanRemainder(), r.remainder) << r.why;
         EXPECT_FLOAT_EQ(c.model.Scale().TopGridValue(), r.top) << r.why;
     }
+}
+
+// A pan by part of a grid step moves the grid and the curves by the same pixels: every grid
+// row carries its value, and a curve through that value runs along it.
+TEST(CurveModelPan, APanByPartOfAStepKeepsEveryGridValueOnItsRow) {
+    Chart c;  // 0 .. 100, plot 200 high
+    c.file.display.yGrids = 10;
+    c.file.valueOf = [](int, int r) { return static_cast<float>(r % 11 * 10); };
+    c.model.ApplyFileDisplay();
+    c.model.Resize(451, 236);
+    c.model.BeginPan(10, 100);
+    c.model.PanTo(10, 107);
+    const CChartScale& scale = c.model.Scale();
+    ASSERT_EQ(scale.PanRemainder(), 7 - 20);
+    const std::vector<int> rows = scale.GridRows();
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double v = scale.GridValue(static_cast<int>(i) - 1);
+        EXPECT_EQ(scale.ValueToRow(static_cast<float>(v)), rows[i]) << v;
+    }
+    // Value v on the row of 100 (7) plus two pixels for each unit below it.
+    const std::vector<ChartPoint> points = c.model.CurvePoints(0);
+    ASSERT_EQ(points.size(), 100u);
+    for (size_t r = 0; r < points.size(); ++r)
+        EXPECT_EQ(points[r].y, 7 + 2 * (100 - static_cast<int>(r % 11 * 10))) << r;
 }
 
 // The zero row reads 0 wherever a pan puts it, the top value moved a step at a time.

@@ -139,6 +139,8 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         double mm = kMm;
         const char* format = "%.2f";  // of the rows' values, when no texts are given
     };
+    // 737 printer pixels high under three legend rows: a plot of 150, lower than two labels.
+    constexpr ChartRect kLow{0, 0, 7016, 737};
     // 60 steps on A4 landscape at 600 dpi: the top row, then every second one from row 4.
     std::vector<int> topThenEverySecond = Rows(4, 60, 2);
     topThenEverySecond.insert(topThenEverySecond.begin(), 0);
@@ -247,6 +249,7 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
          10,
          Rows(0, 10),
          {}},
+        {"a plot lower than two labels: only the top one", 0, 100, 10, {3}, {}, kLow},
     };
     for (const Case& c : cases) {
         Printed p;
