@@ -395,22 +395,28 @@ TEST(CurveModelPan, APanByPartOfAStepKeepsEveryGridValueOnItsRow) {
         EXPECT_EQ(points[r].y, 7 + 2 * (100 - static_cast<int>(r % 11 * 10))) << r;
 }
 
-// The zero row reads 0 wherever a pan puts it, the top value moved a step at a time.
-TEST(CurveModelAxes, TheZeroRowReadsZeroWhereverThePanPutsIt) {
+// The zero row reads 0 wherever a pan puts it, the top value moved a step at a time, and where
+// the limits themselves are rounded to floats.
+TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
     struct Case {
         const char* name;
+        float low;
         float high;
         int grids;
         int steps;  // the grid dragged up by whole steps
     };
     const Case cases[] = {
-        {"0 .. 100 in 11, unpanned", 100, 11, 0},
-        {"0 .. 100 in 11, up 4 steps", 100, 11, 4},
-        {"0 .. 100 in 11, up 9 steps", 100, 11, 9},
-        {"0 .. 1000 in 15, up 7 steps", 1000, 15, 7},
+        {"0 .. 100 in 11, unpanned", 0, 100, 11, 0},
+        {"0 .. 100 in 11, up 4 steps", 0, 100, 11, 4},
+        {"0 .. 100 in 11, up 9 steps", 0, 100, 11, 9},
+        {"0 .. 1000 in 15, up 7 steps", 0, 1000, 15, 7},
+        {"-0.3 .. 0.7 in 10", -0.3f, 0.7f, 10, 0},
+        {"-0.3 .. 0.7 in 120", -0.3f, 0.7f, 120, 0},
+        {"-0.2 .. 0.8 in 60, up 20 steps", -0.2f, 0.8f, 60, 20},
     };
     for (const Case& c : cases) {
         Chart chart;  // plot 200 high
+        chart.file.display.yLow = c.low;
         chart.file.display.yHigh = c.high;
         chart.file.display.yGrids = c.grids;
         chart.model.ApplyFileDisplay();

@@ -19,10 +19,11 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
-// Grid rows lie whole steps from Y minimum, so a row other than the zero row is a step or more
-// from zero. Stepping down from the top leaves the zero row a few units in the last place of the
-// top value off zero (-1.1e-13 at 0 .. 1000 in 15 steps, 2e-15 of a step), far within this.
-constexpr double kZeroRowPart = 1e-6;
+// Grid rows lie whole steps from Y minimum, so the zero row is the one within half a step of
+// zero. It is off zero by what stepping down from the top leaves (-1.1e-13 at 0 .. 1000 in 15
+// steps) and by the rounding of the limits to floats (-1.2e-8 at -0.3 .. 0.7), both far within
+// a millionth of the larger limit: a float holds about seven digits.
+constexpr double kLimitPrecision = 1e-6;
 
 }  // namespace
 
@@ -190,5 +191,7 @@ std::vector<int> CChartScale::GridRows() const {
 double CChartScale::GridValue(int k) const {
     const double step = ValueStep();
     const double v = m_topGridValue - k * step;
-    return std::abs(v) <= std::abs(step) * kZeroRowPart ? 0.0 : v;
+    const double limit = std::max(std::abs(m_yMin), std::abs(m_yMax));
+    const bool zeroRow = std::abs(v) < std::abs(step) / 2 && std::abs(v) <= limit * kLimitPrecision;
+    return zeroRow ? 0.0 : v;
 }
