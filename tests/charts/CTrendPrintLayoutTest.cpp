@@ -249,6 +249,7 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
          10,
          Rows(0, 10),
          {}},
+        // Rows 15 apart, labelled every seventh by value: 70.00 and 0.00, which would overlap.
         {"a plot lower than two labels: only the top one", 0, 100, 10, {3}, {}, kLow},
     };
     for (const Case& c : cases) {
