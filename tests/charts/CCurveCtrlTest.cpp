@@ -95,9 +95,16 @@ TEST_F(ChartFixture, AxisLabelsFitInsideTheirStrips) {
     }
 }
 
+// The value of grid row k of Y minimum .. Y maximum in `grids` steps, unpanned, taken without
+// the leftovers of stepping down from the top.
+double RowValue(float low, float high, int grids, int k) {
+    return (static_cast<double>(high) * grids - k * (static_cast<double>(high) - low)) / grids;
+}
+
 // A value label is never cut: when a plain label is wider than the strip even in the smallest
 // face, every label of the axis reads as an exponent. Ranges whose plain labels fit keep them,
-// in the face they had.
+// in the face they had, each the text of its row's value: the zero row reads "0.00" whatever
+// the arithmetic leaves, a row merely near zero keeps its sign.
 TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
     struct Case {
         const char* name;
@@ -106,6 +113,7 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         int grids;
         bool exponents;
         const char* top;  // the top label's text
+        int plotHeight = 200;
     };
     const Case cases[] = {
         {"0 .. 100, 10 grids", 0, 100, 10, false, "100.00"},
@@ -116,6 +124,20 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         {"0 .. 1e5, fits in a smaller face", 0, 1e5f, 5, false, "100000.00"},
         {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38"},
         {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09"},
+        // Zero rows that stepping down from the top leaves a little below zero. With 60 and 120
+        // grids rows are labelled by their truncated count of steps, which the top row's
+        // count falls just short of.
+        {"0 .. 100, 11 grids", 0, 100, 11, false, "100.00"},
+        {"0 .. 200, 11 grids", 0, 200, 11, false, "200.00"},
+        {"0 .. 50, 11 grids", 0, 50, 11, false, "50.00"},
+        {"0 .. 1000, 15 grids", 0, 1000, 15, false, "1000.00"},
+        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "950.00"},
+        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "975.00", 360},
+        {"0 .. 500, 15 grids", 0, 500, 15, false, "500.00"},
+        {"0 .. 500, 60 grids", 0, 500, 60, false, "475.00"},
+        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "487.50", 360},
+        {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, 10, false,
+         "1.00"},
     };
     const QFont axisFace = CGdiPainter::Font(QStringLiteral("Times New Roman"), 14);
     for (const Case& c : cases) {
@@ -123,24 +145,36 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         file.display.yLow = c.low;
         file.display.yHigh = c.high;
         file.display.yGrids = c.grids;
+        chart.resize(451, 36 + c.plotHeight);
         chart.ApplyFileDisplay();
         chart.Refresh();
+        ASSERT_EQ(chart.Model().Layout().PlotHeight(), c.plotHeight);
         const auto labels = chart.ValueAxisLabels();
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(labels.front().text, c.top);
-        QStringList plain;
-        for (const ValueTick& t : chart.Model().ValueAxisTicks())
+        QStringList plain;        // the strip's labels
+        QStringList faceChooser;  // every labelled row's, also just outside the strip
+        const std::vector<ValueTick> ticks = chart.Model().ValueAxisTicks();
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const ValueTick& t = ticks[i];
+            const double v = RowValue(c.low, c.high, c.grids, static_cast<int>(i) - 1);
+            const QString text = QString::fromStdString(FormatChartValue("%.2f", v));
+            if (t.labelled)
+                faceChooser << text;
             if (t.labelled && t.y >= 0 && t.y <= chart.Model().Layout().ValueStrip().Height())
-                plain << QString::fromStdString(FormatChartValue("%.2f", t.value));
+                plain << text;
+        }
         ASSERT_EQ(static_cast<size_t>(plain.size()), labels.size());
         for (size_t i = 0; i < labels.size(); ++i) {
             const auto& label = labels[i];
             SCOPED_TRACE(label.text.toStdString());
             EXPECT_EQ(label.text.contains('E'), c.exponents);
             if (!c.exponents) {
-                // as before: the plain text in the face that fits the plain labels
+                // as before: the plain text of its row's value in the face that fits the plain
+                // labels of every labelled row
                 EXPECT_EQ(label.text, plain[static_cast<qsizetype>(i)]);
-                EXPECT_EQ(label.font, CGdiPainter::FontToFit(axisFace, plain, label.rect.Width()));
+                EXPECT_EQ(label.font,
+                          CGdiPainter::FontToFit(axisFace, faceChooser, label.rect.Width()));
             }
             EXPECT_LE(QFontMetrics(label.font).horizontalAdvance(label.text), label.rect.Width());
         }

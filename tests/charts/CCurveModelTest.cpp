@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FakeSource.h"
@@ -280,6 +281,14 @@ TEST(CurveModelAxes, ValueLabelsTooWideForTheStripReadAsExponents) {
          5,
          {"46.00", "38.00", "30.00", "22.00", "14.00", "6.00", "-2.00", "-10.00", "-18.00",
           "-26.00", "-34.00", "-42.00", "-50.00"}},
+        // The row above the top, 108.00, would be too wide; it is not drawn.
+        {"9 .. 99: only the hidden row above the top too wide",
+         9,
+         99,
+         10,
+         8,
+         {"99.00", "90.00", "81.00", "72.00", "63.00", "54.00", "45.00", "36.00", "27.00", "18.00",
+          "9.00"}},
         {"0 .. 1e9 unmeasured",
          0,
          1e9f,
@@ -358,6 +367,74 @@ TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
             c.model.PanTo(10, y += dy);
         EXPECT_EQ(c.model.Scale().PanRemainder(), r.remainder) << r.why;
         EXPECT_FLOAT_EQ(c.model.Scale().TopGridValue(), r.top) << r.why;
+    }
+}
+
+// A pan by part of a grid step moves the grid and the curves by the same pixels: every grid
+// row carries its value, and a curve through that value runs along it.
+TEST(CurveModelPan, APanByPartOfAStepKeepsEveryGridValueOnItsRow) {
+    Chart c;  // 0 .. 100, plot 200 high
+    c.file.display.yGrids = 10;
+    c.file.valueOf = [](int, int r) { return static_cast<float>(r % 11 * 10); };
+    c.model.ApplyFileDisplay();
+    c.model.Resize(451, 236);
+    c.model.BeginPan(10, 100);
+    c.model.PanTo(10, 107);
+    const CChartScale& scale = c.model.Scale();
+    ASSERT_EQ(scale.PanRemainder(), 7 - 20);
+    const std::vector<int> rows = scale.GridRows();
+    ASSERT_FALSE(rows.empty());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double v = scale.GridValue(static_cast<int>(i) - 1);
+        EXPECT_EQ(scale.ValueToRow(static_cast<float>(v)), rows[i]) << v;
+    }
+    // Value v on the row of 100 (7) plus two pixels for each unit below it.
+    const std::vector<ChartPoint> points = c.model.CurvePoints(0);
+    ASSERT_EQ(points.size(), 100u);
+    for (size_t r = 0; r < points.size(); ++r)
+        EXPECT_EQ(points[r].y, 7 + 2 * (100 - static_cast<int>(r % 11 * 10))) << r;
+}
+
+// The zero row reads 0 wherever a pan puts it, the top value moved a step at a time, and where
+// the limits themselves are rounded to floats.
+TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int grids;
+        int steps;  // the grid dragged up by whole steps
+    };
+    const Case cases[] = {
+        {"0 .. 100 in 11, unpanned", 0, 100, 11, 0},
+        {"0 .. 100 in 11, up 4 steps", 0, 100, 11, 4},
+        {"0 .. 100 in 11, up 9 steps", 0, 100, 11, 9},
+        {"0 .. 1000 in 15, up 7 steps", 0, 1000, 15, 7},
+        {"-0.3 .. 0.7 in 10", -0.3f, 0.7f, 10, 0},
+        {"-0.3 .. 0.7 in 120", -0.3f, 0.7f, 120, 0},
+        {"-0.2 .. 0.8 in 60, up 20 steps", -0.2f, 0.8f, 60, 20},
+    };
+    for (const Case& c : cases) {
+        Chart chart;  // plot 200 high
+        chart.file.display.yLow = c.low;
+        chart.file.display.yHigh = c.high;
+        chart.file.display.yGrids = c.grids;
+        chart.model.ApplyFileDisplay();
+        chart.model.Resize(451, 236);
+        const int spacing = chart.model.Scale().GridSpacing();
+        chart.model.BeginPan(10, 1000);
+        int y = 1000;
+        for (int i = 0; i < c.steps * spacing; ++i)
+            chart.model.PanTo(10, --y);
+        const std::vector<ValueTick> ticks = chart.model.ValueAxisTicks();
+        // The rows lie whole steps apart: the one nearest zero is the zero row.
+        const auto zero = std::min_element(ticks.begin(), ticks.end(),
+                                           [](const ValueTick& a, const ValueTick& b) {
+                                               return std::abs(a.value) < std::abs(b.value);
+                                           });
+        ASSERT_NE(zero, ticks.end()) << c.name;
+        EXPECT_EQ(zero->value, 0.0) << c.name;
+        EXPECT_EQ(zero->text, "0.00") << c.name;
     }
 }
 

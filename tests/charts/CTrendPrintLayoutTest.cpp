@@ -137,7 +137,13 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         std::vector<std::string> texts;  // when not "%.2f" of those rows
         ChartRect area = kA4;
         double mm = kMm;
+        const char* format = "%.2f";  // of the rows' values, when no texts are given
     };
+    // 737 printer pixels high under three legend rows: a plot of 150, lower than two labels.
+    constexpr ChartRect kLow{0, 0, 7016, 737};
+    // 60 steps on A4 landscape at 600 dpi: the top row, then every second one from row 4.
+    std::vector<int> topThenEverySecond = Rows(4, 60, 2);
+    topThenEverySecond.insert(topThenEverySecond.begin(), 0);
     const std::vector<Case> cases = {
         {"0 .. 100 in 10 steps: every row, as before", 0, 100, 10, Rows(0, 10), {}},
         {"0 .. 100 in 25 steps: every row, as before", 0, 100, 25, Rows(0, 25), {}},
@@ -149,11 +155,7 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
          0,
          100,
          60,
-         [] {
-             std::vector<int> rows = Rows(4, 60, 2);
-             rows.insert(rows.begin(), 0);
-             return rows;
-         }(),
+         topThenEverySecond,
          {}},
         // Rows 43 apart for labels 24 high: every second one by its value, 50 printer pixels
         // apart as before; the range's top row carries none.
@@ -211,6 +213,44 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
          Rows(0, 10),
          {"3.00E+38", "2.40E+38", "1.80E+38", "1.20E+38", "6.00E+37", "0.00E+00", "-6.00E+37",
           "-1.20E+38", "-1.80E+38", "-2.40E+38", "-3.00E+38"}},
+        // The zero row reads 0 whatever stepping down from the top leaves of it.
+        {"0 .. 100 in 11 steps: the bottom row reads 0.00", 0, 100, 11, Rows(0, 11), {}},
+        {"0 .. 200 in 11 steps: the bottom row reads 0.00", 0, 200, 11, Rows(0, 11), {}},
+        {"0 .. 1000 in 15 steps: exponents, the bottom row reads 0.00E+00",
+         0,
+         1000,
+         15,
+         Rows(0, 15),
+         {},
+         kA4,
+         kMm,
+         "%.2E"},
+        {"0 .. 1000 in 60 steps: exponents, the bottom row reads 0.00E+00",
+         0,
+         1000,
+         60,
+         topThenEverySecond,
+         {},
+         kA4,
+         kMm,
+         "%.2E"},
+        {"-1e6 .. 1e6 in 60 steps: exponents, the middle row reads 0.00E+00",
+         -1e6f,
+         1e6f,
+         60,
+         topThenEverySecond,
+         {},
+         kA4,
+         kMm,
+         "%.2E"},
+        {"-0.004 .. 0.996 in 10 steps: the bottom row, -0.004, keeps its sign",
+         -0.004f,
+         0.996f,
+         10,
+         Rows(0, 10),
+         {}},
+        // Rows 15 apart, labelled every seventh by value: 70.00 and 0.00, which would overlap.
+        {"a plot lower than two labels: only the top one", 0, 100, 10, {3}, {}, kLow},
     };
     for (const Case& c : cases) {
         Printed p;
@@ -220,7 +260,6 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         p.model.ApplyFileDisplay();
         p.model.Resize(451, 236);
         const CTrendPrintLayout page(p.model, c.area, c.mm);
-        const double step = (static_cast<double>(c.high) - c.low) / c.grids;
         const std::vector<PrintValueTick> ticks =
             page.ValueTicks(lineHeight(page), textWidth(page));
         std::vector<const PrintValueTick*> labels;
@@ -235,9 +274,13 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
         for (const PrintValueTick* t : labels)
             texts.push_back(t->text);
         std::vector<std::string> want = c.texts;
+        // Each row's value taken without the leftovers of stepping down from the top.
         if (want.empty())
             for (int i : c.rows)
-                want.push_back(FormatChartValue("%.2f", c.high - i * step));
+                want.push_back(
+                    FormatChartValue(c.format, (static_cast<double>(c.high) * c.grids -
+                                                i * (static_cast<double>(c.high) - c.low)) /
+                                                   c.grids));
         EXPECT_EQ(texts, want) << c.name;
         const int pen = CTrendPrintLayout::kFramePen;
         const PrintValueTick* above = nullptr;

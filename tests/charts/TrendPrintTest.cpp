@@ -179,6 +179,9 @@ TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
         {"-1e6 .. 1e6", -1e6f, 1e6f, 10, "1.00E+06", "-1.00E+06"},
         {"0 .. 1e9", 0, 1e9f, 10, "1.00E+09", "0.00E+00"},
         {"-3e38 .. 3e38", -3e38f, 3e38f, 10, "3.00E+38", "-3.00E+38"},
+        // The zero row reads 0 whatever stepping down from the top leaves of it.
+        {"0 .. 100 in 11 steps at 600 dpi", 0, 100, 11, "100.00", "0.00", 600},
+        {"0 .. 1000 in 15 steps", 0, 1000, 15, "1.00E+03", "0.00E+00"},
     };
     static const QRegularExpression number(R"(^-?(\d+\.\d\d|\d\.\d\dE[+-]\d\d)$)");
     for (const Case& c : cases) {

@@ -108,6 +108,30 @@ TEST(TextFit, ALabelMovesJustFarEnoughToStayInside) {
         EXPECT_EQ(KeepWithin(r.centre, r.extent, r.low, r.high), r.start) << r.why;
 }
 
+// Exponents only once a plain label is wider than its room; a label exactly as wide fits.
+TEST(TextFit, ValueLabelsReadAsExponentsOnlyWhenAPlainOneIsWiderThanItsRoom) {
+    const TextWidth perCharacter = [](const std::string& text) {
+        return 7 * static_cast<int>(text.size());
+    };
+    struct Row {
+        const char* why;
+        std::vector<double> values;
+        int room;
+        bool measured;
+        const char* format;
+    } rows[] = {
+        {"\"100.00\" exactly as wide as its room", {100, 50, 0}, 42, true, "%.2f"},
+        {"\"100.00\" a pixel wider than its room", {100, 50, 0}, 41, true, "%.2E"},
+        {"only the last value too wide", {5, 50, 1000}, 42, true, "%.2E"},
+        {"no labels", {}, 0, true, "%.2f"},
+        {"no measure", {1e9}, 0, false, "%.2f"},
+    };
+    for (const Row& r : rows)
+        EXPECT_STREQ(ValueLabelFormat(r.values, r.room, r.measured ? perCharacter : nullptr),
+                     r.format)
+            << r.why;
+}
+
 TEST(TextFit, TheEndLabelStaysAndOneItWouldTouchIsLeftOut) {
     struct Row {
         const char* why;

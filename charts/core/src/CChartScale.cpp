@@ -19,6 +19,12 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
+// Grid rows lie whole steps from Y minimum, so the zero row is the one within half a step of
+// zero. It is off zero by what stepping down from the top leaves (-1.1e-13 at 0 .. 1000 in 15
+// steps) and by the rounding of the limits to floats (-1.2e-8 at -0.3 .. 0.7), both far within
+// a millionth of the larger limit: a float holds about seven digits.
+constexpr double kLimitPrecision = 1e-6;
+
 }  // namespace
 
 CChartScale::CChartScale()
@@ -183,5 +189,9 @@ std::vector<int> CChartScale::GridRows() const {
 }
 
 double CChartScale::GridValue(int k) const {
-    return m_topGridValue - k * ValueStep();
+    const double step = ValueStep();
+    const double v = m_topGridValue - k * step;
+    const double limit = std::max(std::abs(m_yMin), std::abs(m_yMax));
+    const bool zeroRow = std::abs(v) < std::abs(step) / 2 && std::abs(v) <= limit * kLimitPrecision;
+    return zeroRow ? 0.0 : v;
 }

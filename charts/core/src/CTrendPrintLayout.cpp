@@ -219,7 +219,7 @@ std::vector<PrintValueTick> CTrendPrintLayout::ValueTicks(int textHeight,
         // page's margins; rows that close are the plot's top and bottom rounded to the paper.
         if (y < m_area.top - half || y > AxisLine() + half)
             continue;
-        const double v = scale.TopGridValue() - i * step;
+        const double v = scale.GridValue(i);
         // Where the screen's spacing rounds short, rows run on past the range's bottom.
         const bool inRange = step != 0.0 && i >= 0 && i <= steps;
         PrintValueTick tick;

@@ -79,7 +79,8 @@ class CChartScale {
     // The rows of the grid lines k = -1, 0, 1 ... down to two steps below the plot; none
     // without a grid spacing.
     std::vector<int> GridRows() const;
-    // The value of grid line k.
+    // The value of grid line k; the line whose value is zero carries exactly 0, whatever the
+    // arithmetic leaves.
     double GridValue(int k) const;
     // The value between two grid lines: the range divided by the count of steps; a count of 0
     // keeps the whole range as one step, so the scale still comes from the Y limits. The values
