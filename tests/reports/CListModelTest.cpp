@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -508,7 +509,8 @@ struct FittedFile {
     const char* name;
     int channels;
     bool longNames;
-    int dragged;  // a channel whose column is dragged to 5 pixels, or -1
+    int dragged;        // a channel whose column is dragged narrow, or -1
+    int draggedTo = 5;  // its width in pixels
 };
 
 FakeSource FileOf(const FittedFile& f) {
@@ -522,21 +524,25 @@ FakeSource FileOf(const FittedFile& f) {
     return file;
 }
 
-CListModel BoundAndDragged(const FakeSource& file, int dragged) {
+CListModel BoundAndDragged(const FakeSource& file, int dragged, int to = 5) {
     CListModel model = Bound(file);
     if (dragged >= 0) {
         const int border = model.Borders()[static_cast<size_t>(dragged) + 2];
+        const int width = model.Widths()[static_cast<size_t>(dragged) + 2];
         model.HoverBorder(border, 3);
         model.BeginResize(border);
-        model.ResizeTo(0);
+        model.ResizeTo(to == 5 ? 0 : border - (width - to));
         model.EndResize();
+        EXPECT_EQ(model.Widths()[static_cast<size_t>(dragged) + 2], to);
     }
     return model;
 }
 
 // A measured page: the number and time columns at the page's height, widened where their
-// texts need it; every other text at the page's height where it fits, else smaller for its
-// own cell down to six points, then cut or marked; each within its cell.
+// texts need it; every caption at the page's height where it fits, else smaller for its own
+// cell down to six points, then cut; the values of a channel column at one height, the
+// largest at which all of them fit, never below six points, then whole in their whole cells
+// or marked; each within its cell.
 TEST(ListModel, PrintedTextsFitTheirOwnCells) {
     const ListRuler ruler = FakeRuler(600);
     const struct {
@@ -557,11 +563,25 @@ TEST(ListModel, PrintedTextsFitTheirOwnCells) {
          0,
          false,
          7},
+        {{"a column dragged to 30 px, portrait: \"9.0\" and \"39.0\" at one height", 8, false, 2,
+          30},
+         4760,
+         6800,
+         1,
+         false,
+         8},
+        {{"a column dragged to 20 px, portrait: values whole in their whole cells", 8, false, 2,
+          20},
+         4760,
+         6800,
+         1,
+         false,
+         8},
     };
     for (const auto& c : cases) {
         const char* name = c.file.name;
         const FakeSource file = FileOf(c.file);
-        const CListModel model = BoundAndDragged(file, c.file.dragged);
+        const CListModel model = BoundAndDragged(file, c.file.dragged, c.file.draggedTo);
         const ListPage page = model.PrintPage(c.width, c.height, 1, c.fitMode, kStart, ruler);
         const ListPage laidOut = model.PrintPage(c.width, c.height, 1, c.fitMode, kStart);
         if (c.asLaidOut) {
@@ -578,6 +598,7 @@ TEST(ListModel, PrintedTextsFitTheirOwnCells) {
         int numbersAndTimes = 0;
         int channelCaptions = 0;
         int marks = 0;
+        std::map<int, std::vector<const ListItem*>> values;  // by twice the cell's centre
         for (const ListItem& item : page) {
             if (item.kind != ListItem::TextIn)
                 continue;
@@ -595,10 +616,82 @@ TEST(ListModel, PrintedTextsFitTheirOwnCells) {
             }
             channelCaptions += item.rect.top < L && !numberOrTime;
             marks += shown.find('#') != std::string::npos;
+            if (!numberOrTime && item.rect.top >= L)
+                values[item.rect.left + item.rect.right].push_back(&item);
         }
         EXPECT_EQ(numbersAndTimes, 2 * 41) << name << ": header and 40 rows";
         EXPECT_EQ(channelCaptions, c.captions) << name;
-        EXPECT_EQ(marks > 0, c.file.dragged >= 0) << name << ": marks only in the dragged column";
+        EXPECT_EQ(marks > 0, c.file.dragged >= 0 && c.file.draggedTo == 5)
+            << name << ": marks only in the column dragged to 5 px";
+        for (const auto& [centre, column] : values) {
+            const int height = column.front()->fontHeight;
+            bool tight = height == full || height == ruler.Smallest();
+            for (const ListItem* item : column) {
+                EXPECT_EQ(item->fontHeight, height) << name << ": one height in column " << centre;
+                tight |=
+                    ruler.Needed(ruler.shown(item->text), height + 1, true) > item->rect.Width();
+            }
+            EXPECT_TRUE(tight) << name << ": the largest height for column " << centre;
+        }
+    }
+}
+
+// A page too narrow for the number and time texts at its font height, because it is very
+// small or very tall: the two columns widen only up to the page's right edge, the number
+// column first, and both their borders are drawn; their texts fit them, smaller where they
+// must. A page with room for them keeps them at its font height.
+TEST(ListModel, NumberAndTimeColumnsWidenOnlyToThePagesRightEdge) {
+    const ListRuler ruler = FakeRuler(72);  // six points: 6 pixels
+    FakeSource file(1, 100, 10, kStart);
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int fitMode;
+        bool atFontHeight;  // the number and time texts at the page's font height
+    } cases[] = {
+        {"200 x 300: room for the texts", 200, 300, 0, true},
+        {"200 x 300 portrait: room for the texts", 200, 300, 1, true},
+        {"200 x 3000: a time wider than the page", 200, 3000, 0, false},
+        {"40 x 300: number and time together a pixel wider than the page", 40, 300, 0, true},
+    };
+    for (const auto& c : cases) {
+        const CListModel model = Bound(file);
+        const ListPage page = model.PrintPage(c.width, c.height, 1, c.fitMode, kStart, ruler);
+        const int L = static_cast<int>(c.height * 0.92 / 41);
+        const int full = static_cast<int>(L * 0.6);
+        // The grid's vertical lines, drawn before the texts: the left edge, then a border after
+        // each column.
+        std::vector<int> borders;
+        for (const ListItem& item : page) {
+            if (item.kind == ListItem::TextIn)
+                break;
+            if (item.kind == ListItem::Line && item.rect.left == item.rect.right)
+                borders.push_back(item.rect.left);
+        }
+        if (borders.size() < 3) {
+            ADD_FAILURE() << c.name << ": the left edge, number and time borders";
+            continue;
+        }
+        EXPECT_LE(*std::max_element(borders.begin(), borders.end()), c.width) << c.name;
+        int numbersAndTimes = 0;
+        for (const ListItem& item : page) {
+            if (item.kind != ListItem::TextIn)
+                continue;
+            const std::string shown = ruler.shown(item.text);
+            EXPECT_LE(ruler.Needed(shown, item.fontHeight, item.systemFace), item.rect.Width())
+                << c.name << ": " << shown;
+            EXPECT_GE(item.rect.left, 0) << c.name << ": " << shown;
+            EXPECT_LE(item.rect.right, c.width) << c.name << ": " << shown;
+            EXPECT_GE(item.fontHeight, std::min(full, ruler.Smallest())) << c.name << ": " << shown;
+            if (item.rect.right <= borders[2]) {
+                ++numbersAndTimes;
+                if (c.atFontHeight) {
+                    EXPECT_EQ(item.fontHeight, full) << c.name << ": " << shown;
+                }
+            }
+        }
+        EXPECT_EQ(numbersAndTimes, 2 * 41) << c.name << ": header and 40 rows, whole";
     }
 }
 

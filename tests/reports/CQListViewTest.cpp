@@ -22,6 +22,7 @@
 #include <QTest>
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "CChildFrame.h"
@@ -537,8 +538,18 @@ TEST_F(ListPrint, FittingLeavesAPageAloneWhereEveryTextFits) {
 
 // The files of the printing table: the sample's eight default names; sixteen channels whose
 // names and units fill their fields in GBK; 64 channels with some switched off, also
-// scrolled right; the sample with one column dragged to 5 pixels.
-enum class Printed { EightDefaultNames, SixteenLongNames, SixtyFourSomeOff, ScrolledRight, At5Px };
+// scrolled right; the sample with one column dragged to 5 pixels, or its third to 30; sixteen
+// default channels, also with four decimals.
+enum class Printed {
+    EightDefaultNames,
+    SixteenLongNames,
+    SixtyFourSomeOff,
+    ScrolledRight,
+    At5Px,
+    ThirdAt30Px,
+    SixteenChannels,
+    SixteenFourDecimals,
+};
 
 struct PrintCase {
     int dpi;
@@ -547,8 +558,9 @@ struct PrintCase {
 };
 
 std::string CaseName(const testing::TestParamInfo<PrintCase>& info) {
-    static const char* const files[] = {"EightDefaultNames", "SixteenLongGbkNames",
-                                        "SixtyFourSomeOff", "ScrolledRight", "OneColumnAt5Px"};
+    static const char* const files[] = {
+        "EightDefaultNames", "SixteenLongGbkNames", "SixtyFourSomeOff", "ScrolledRight",
+        "OneColumnAt5Px",    "ThirdColumnAt30Px",   "SixteenChannels",  "SixteenFourDecimals"};
     const PrintCase& c = info.param;
     return std::string(files[static_cast<int>(c.file)]) + "_" + std::to_string(c.dpi) + "dpi_" +
            (c.portrait ? "Portrait" : "Landscape");
@@ -562,6 +574,11 @@ std::vector<PrintCase> PrintCases() {
               Printed::ScrolledRight, Printed::At5Px})
             for (const bool portrait : {true, false})
                 cases.push_back({dpi, file, portrait});
+    // Values that fit their whole cell only, and columns whose values differ in width.
+    cases.push_back({600, Printed::ThirdAt30Px, true});
+    cases.push_back({150, Printed::SixteenFourDecimals, true});
+    cases.push_back({300, Printed::SixteenFourDecimals, true});
+    cases.push_back({600, Printed::SixteenChannels, true});
     return cases;
 }
 
@@ -578,6 +595,19 @@ mkfixture::NativeSpec SpecOf(Printed file) {
             spec.channel.push_back(c);
         }
     }
+    if (file == Printed::SixteenChannels || file == Printed::SixteenFourDecimals)
+        spec.channels = 16;
+    if (file == Printed::SixteenFourDecimals)
+        for (int i = 0; i < 16; ++i) {
+            // A range of 2.0000 whose zero is record 20's value: the page's values with and
+            // without a minus sign in every column.
+            mkfixture::ChannelSpec c = mkfixture::DefaultChannel(i);
+            const auto low = static_cast<int16_t>(
+                -std::lround(20000.0 * mkfixture::SampleRaw(spec, i, 20) / 65535));
+            c.setting[kRangeLow] = mkfixture::Packed(low, 4);
+            c.setting[kRangeHigh] = mkfixture::Packed(static_cast<int16_t>(low + 20000), 4);
+            spec.channel.push_back(c);
+        }
     if (file == Printed::SixtyFourSomeOff || file == Printed::ScrolledRight) {
         spec.channels = 64;
         for (int i = 0; i < 64; ++i) {
@@ -590,14 +620,19 @@ mkfixture::NativeSpec SpecOf(Printed file) {
     return spec;
 }
 
-// Channel 1's column border dragged far to the left in the header row: it stops at 5 pixels.
-void DragChannelOneToFivePixels(CQList& control) {
-    const int border = control.Model().Borders()[3];
+// A channel's column border dragged to the left in the header row by that many pixels; far
+// enough, it stops at 5 pixels.
+void DragChannel(CQList& control, int channel, int by, int width) {
+    const int border = control.Model().Borders()[static_cast<size_t>(channel) + 2];
     SendMouse(&control, QEvent::MouseMove, {border, 5}, Qt::NoButton, Qt::NoButton);
     Press(&control, {border, 5});
-    Drag(&control, {border - 300, 5});
-    Release(&control, {border - 300, 5});
-    ASSERT_EQ(control.Model().Widths()[3], 5);
+    Drag(&control, {border - by, 5});
+    Release(&control, {border - by, 5});
+    ASSERT_EQ(control.Model().Widths()[static_cast<size_t>(channel) + 2], width);
+}
+
+void DragChannelOneToFivePixels(CQList& control) {
+    DragChannel(control, 1, 300, 5);
 }
 
 // Printed through the real list at each printer resolution, read back with pdftotext.
@@ -605,23 +640,28 @@ struct ListPrintTable : testing::TestWithParam<PrintCase>, ListPrinting {};
 
 // Every word lies inside its cell and reads as the cell's text; nothing else is on the page
 // above the footer. Number and time at the page's font height, every word at six points or
-// more; numbers, times and values whole and equal to their records, or "#" marks. The footer's
-// texts stand apart on the page.
+// more, the values of a channel column all at one size; numbers, times and values whole and
+// equal to their records, or "#" marks where a value is wider at six points than its whole
+// cell. The footer's texts stand apart on the page.
 TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
     const PrintCase& c = GetParam();
     Open(SpecOf(c.file));
     CQList& control = list.List();
+    const CListModel& model = control.Model();
     if (c.file == Printed::ScrolledRight)
         for (int i = 0; i < 20; ++i)
             control.HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     if (c.file == Printed::At5Px) {
         ASSERT_NO_FATAL_FAILURE(DragChannelOneToFivePixels(control));
     }
+    if (c.file == Printed::ThirdAt30Px) {
+        const int width = model.Widths()[4];
+        ASSERT_NO_FATAL_FAILURE(DragChannel(control, 2, width - 30, 30));
+    }
     printer.setResolution(c.dpi);
     const QString pdf = Print(c.portrait);
     const std::vector<PdfWord> words = PdfWords(pdf.toStdString(), 1);
     const std::vector<PrintedCell> cells = Cells();
-    const CListModel& model = control.Model();
 
     const double slack = 36.0 / c.dpi;  // half a device pixel
     const int line = static_cast<int>(printer.height() * 0.92 / 41);
@@ -646,8 +686,12 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
     int marks = 0;
     int numbersAndTimes = 0;
     const std::vector<double> borders = Borders();
+    const ListRuler ruler = PrinterRuler(printer);
+    // The smallest and the largest size read back for the values of each channel column.
+    std::map<size_t, std::pair<double, double>> sizes;
     for (const PrintedCell& cell : cells) {
         QStringList read;
+        double points = 0;
         for (auto it = unread.begin(); it != unread.end();) {
             if (!cell.rect.contains((*it)->box.center())) {
                 ++it;
@@ -657,7 +701,7 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
             read << w.text;
             EXPECT_GE(w.box.left(), cell.rect.left() - slack) << w.text.toStdString();
             EXPECT_LE(w.box.right(), cell.rect.right() + slack) << w.text.toStdString();
-            const double points = w.box.height() / boxHeight(cell.systemFace);
+            points = w.box.height() / boxHeight(cell.systemFace);
             EXPECT_NEAR(points, cell.points, 0.1) << w.text.toStdString();
             EXPECT_GE(points, 6 - 0.05) << w.text.toStdString();
             it = unread.erase(it);
@@ -674,22 +718,31 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
             ++numbersAndTimes;
             continue;
         }
-        if (cell.text.count('#') == cell.text.size()) {
-            ++marks;
-            continue;
-        }
-        if (header)
+        if (header || read.isEmpty())
             continue;
         // Borders: the page's left edge, number, time, then the channel columns.
         const size_t column = static_cast<size_t>(
             std::upper_bound(borders.begin(), borders.end(), cell.rect.center().x()) -
             borders.begin() - 3);
         ASSERT_LT(column, shown.size()) << cell.text.toStdString();
+        auto& [least, most] = sizes.try_emplace(column, points, points).first->second;
+        least = std::min(least, points);
+        most = std::max(most, points);
         bool red = false;
         const int ch = shown[column];
-        EXPECT_EQ(cell.text, QString::fromStdString(model.CellText(ch, t, &red)))
-            << "row " << row << ", channel " << ch;
+        const std::string value = model.CellText(ch, t, &red);
+        if (cell.text.count('#') == cell.text.size()) {
+            // Only where the value is wider at six points than its whole cell.
+            EXPECT_GT(ruler.width(value, ruler.Smallest(), true) * Scale(),
+                      borders[column + 3] - borders[column + 2])
+                << "marks for " << value;
+            ++marks;
+            continue;
+        }
+        EXPECT_EQ(cell.text, QString::fromStdString(value)) << "row " << row << ", channel " << ch;
     }
+    for (const auto& [column, size] : sizes)
+        EXPECT_NEAR(size.first, size.second, 0.1) << "one size for the values of column " << column;
     for (const PdfWord* w : unread)
         ADD_FAILURE() << "outside every cell: " << w->text.toStdString();
     // The footer's device name, print time and page number: apart from each other, on the page.

@@ -482,14 +482,53 @@ void CListModel::MakeRoomForNumberAndTime(std::vector<int>& printed, int width, 
     int64_t channels = 0;
     for (const Column& c : ChannelColumns(printed, width, true))
         channels += c.right - c.left;
-    for (size_t i = 0; i < 2; ++i)
-        printed[i] = std::max(printed[i], need[i]);
+    // Widened from the left while the page holds them: no column runs past its right edge.
+    printed[0] = std::min(std::max(printed[0], need[0]), width);
+    printed[1] = std::min(std::max(printed[1], need[1]), width - printed[0]);
     const int64_t taken = int64_t{printed[0]} + printed[1] + channels - width;
     if (taken <= 0 || channels <= 0)
         return;
     const double kept = static_cast<double>(std::max<int64_t>(0, channels - taken)) / channels;
     for (size_t i = 2; i + 1 < printed.size(); ++i)
         printed[i] = SaturatingCast<int>(printed[i] * kept);
+}
+
+void CListModel::FitTexts(ListPage& items, const std::vector<Column>& columns, int rowHeight,
+                          int inset, int fontHeight, bool systemFace,
+                          const ListRuler& ruler) const {
+    // The values of a channel column: the plain texts below the header row in its cells.
+    auto columnOf = [&](const ListItem& item) {
+        if (item.kind != ListItem::TextIn || item.text.kind != ListText::Plain ||
+            item.rect.top < rowHeight)
+            return columns.end();
+        return std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
+            const ChartRect cell = Narrowed({c.left, 0, c.right, 0}, inset);
+            return item.rect.left == cell.left && item.rect.right == cell.right;
+        });
+    };
+    std::vector<std::vector<std::string>> values(columns.size());
+    for (const ListItem& item : items)
+        if (const auto c = columnOf(item); c != columns.end())
+            values[static_cast<size_t>(c - columns.begin())].push_back(ruler.shown(item.text));
+    // One height per column.
+    std::vector<int> heights;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        const int room = Narrowed({c.left, 0, c.right, 0}, inset).Width();
+        heights.push_back(ValuesHeight(ruler, values[i], room, fontHeight, systemFace));
+    }
+    ListPage fitted;
+    for (ListItem& item : items) {
+        const auto c = columnOf(item);
+        const bool drawn =
+            item.kind != ListItem::TextIn ||
+            (c != columns.end()
+                 ? FitValue(ruler, item, inset, heights[static_cast<size_t>(c - columns.begin())])
+                 : FitItem(ruler, item, inset));
+        if (drawn)
+            fitted.push_back(std::move(item));
+    }
+    items = std::move(fitted);
 }
 
 ListPage CListModel::PrintPage(int width, int height, int page, int fitMode, int64_t printTime,
@@ -519,13 +558,8 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode, int
     // neighbouring captions stay apart.
     AddHeader(items, printed, columns, L, inset, inset, fontHeight);
     AddRows(items, printed, columns, L, kPrintPageRows, inset, fontHeight, true);
-    if (ruler.Measures()) {
-        ListPage fitted;
-        for (ListItem& item : items)
-            if (item.kind != ListItem::TextIn || FitItem(ruler, item, inset))
-                fitted.push_back(std::move(item));
-        items = std::move(fitted);
-    }
+    if (ruler.Measures())
+        FitTexts(items, columns, L, inset, fontHeight, true, ruler);
     items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
     const int footer = 42 * L;
     ListText device;

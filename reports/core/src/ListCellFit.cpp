@@ -25,26 +25,41 @@ size_t CharacterCount(const std::string& text) {
     }));
 }
 
-// The largest height from height down to the smallest at which the text fits room; 0 when
-// it does not fit even there.
-int FittingHeight(const ListRuler& ruler, const std::string& text, int room, int height,
-                  bool systemFace) {
+// The largest height from height down to the smallest at which every text fits room; 0 when
+// they do not all fit even there.
+int FittingHeight(const ListRuler& ruler, const std::vector<std::string>& texts, int room,
+                  int height, bool systemFace) {
     const int smallest = std::min(height, ruler.Smallest());
-    const int full = ruler.Needed(text, height, systemFace);
-    if (full <= room)
+    auto fit = [&](int h) {
+        return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return ruler.Needed(text, h, systemFace) <= room;
+        });
+    };
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, ruler.Needed(text, height, systemFace));
+    if (widest <= room)
         return height;
     // Widths grow about in proportion to the height: start from that estimate and step down.
-    int h = std::min(height - 1, static_cast<int>(static_cast<int64_t>(height) * room / full));
-    while (h >= smallest && ruler.Needed(text, h, systemFace) > room)
+    // Glyph widths are not exactly proportional, so the estimate may lie below the smallest,
+    // which is always tried.
+    int h = std::min(height - 1, static_cast<int>(static_cast<int64_t>(height) * room / widest));
+    for (h = std::max(h, smallest); h >= smallest && !fit(h);)
         --h;
     return h >= smallest ? h : 0;
+}
+
+int FittingHeight(const ListRuler& ruler, const std::string& text, int room, int height,
+                  bool systemFace) {
+    return FittingHeight(ruler, std::vector<std::string>{text}, room, height, systemFace);
 }
 
 // The most leading characters of text that fit room at height followed by the mark.
 std::string CutToFit(const ListRuler& ruler, const std::string& text, int room, int height,
                      bool systemFace) {
     size_t low = 0;  // characters known to fit
-    size_t high = CharacterCount(text);
+    // A cut leaves at least one character off: the whole text is no cut.
+    size_t high = std::max<size_t>(CharacterCount(text), 1) - 1;
     auto fits = [&](size_t n) {
         return ruler.Needed(text.substr(0, CharactersBytes(text, n)) + kEllipsis, height,
                             systemFace) <= room;
@@ -59,6 +74,15 @@ std::string CutToFit(const ListRuler& ruler, const std::string& text, int room, 
             high = mid - 1;
     }
     return text.substr(0, CharactersBytes(text, low)) + kEllipsis;
+}
+
+// As many "#" marks as fit room at height, counted with the width of one mark as measured.
+std::string Marks(const ListRuler& ruler, int room, int height, bool systemFace) {
+    const double mark = ruler.width("#", height, systemFace);
+    size_t marks = mark > 0 && room > 0 ? static_cast<size_t>(room / mark) : 0;
+    while (marks > 0 && ruler.Needed(std::string(marks, '#'), height, systemFace) > room)
+        --marks;
+    return std::string(marks, '#');
 }
 
 }  // namespace
@@ -79,47 +103,84 @@ CellFit FitCaption(const ListRuler& ruler, const std::string& text, int room, in
     return {CutToFit(ruler, text, room, smallest, systemFace), smallest};
 }
 
-CellFit FitNumber(const ListRuler& ruler, const std::string& text, int room, int height,
-                  bool systemFace) {
-    if (const int h = FittingHeight(ruler, text, room, height, systemFace); h > 0)
-        return {text, h};
-    const int smallest = std::min(height, ruler.Smallest());
-    const int mark = std::max(1, ruler.Needed("#", smallest, systemFace));
-    size_t marks = static_cast<size_t>(std::max(0, room / mark));
-    while (marks > 0 && ruler.Needed(std::string(marks, '#'), smallest, systemFace) > room)
-        --marks;
-    return {std::string(marks, '#'), smallest};
-}
-
 namespace {
 
-CellFit FitIn(const ListRuler& ruler, const ListItem& item, const std::string& shown, int room) {
-    if (room <= 0)
-        return {};
-    return item.text.kind == ListText::Plain
-               ? FitNumber(ruler, shown, room, item.fontHeight, item.systemFace)
-               : FitCaption(ruler, shown, room, item.fontHeight, item.systemFace);
+ChartRect Widened(ChartRect r, int inset) {
+    r.left -= inset;
+    r.right += inset;
+    return r;
+}
+
+// The item shows text, which replaces what it showed, at height.
+void Show(ListItem& item, const std::string& shown, const std::string& text, int height) {
+    if (text != shown) {
+        item.text = ListText{};
+        item.text.text = text;
+    }
+    item.fontHeight = height;
+}
+
+// "#" marks at the smallest height in the item's rect, or in its whole cell where not one fits
+// the rect. False when not one fits even there.
+bool ShowMarks(const ListRuler& ruler, ListItem& item, const std::string& shown, int inset) {
+    const int smallest = std::min(item.fontHeight, ruler.Smallest());
+    std::string marks = Marks(ruler, item.rect.Width(), smallest, item.systemFace);
+    if (marks.empty()) {
+        const ChartRect whole = Widened(item.rect, inset);
+        marks = Marks(ruler, whole.Width(), smallest, item.systemFace);
+        if (marks.empty())
+            return false;
+        item.rect = whole;
+    }
+    Show(item, shown, marks, smallest);
+    return true;
 }
 
 }  // namespace
+
+int ValuesHeight(const ListRuler& ruler, const std::vector<std::string>& values, int room,
+                 int height, bool systemFace) {
+    const int h = FittingHeight(ruler, values, room, height, systemFace);
+    return h > 0 ? h : std::min(height, ruler.Smallest());
+}
+
+bool FitValue(const ListRuler& ruler, ListItem& item, int inset, int height) {
+    const std::string shown = ruler.shown(item.text);
+    if (shown.empty())
+        return true;
+    const int needed = ruler.Needed(shown, height, item.systemFace);
+    if (needed > item.rect.Width()) {
+        const ChartRect whole = Widened(item.rect, inset);
+        // Before a value shows marks its cell's margins give way.
+        if (needed > whole.Width())
+            return ShowMarks(ruler, item, shown, inset);
+        item.rect = whole;
+    }
+    Show(item, shown, shown, height);
+    return true;
+}
 
 bool FitItem(const ListRuler& ruler, ListItem& item, int inset) {
     const std::string shown = ruler.shown(item.text);
     if (shown.empty())
         return true;
-    CellFit fit = FitIn(ruler, item, shown, item.rect.Width());
+    if (item.text.kind == ListText::Plain)
+        return FitValue(
+            ruler, item, inset,
+            ValuesHeight(ruler, {shown}, item.rect.Width(), item.fontHeight, item.systemFace));
+    auto fitIn = [&](const ChartRect& r) {
+        return r.Width() > 0 ? FitCaption(ruler, shown, r.Width(), item.fontHeight, item.systemFace)
+                             : CellFit{};
+    };
+    CellFit fit = fitIn(item.rect);
     if (fit.text.empty()) {
-        // Before a cell is left empty its margins give way.
-        fit = FitIn(ruler, item, shown, item.rect.Width() + 2 * inset);
+        // Before a caption is left out its cell's margins give way.
+        const ChartRect whole = Widened(item.rect, inset);
+        fit = fitIn(whole);
         if (fit.text.empty())
             return false;
-        item.rect.left -= inset;
-        item.rect.right += inset;
+        item.rect = whole;
     }
-    if (fit.text != shown) {
-        item.text = ListText{};
-        item.text.text = fit.text;
-    }
-    item.fontHeight = fit.height;
+    Show(item, shown, fit.text, fit.height);
     return true;
 }

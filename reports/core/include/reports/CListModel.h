@@ -127,9 +127,10 @@ class CListModel {
     // first channel column to the page width, 1 scales kFitWidth screen pixels to it, or
     // less where those columns would not fit. Only whole columns are printed. printTime is
     // the time shown in the footer. With a ruler that measures, the number and time columns
-    // are widened, at the channel columns' cost, until their texts fit whole at the page's
-    // font height, every other text is fitted to its own cell (ListCellFit.h), and the page
-    // number keeps clear of the print time.
+    // are widened, at the channel columns' cost and no further than the page's right edge,
+    // until their texts fit whole at the page's font height, the values of each channel
+    // column are fitted to their cells at one height, every other text to its own cell
+    // (ListCellFit.h), and the page number keeps clear of the print time.
     ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime,
                        const ListRuler& ruler = {}) const;
     // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.
@@ -179,8 +180,9 @@ class CListModel {
     // The times of the rows of a printed page, from the top row on.
     std::vector<int64_t> PageRowTimes() const;
     // The number and time columns of a printed page widened to what their captions and the
-    // page's rows need at fontHeight inside their insets; the channel columns give up what
-    // the page has no room for, in proportion to their widths.
+    // page's rows need at fontHeight inside their insets, as far as the page's width holds
+    // them, the number column first; the channel columns give up what the page has no room
+    // for, in proportion to their widths.
     void MakeRoomForNumberAndTime(std::vector<int>& printed, int width, int inset, int fontHeight,
                                   const ListRuler& ruler) const;
     // The captions are inset from their column borders: number and time by inset, the
@@ -190,6 +192,11 @@ class CListModel {
                    int fontHeight) const;
     void AddRows(ListPage& page, const std::vector<int>& widths, const std::vector<Column>& columns,
                  int rowHeight, int rows, int inset, int fontHeight, bool systemFace) const;
+    // The texts of a printed page fitted to their cells: the values of each channel column at
+    // one height, the values' own (fontHeight in systemFace) where all of them fit; every other
+    // text on its own. Texts of which nothing fits are left out.
+    void FitTexts(ListPage& items, const std::vector<Column>& columns, int rowHeight, int inset,
+                  int fontHeight, bool systemFace, const ListRuler& ruler) const;
 
     const CChartSource* m_file = nullptr;
     std::vector<int> m_widths{kNumberWidth, kTimeWidth, kSentinelWidth};
