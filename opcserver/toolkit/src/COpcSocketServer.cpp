@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "opctoolkit/COpcSession.h"
 #include "opctoolkit/PrivateFolder.h"
@@ -132,10 +134,11 @@ void COpcSocketServer::Stop() {
         const char stop = 1;
         (void)!write(m_wake[1], &stop, 1);
     }
+    // Every listing gives up at once, not one after another, and so does one that the
+    // accepting thread waits for. A client admitted from now on sees m_stopping first.
+    CancelClients();
     if (m_acceptThread.joinable())
         m_acceptThread.join();
-    for (Client& client : m_clients)
-        client.cancel = true;  // every listing gives up at once, not one after another
     for (Client& client : m_clients) {
         shutdown(client.fd, SHUT_RDWR);  // also ends a send to a client that reads no more
         client.thread.join();
@@ -167,31 +170,63 @@ void COpcSocketServer::JoinGoneClients() {
 }
 
 void COpcSocketServer::JoinClients(bool (*ended)(Client&)) {
-    for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (!ended(*it)) {
-            ++it;
-            continue;
+    std::vector<std::list<Client>::iterator> ending;
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (ended(*it)) {
+            it->cancel = true;  // a listing nobody can read any more gives up
+            ending.push_back(it);
         }
-        it->cancel = true;  // a listing nobody can read any more gives up
+    }
+    for (const auto& it : ending) {
         it->thread.join();
         close(it->fd);
-        it = m_clients.erase(it);
+        std::lock_guard lock(m_clientsLock);
+        m_clients.erase(it);
+    }
+}
+
+void COpcSocketServer::CancelClients() {
+    std::lock_guard lock(m_clientsLock);
+    for (Client& client : m_clients)
+        client.cancel = true;
+}
+
+void COpcSocketServer::WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched) {
+    watched->clear();
+    for (Client& client : m_clients) {
+        if (!client.cancel) {
+            fds->push_back({client.fd, 0, 0});
+            watched->push_back(&client);
+        }
+    }
+}
+
+void COpcSocketServer::CancelHungUp(const std::vector<pollfd>& fds,
+                                    const std::vector<Client*>& watched) {
+    const size_t first = fds.size() - watched.size();
+    for (size_t i = 0; i < watched.size(); ++i) {
+        if (fds[first + i].revents != 0)
+            watched[i]->cancel = true;
     }
 }
 
 void COpcSocketServer::Accept() {
     bool backOff = false;
+    std::vector<pollfd> fds;
+    std::vector<Client*> watched;
     for (;;) {
         JoinFinishedClients();
         // Out of descriptors, the listener is left alone until a client ends or a moment has
         // passed: the waiting connection would make it ready again at once.
-        pollfd fds[3] = {{m_wake[0], POLLIN, 0},
-                         {m_finished, POLLIN, 0},
-                         {backOff ? -1 : m_listener, POLLIN, 0}};
-        if (poll(fds, 3, backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
+        fds = {{m_wake[0], POLLIN, 0},
+               {m_finished, POLLIN, 0},
+               {backOff ? -1 : m_listener, POLLIN, 0}};
+        WatchClients(&fds, &watched);
+        if (poll(fds.data(), fds.size(), backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents != 0)
             return;
+        CancelHungUp(fds, watched);
         backOff = false;
         if (fds[2].revents == 0)
             continue;
@@ -216,13 +251,20 @@ void COpcSocketServer::Admit(int fd) {
                        std::to_string(m_maxPerProcess) + "); try again later\n");
         return;
     }
-    Client& client = m_clients.emplace_back();
-    client.fd = fd;
-    client.peer = peer;
+    Client* client = nullptr;
+    {
+        std::lock_guard lock(m_clientsLock);
+        client = &m_clients.emplace_back();
+    }
+    client->fd = fd;
+    client->peer = peer;
     try {
-        client.thread = std::thread(&COpcSocketServer::Serve, this, &client);
+        client->thread = std::thread(&COpcSocketServer::Serve, this, client);
     } catch (const std::system_error&) {
-        m_clients.pop_back();
+        {
+            std::lock_guard lock(m_clientsLock);
+            m_clients.pop_back();
+        }
         Refuse(fd, "error: the server is out of threads; try again later\n");
     }
 }

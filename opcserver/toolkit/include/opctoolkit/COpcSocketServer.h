@@ -6,18 +6,23 @@
 // taken over. What a client can cost is bounded: the number of clients at once and of one
 // client process (the peer the socket names; more are refused with a line), so that no one
 // process holds every slot, the length of a line however it arrives, and what COpcSession
-// allows per line. Finished clients are joined as they end, and before a new client is judged
-// so are the clients whose peer has closed, their listing given up: a client that closes and
-// connects again at once is served. Running out of descriptors makes
-// the accepting thread wait for one to be freed instead of spinning. Stop ends every client at
-// once (a listing gives up between two entries) and joins every thread.
+// allows per line. The accepting thread watches every client for its peer hanging up: the
+// client's work is cancelled at once (a listing gives up between two entries), and it is
+// joined as it ends, as every finished client is. Before a new client is judged, the clients
+// whose peer has closed are all cancelled, then joined: a client that closes and connects again
+// at once is served. Running out of descriptors makes the accepting thread wait for one to be
+// freed instead of spinning. Stop cancels every client before it waits for any thread, then
+// joins every thread.
+#include <poll.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <cstddef>
 #include <list>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "opctoolkit/OpcSocketState.h"
 #include "opctoolkit/PrivateFolder.h"
@@ -56,6 +61,12 @@ class COpcSocketServer {
 
     OpcSocketState Listen();
     void Accept();
+    // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
+    // its peer's hang-up is reported all the same. CancelHungUp then cancels those clients.
+    void WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched);
+    static void CancelHungUp(const std::vector<pollfd>& fds, const std::vector<Client*>& watched);
+    // Sets every client's cancel flag; safe while the accepting thread runs.
+    void CancelClients();
     // Serves the new client in a thread of its own, or refuses it with a line.
     void Admit(int fd);
     static bool PeerHasGone(Client& client);
@@ -67,6 +78,7 @@ class COpcSocketServer {
     // Joins the clients whose peer has gone (PeerHasGone), cancelled: their threads have at most
     // one line left, so the wait is short.
     void JoinGoneClients();
+    // Cancels every ended client before it waits for any, so that they end together.
     void JoinClients(bool (*ended)(Client&));
 
     COPCCallback* m_pCallback;
@@ -82,4 +94,7 @@ class COpcSocketServer {
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
     std::list<Client> m_clients;
+    // Held by the accepting thread while it adds or removes a client, and by Stop while it
+    // cancels them; the accepting thread alone reads the list without it.
+    std::mutex m_clientsLock;
 };
