@@ -62,7 +62,7 @@ class COpcSocketServer {
     OpcSocketState Listen();
     void Accept();
     // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
-    // its peer's hang-up is reported all the same. CancelHungUp then cancels those clients.
+    // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
     void WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched);
     static void CancelHungUp(const std::vector<pollfd>& fds, const std::vector<Client*>& watched);
     // Sets every client's cancel flag; safe while the accepting thread runs.
