@@ -492,6 +492,14 @@ int RunningThreads() {
     return count;
 }
 
+// The process's threads before a server starts. A sanitizer's runtime starts a thread of its
+// own along with the process's first one: a thread is started and ended first, so that the
+// runtime's is counted here too.
+int ThreadsBeforeAServer() {
+    std::thread([] {}).join();
+    return RunningThreads();
+}
+
 // Whether the process's descriptors and threads come back to these counts within the bound.
 bool BackWithin(int descriptors, int threads, std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -552,7 +560,7 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const int descriptors = OpenDescriptors();
-        const int threads = RunningThreads();
+        const int threads = ThreadsBeforeAServer();
         const std::string path = m_folder.File("all" + std::to_string(++round));
         COpcSocketServer socket(m_callback.get(), path, kAll, kAll);
         ASSERT_TRUE(socket.Start());
@@ -639,7 +647,7 @@ TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const int descriptors = OpenDescriptors();
-        const int threads = RunningThreads();
+        const int threads = ThreadsBeforeAServer();
         CMeterTable table;
         CEndlessListingCallback callback(table, c.where);
         const std::string path = m_folder.File("endless" + std::to_string(++round));
