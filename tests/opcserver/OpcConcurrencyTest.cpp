@@ -624,8 +624,8 @@ class CEndlessListingCallback : public CServerCallback {
 
 // A listing that cannot end by itself ends as soon as nobody waits for it: once its client
 // has hung up (no other connection is needed to notice it: its thread and descriptor come
-// back), or when the server stops, even while the accepting thread waits for a client that
-// has gone and waits for the address-space lock behind that listing.
+// back), or when the server stops, even while the next client waits for the slot of a client
+// that has gone and waits for the address-space lock behind that listing.
 TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt) {
     using Waits = CEndlessBrowser::Waits;
     enum class End { HangUp, HangUpAndNextClient, Stop, StopBehindAGoneClient };
@@ -633,6 +633,7 @@ TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt
         const char* why;
         Waits where;
         End end;
+        size_t slots = COpcSocketServer::kMaxClients;
     };
     const Case cases[] = {
         {"its client hangs up inside the walk", Waits::InEachEntry, End::HangUp},
@@ -640,8 +641,9 @@ TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt
          End::HangUp},
         {"its client hangs up, and another connects", Waits::InEachEntry, End::HangUpAndNextClient},
         {"the server stops", Waits::InEachEntry, End::Stop},
-        {"the server stops while the next client waits behind a gone one that waits for the lock",
-         Waits::InTheRebuild, End::StopBehindAGoneClient},
+        {"the server stops while the next client waits for the slot of a gone one that waits "
+         "for the lock",
+         Waits::InTheRebuild, End::StopBehindAGoneClient, 2},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -651,7 +653,7 @@ TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt
         CMeterTable table;
         CEndlessListingCallback callback(table, c.where);
         const std::string path = m_folder.File("endless" + std::to_string(++round));
-        COpcSocketServer socket(&callback, path);
+        COpcSocketServer socket(&callback, path, c.slots);
         ASSERT_TRUE(socket.Start());
         const int servingDescriptors = OpenDescriptors();
         const int servingThreads = RunningThreads();

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -134,11 +133,10 @@ void COpcSocketServer::Stop() {
         const char stop = 1;
         (void)!write(m_wake[1], &stop, 1);
     }
-    // Every listing gives up at once, not one after another, and so does one that the
-    // accepting thread waits for. A client admitted from now on sees m_stopping first.
-    CancelClients();
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    for (Client& client : m_clients)
+        client.cancel = true;  // every listing gives up at once, not one after another
     for (Client& client : m_clients) {
         shutdown(client.fd, SHUT_RDWR);  // also ends a send to a client that reads no more
         client.thread.join();
@@ -162,33 +160,15 @@ void COpcSocketServer::Stop() {
 void COpcSocketServer::JoinFinishedClients() {
     uint64_t count = 0;
     (void)!read(m_finished, &count, sizeof count);
-    JoinClients([](Client& client) { return client.done.load(); });
-}
-
-void COpcSocketServer::JoinGoneClients() {
-    JoinClients([](Client& client) { return client.done || PeerHasGone(client); });
-}
-
-void COpcSocketServer::JoinClients(bool (*ended)(Client&)) {
-    std::vector<std::list<Client>::iterator> ending;
-    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-        if (ended(*it)) {
-            it->cancel = true;  // a listing nobody can read any more gives up
-            ending.push_back(it);
+    for (auto it = m_clients.begin(); it != m_clients.end();) {
+        if (!it->done) {
+            ++it;
+            continue;
         }
-    }
-    for (const auto& it : ending) {
         it->thread.join();
         close(it->fd);
-        std::lock_guard lock(m_clientsLock);
-        m_clients.erase(it);
+        it = m_clients.erase(it);
     }
-}
-
-void COpcSocketServer::CancelClients() {
-    std::lock_guard lock(m_clientsLock);
-    for (Client& client : m_clients)
-        client.cancel = true;
 }
 
 void COpcSocketServer::WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched) {
@@ -206,7 +186,7 @@ void COpcSocketServer::CancelHungUp(const std::vector<pollfd>& fds,
     const size_t first = fds.size() - watched.size();
     for (size_t i = 0; i < watched.size(); ++i) {
         if (fds[first + i].revents != 0)
-            watched[i]->cancel = true;
+            watched[i]->cancel = true;  // a listing nobody can read any more gives up
     }
 }
 
@@ -239,32 +219,26 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
-    JoinGoneClients();
-    if (m_clients.size() >= m_maxClients) {
+    const pid_t peer = PeerProcess(fd);
+    MakeRoom(peer);
+    const Held held = HeldBy(peer, true);
+    if (held.all >= m_maxClients) {
         Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
                        "); try again later\n");
         return;
     }
-    const pid_t peer = PeerProcess(fd);
-    if (ClientsOf(peer) >= m_maxPerProcess) {
+    if (held.ofPeer >= m_maxPerProcess) {
         Refuse(fd, "error: too many clients of one process (at most " +
                        std::to_string(m_maxPerProcess) + "); try again later\n");
         return;
     }
-    Client* client = nullptr;
-    {
-        std::lock_guard lock(m_clientsLock);
-        client = &m_clients.emplace_back();
-    }
-    client->fd = fd;
-    client->peer = peer;
+    Client& client = m_clients.emplace_back();
+    client.fd = fd;
+    client.peer = peer;
     try {
-        client->thread = std::thread(&COpcSocketServer::Serve, this, client);
+        client.thread = std::thread(&COpcSocketServer::Serve, this, &client);
     } catch (const std::system_error&) {
-        {
-            std::lock_guard lock(m_clientsLock);
-            m_clients.pop_back();
-        }
+        m_clients.pop_back();
         Refuse(fd, "error: the server is out of threads; try again later\n");
     }
 }
@@ -278,11 +252,32 @@ bool COpcSocketServer::PeerHasGone(Client& client) {
     return poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP) != 0;
 }
 
-size_t COpcSocketServer::ClientsOf(pid_t peer) const {
-    size_t count = 0;
-    for (const Client& client : m_clients)
-        count += client.peer == peer ? 1 : 0;
-    return count;
+void COpcSocketServer::MakeRoom(pid_t peer) {
+    for (Client& client : m_clients) {
+        if (!client.cancel && PeerHasGone(client))
+            client.cancel = true;
+    }
+    while (Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false))) {
+        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}};
+        if ((poll(fds, 2, -1) < 0 && errno != EINTR) || fds[0].revents != 0)
+            return;
+        JoinFinishedClients();
+    }
+}
+
+COpcSocketServer::Held COpcSocketServer::HeldBy(pid_t peer, bool countCancelled) const {
+    Held held;
+    for (const Client& client : m_clients) {
+        if (client.cancel && !countCancelled)
+            continue;
+        ++held.all;
+        held.ofPeer += client.peer == peer ? 1 : 0;
+    }
+    return held;
+}
+
+bool COpcSocketServer::Refused(const Held& held) const {
+    return held.all >= m_maxClients || held.ofPeer >= m_maxPerProcess;
 }
 
 void COpcSocketServer::Serve(Client* client) {
