@@ -529,8 +529,8 @@ std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
                                                                  start);
 }
 
-// A client is greeted within this while nobody lists (a few milliseconds), and the server stops
-// within kStop whatever it does.
+// The next client's greeting takes a few milliseconds while nobody lists; the bound leaves room
+// for the sanitizer builds and a busy machine. The server stops within kStop whatever it does.
 constexpr auto kGreeting = 500ms;
 constexpr auto kStop = 2s;
 
