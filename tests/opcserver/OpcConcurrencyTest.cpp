@@ -1,8 +1,9 @@
 // Threads meeting in the address space (run under ThreadSanitizer too): the poll thread
 // writing items while socket clients browse, read and watch, and a meter deleted under a
 // client's browser and a held item. Then the socket among careless and hostile clients: costly
-// filters, running out of descriptors, too many clients or too many of one process, long lines,
-// a second server and a socket folder that is not the user's alone.
+// filters, clients that hang up inside listings, listings that cannot end by themselves,
+// running out of descriptors, too many clients or too many of one process, long lines, a second
+// server and a socket folder that is not the user's alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -17,14 +18,18 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "CEndlessBrowser.h"
 #include "COpcLineClient.h"
 #include "FakeService.h"
 #include "TempFolder.h"
+#include "WaitFor.h"
 #include "opcserver/CPollService.h"
+#include "opcserver/CServerCallback.h"
 #include "opcserver/MeterTableEdit.h"
 #include "opctoolkit/COpcSession.h"
 #include "opctoolkit/COpcSocketServer.h"
@@ -478,6 +483,221 @@ TEST_F(OpcConcurrencyTest, AClientThatOnlyStoppedSendingGetsItsAnswer) {
     for (std::string line = asking.NextLine(5000); !line.empty(); line = asking.NextLine(5000))
         answer.push_back(line);
     EXPECT_EQ(answer, (std::vector<std::string>{"FT1", "FT2", "FT3", "ok"}));
+}
+
+int RunningThreads() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// The process's threads before a server starts. A sanitizer's runtime starts a thread of its
+// own along with the process's first one: a thread is started and ended first, so that the
+// runtime's is counted here too.
+int ThreadsBeforeAServer() {
+    std::thread([] {}).join();
+    return RunningThreads();
+}
+
+// Whether the process's descriptors and threads come back to these counts within the bound.
+bool BackWithin(int descriptors, int threads, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (OpenDescriptors() != descriptors || RunningThreads() != threads) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A connection that waits for its greeting (nothing read); -1 when it cannot connect.
+int ConnectOnly(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+// The next client's greeting takes a few milliseconds while nobody lists; the bound leaves room
+// for the sanitizer builds and a busy machine. The server stops within kStop whatever it does.
+constexpr auto kGreeting = 500ms;
+constexpr auto kStop = 2s;
+
+// Every client the server takes (64 from one process here, as from four processes of 16)
+// lists the largest address space with the costliest filter a line may carry and hangs up
+// inside its listing. That costs nobody else: the next client is greeted as quickly as when
+// nobody lists, the server stops within 2 s whether a client waits for its greeting or not,
+// and the descriptors and threads come back. A client that only stopped sending keeps its
+// slot and gets its whole answer.
+TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
+    FillAddressSpace();
+    constexpr size_t kAll = COpcSocketServer::kMaxClients;
+    enum class Then { NextClient, StopWhileNextWaits, Stop };
+    struct Case {
+        const char* why;
+        bool oneStays;  // the last client stops sending and awaits its answer
+        Then then;
+    };
+    const Case cases[] = {
+        {"the next client comes, one client only stopped sending", true, Then::NextClient},
+        {"the server stops while the next client waits for its greeting", false,
+         Then::StopWhileNextWaits},
+        {"the server stops", false, Then::Stop},
+    };
+    const std::string line = "flat " + CostlyFilter() + "\n";
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int descriptors = OpenDescriptors();
+        const int threads = ThreadsBeforeAServer();
+        const std::string path = m_folder.File("all" + std::to_string(++round));
+        COpcSocketServer socket(m_callback.get(), path, kAll, kAll);
+        ASSERT_TRUE(socket.Start());
+        const int servingDescriptors = OpenDescriptors();
+        const int servingThreads = RunningThreads();
+        std::vector<std::unique_ptr<COpcLineClient>> clients;
+        for (size_t i = 0; i < kAll; ++i) {
+            clients.push_back(std::make_unique<COpcLineClient>());
+            ASSERT_TRUE(clients.back()->Connect(path)) << i;
+            ASSERT_EQ(clients.back()->Greeting(), "connected; type help") << i;
+            ASSERT_EQ(send(clients.back()->Fd(), line.data(), line.size(), MSG_NOSIGNAL),
+                      static_cast<ssize_t>(line.size()))
+                << i;
+        }
+        std::unique_ptr<COpcLineClient> stays;
+        if (c.oneStays) {
+            stays = std::move(clients.back());
+            clients.pop_back();
+            ASSERT_EQ(shutdown(stays->Fd(), SHUT_WR), 0);
+        }
+        std::this_thread::sleep_for(100ms);  // inside the listings
+        clients.clear();                     // they hang up together
+        if (c.then == Then::NextClient) {
+            COpcLineClient next;
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(next.Connect(path));
+            EXPECT_LT(Since(start), kGreeting);
+            EXPECT_EQ(next.Greeting(), "connected; type help");
+        }
+        if (stays) {
+            EXPECT_EQ(stays->NextLine(60000), "ok");  // no name matches: the whole answer
+            stays.reset();
+            EXPECT_TRUE(BackWithin(servingDescriptors, servingThreads, 1s));
+        }
+        const int waiting = c.then == Then::StopWhileNextWaits ? ConnectOnly(path) : -1;
+        if (c.then == Then::StopWhileNextWaits) {
+            ASSERT_GE(waiting, 0);
+            std::this_thread::sleep_for(50ms);  // the server takes the connection in hand
+        }
+        const auto start = std::chrono::steady_clock::now();
+        socket.Stop();
+        EXPECT_LT(Since(start), kStop);
+        if (waiting >= 0)
+            close(waiting);
+        EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
+    }
+}
+
+// A callback whose listings cannot end by themselves (CEndlessBrowser).
+class CEndlessListingCallback : public CServerCallback {
+  public:
+    CEndlessListingCallback(CMeterTable& table, CEndlessBrowser::Waits where)
+        : CServerCallback(table), m_where(where) {}
+    COPCBrowser* CreateBrowser() override { return new CEndlessBrowser(this, m_where, m_inside); }
+
+    std::atomic<int> m_inside{0};  // listings waiting for their cancel
+
+  private:
+    CEndlessBrowser::Waits m_where;
+};
+
+// A listing that cannot end by itself ends as soon as nobody waits for it: once its client
+// has hung up (no other connection is needed to notice it: its thread and descriptor come
+// back), or when the server stops, even while the next client waits for the slot of a client
+// that has gone and waits for the address-space lock behind that listing.
+TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt) {
+    using Waits = CEndlessBrowser::Waits;
+    enum class End { HangUp, HangUpAndNextClient, Stop, StopBehindAGoneClient };
+    struct Case {
+        const char* why;
+        Waits where;
+        End end;
+        size_t slots = COpcSocketServer::kMaxClients;
+    };
+    const Case cases[] = {
+        {"its client hangs up inside the walk", Waits::InEachEntry, End::HangUp},
+        {"its client hangs up inside the rebuild, under the lock", Waits::InTheRebuild,
+         End::HangUp},
+        {"its client hangs up, and another connects", Waits::InEachEntry, End::HangUpAndNextClient},
+        {"the server stops", Waits::InEachEntry, End::Stop},
+        {"the server stops while the next client waits for the slot of a gone one that waits "
+         "for the lock",
+         Waits::InTheRebuild, End::StopBehindAGoneClient, 2},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int descriptors = OpenDescriptors();
+        const int threads = ThreadsBeforeAServer();
+        CMeterTable table;
+        CEndlessListingCallback callback(table, c.where);
+        const std::string path = m_folder.File("endless" + std::to_string(++round));
+        COpcSocketServer socket(&callback, path, c.slots);
+        ASSERT_TRUE(socket.Start());
+        const int servingDescriptors = OpenDescriptors();
+        const int servingThreads = RunningThreads();
+        auto client = std::make_unique<COpcLineClient>();
+        ASSERT_TRUE(client->Connect(path));
+        ASSERT_EQ(send(client->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
+        ASSERT_TRUE(WaitFor([&] { return callback.m_inside == 1; }));
+        int waiting = -1;
+        if (c.end == End::HangUp) {
+            client.reset();
+            EXPECT_TRUE(BackWithin(servingDescriptors, servingThreads, 1s));
+            EXPECT_EQ(callback.m_inside, 0);
+        }
+        if (c.end == End::HangUpAndNextClient) {
+            client.reset();
+            COpcLineClient next;
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(next.Connect(path));
+            EXPECT_LT(Since(start), kGreeting);
+            EXPECT_EQ(next.Greeting(), "connected; type help");
+        }
+        if (c.end == End::StopBehindAGoneClient) {
+            auto gone = std::make_unique<COpcLineClient>();
+            ASSERT_TRUE(gone->Connect(path));
+            ASSERT_EQ(send(gone->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
+            std::this_thread::sleep_for(50ms);  // it waits for the lock
+            gone.reset();
+            waiting = ConnectOnly(path);
+            ASSERT_GE(waiting, 0);
+            std::this_thread::sleep_for(50ms);  // the server takes the connection in hand
+        }
+        const auto start = std::chrono::steady_clock::now();
+        socket.Stop();
+        EXPECT_LT(Since(start), kStop);
+        EXPECT_EQ(callback.m_inside, 0);
+        if (c.end == End::Stop) {
+            const std::string last = client->NextLine(1000);
+            EXPECT_TRUE(last.empty() || last == "error: the server is stopping") << last;
+        }
+        client.reset();
+        if (waiting >= 0)
+            close(waiting);
+        EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
+    }
 }
 
 // A line may hold kMaxLine bytes before its '\n', however the pieces of it arrive: one byte

@@ -137,7 +137,8 @@ class ServerStart : public testing::Test {
 };
 
 // Only a running server of the same program folder stops a start: not what an earlier server
-// left in the folder, nor a folder the user may not write. A second start, whoever makes it
+// left in the folder, nor a folder the user may not write, nor one the user may not read (whose
+// lock cannot be taken). A second start, whoever makes it
 // and from whatever working folder, leaves the running server alone and ends on SIGTERM.
 TEST_F(ServerStart, NothingButARunningServerOfTheFolderStopsAStart) {
     struct Case {
@@ -161,6 +162,8 @@ TEST_F(ServerStart, NothingButARunningServerOfTheFolderStopsAStart) {
          },
          false, true, true},
         {"an install of root's the user cannot write", [] {}, false, true, true},
+        {"an install of root's the user may enter but not read",
+         [this] { ASSERT_EQ(chmod(m_program.c_str(), 0711), 0); }, false, true, true},
         {"root's server of the folder runs", [] {}, true, true, false},
         {"root's server runs, the second started by root", [] {}, true, false, false},
     };

@@ -57,6 +57,8 @@ int CServerBrowser::BeginBrowse(int type, const std::string& nameFilter, uint16_
 }
 
 void CServerBrowser::BuildFlatList(const CTagBranch& branch) {
+    if (Cancelled())
+        return;  // nobody waits for the list any more: the lock is given back at once
     const std::string path = branch.GetPath();
     for (const CMeterTag* item : branch.Items())
         m_flatList.push_back(path + item->Name());

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "opctoolkit/COpcSession.h"
 #include "opctoolkit/PrivateFolder.h"
@@ -159,39 +160,53 @@ void COpcSocketServer::Stop() {
 void COpcSocketServer::JoinFinishedClients() {
     uint64_t count = 0;
     (void)!read(m_finished, &count, sizeof count);
-    JoinClients([](Client& client) { return client.done.load(); });
-}
-
-void COpcSocketServer::JoinGoneClients() {
-    JoinClients([](Client& client) { return client.done || PeerHasGone(client); });
-}
-
-void COpcSocketServer::JoinClients(bool (*ended)(Client&)) {
     for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (!ended(*it)) {
+        if (!it->done) {
             ++it;
             continue;
         }
-        it->cancel = true;  // a listing nobody can read any more gives up
         it->thread.join();
         close(it->fd);
         it = m_clients.erase(it);
     }
 }
 
+void COpcSocketServer::WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched) {
+    watched->clear();
+    for (Client& client : m_clients) {
+        if (!client.cancel) {
+            fds->push_back({client.fd, 0, 0});
+            watched->push_back(&client);
+        }
+    }
+}
+
+void COpcSocketServer::CancelHungUp(const std::vector<pollfd>& fds,
+                                    const std::vector<Client*>& watched) {
+    const size_t first = fds.size() - watched.size();
+    for (size_t i = 0; i < watched.size(); ++i) {
+        if (fds[first + i].revents != 0)
+            watched[i]->cancel = true;  // a listing nobody can read any more gives up
+    }
+}
+
 void COpcSocketServer::Accept() {
     bool backOff = false;
+    std::vector<pollfd> fds;
+    std::vector<Client*> watched;
     for (;;) {
         JoinFinishedClients();
         // Out of descriptors, the listener is left alone until a client ends or a moment has
         // passed: the waiting connection would make it ready again at once.
-        pollfd fds[3] = {{m_wake[0], POLLIN, 0},
-                         {m_finished, POLLIN, 0},
-                         {backOff ? -1 : m_listener, POLLIN, 0}};
-        if (poll(fds, 3, backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
+        fds = {{m_wake[0], POLLIN, 0},
+               {m_finished, POLLIN, 0},
+               {backOff ? -1 : m_listener, POLLIN, 0}};
+        WatchClients(&fds, &watched);
+        if (poll(fds.data(), fds.size(), backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
             return;
         if (fds[0].revents != 0)
             return;
+        CancelHungUp(fds, watched);
         backOff = false;
         if (fds[2].revents == 0)
             continue;
@@ -204,14 +219,15 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
-    JoinGoneClients();
-    if (m_clients.size() >= m_maxClients) {
+    const pid_t peer = PeerProcess(fd);
+    MakeRoom(peer);
+    const Held held = HeldBy(peer, true);
+    if (held.all >= m_maxClients) {
         Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
                        "); try again later\n");
         return;
     }
-    const pid_t peer = PeerProcess(fd);
-    if (ClientsOf(peer) >= m_maxPerProcess) {
+    if (held.ofPeer >= m_maxPerProcess) {
         Refuse(fd, "error: too many clients of one process (at most " +
                        std::to_string(m_maxPerProcess) + "); try again later\n");
         return;
@@ -236,11 +252,32 @@ bool COpcSocketServer::PeerHasGone(Client& client) {
     return poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP) != 0;
 }
 
-size_t COpcSocketServer::ClientsOf(pid_t peer) const {
-    size_t count = 0;
-    for (const Client& client : m_clients)
-        count += client.peer == peer ? 1 : 0;
-    return count;
+void COpcSocketServer::MakeRoom(pid_t peer) {
+    for (Client& client : m_clients) {
+        if (!client.cancel && PeerHasGone(client))
+            client.cancel = true;
+    }
+    while (Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false))) {
+        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}};
+        if ((poll(fds, 2, -1) < 0 && errno != EINTR) || fds[0].revents != 0)
+            return;
+        JoinFinishedClients();
+    }
+}
+
+COpcSocketServer::Held COpcSocketServer::HeldBy(pid_t peer, bool countCancelled) const {
+    Held held;
+    for (const Client& client : m_clients) {
+        if (client.cancel && !countCancelled)
+            continue;
+        ++held.all;
+        held.ofPeer += client.peer == peer ? 1 : 0;
+    }
+    return held;
+}
+
+bool COpcSocketServer::Refused(const Held& held) const {
+    return held.all >= m_maxClients || held.ofPeer >= m_maxPerProcess;
 }
 
 void COpcSocketServer::Serve(Client* client) {

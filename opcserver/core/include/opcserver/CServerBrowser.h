@@ -2,7 +2,8 @@
 // One client's walk through the address space: the current branch (shared, so a meter
 // deleted under it does not pull it away), a browse type, a name filter and the position of
 // the next entry. Every call takes the callback's lock; Next takes it for one entry at a time
-// and matches the name filter outside it.
+// and matches the name filter outside it. Once cancelled, the flat list's rebuild gives the lock
+// back at once and Next ends the walk.
 #include <array>
 #include <memory>
 #include <string>

@@ -26,7 +26,8 @@ class COPCBrowser {
     virtual const char* Next() = 0;
     virtual void Reset() = 0;
 
-    // A flag the toolkit sets when it stops serving: Next then ends its walk at once.
+    // A flag the toolkit sets when nobody waits for the answers any more (it stops serving, or
+    // the client has hung up): a listing, its flat list's rebuild included, then ends at once.
     void SetCancel(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
 
   protected:

@@ -6,11 +6,15 @@
 // taken over. What a client can cost is bounded: the number of clients at once and of one
 // client process (the peer the socket names; more are refused with a line), so that no one
 // process holds every slot, the length of a line however it arrives, and what COpcSession
-// allows per line. Finished clients are joined as they end, and before a new client is judged
-// so are the clients whose peer has closed, their listing given up: a client that closes and
-// connects again at once is served. Running out of descriptors makes
-// the accepting thread wait for one to be freed instead of spinning. Stop ends every client at
-// once (a listing gives up between two entries) and joins every thread.
+// allows per line. The accepting thread watches every client for its peer hanging up: such a
+// client is cancelled at once (a listing gives up between two entries) and, as every client,
+// joined once it has ended. A new client is judged with the slots of the cancelled clients
+// still counted, so threads and descriptors stay within the limits; when only those slots
+// stand in its way it waits until enough of them have ended, not for all of them: a client that
+// closes and connects again at once is served. The accepting thread never waits for a client's
+// thread to end. Running out of descriptors makes the accepting thread wait for one to be freed
+// instead of spinning. Stop ends every client at once and joins every thread.
+#include <poll.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -18,6 +22,7 @@
 #include <list>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "opctoolkit/OpcSocketState.h"
 #include "opctoolkit/PrivateFolder.h"
@@ -54,20 +59,32 @@ class COpcSocketServer {
         std::thread thread;
     };
 
+    // The slots that clients hold, of every client and of one process.
+    struct Held {
+        size_t all = 0;
+        size_t ofPeer = 0;
+    };
+
     OpcSocketState Listen();
     void Accept();
+    // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
+    // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
+    void WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched);
+    static void CancelHungUp(const std::vector<pollfd>& fds, const std::vector<Client*>& watched);
     // Serves the new client in a thread of its own, or refuses it with a line.
     void Admit(int fd);
+    // Cancels the clients whose peer has gone; while the new client of `peer` would be refused
+    // only for the slots of cancelled clients, waits until one more of them has ended (or the
+    // server stops).
+    void MakeRoom(pid_t peer);
     static bool PeerHasGone(Client& client);
-    size_t ClientsOf(pid_t peer) const;
+    // The slots held by the clients of the list, cancelled ones counted or not.
+    Held HeldBy(pid_t peer, bool countCancelled) const;
+    bool Refused(const Held& held) const;
     void Serve(Client* client);
     void Converse(Client& client);
     // Only the accepting thread changes the list, and Stop once it has ended.
     void JoinFinishedClients();
-    // Joins the clients whose peer has gone (PeerHasGone), cancelled: their threads have at most
-    // one line left, so the wait is short.
-    void JoinGoneClients();
-    void JoinClients(bool (*ended)(Client&));
 
     COPCCallback* m_pCallback;
     std::string m_path;

@@ -1,0 +1,29 @@
+#pragma once
+// A browser whose listing cannot end by itself: it waits until the listing is cancelled (the
+// client has gone, or the server stops), in every entry of the walk or in the flat list's
+// rebuild, holding the address-space lock there. Past kGiveUp it goes on all the same, so
+// that a test whose cancel never comes fails instead of hanging.
+#include <atomic>
+#include <chrono>
+
+#include "opcserver/CServerBrowser.h"
+
+class CEndlessBrowser : public CServerBrowser {
+  public:
+    static constexpr std::chrono::seconds kGiveUp{10};
+    enum class Waits { InEachEntry, InTheRebuild };
+
+    // `inside` counts the listings waiting.
+    CEndlessBrowser(CServerCallback* callback, Waits where, std::atomic<int>& inside)
+        : CServerBrowser(callback), m_where(where), m_inside(inside) {}
+
+    int BeginBrowse(int type, const std::string& nameFilter, uint16_t dataTypeFilter,
+                    uint32_t accessFilter) override;
+    const char* Next() override;
+
+  private:
+    void WaitForCancel();
+
+    Waits m_where;
+    std::atomic<int>& m_inside;
+};
