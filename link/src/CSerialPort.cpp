@@ -236,6 +236,14 @@ int32_t CSerialPort::Close() {
     return 1;
 }
 
+bool CSerialPort::IsHungUp() const {
+    if (m_hComm == kInvalidHandle) {
+        return false;
+    }
+    pollfd pfd = {m_hComm, 0, 0};
+    return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLHUP) != 0;
+}
+
 void CSerialPort::SetPortName(const char* name) {
     memset(m_szPortName, 0, sizeof(m_szPortName));
     if (name != nullptr) {

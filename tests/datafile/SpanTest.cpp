@@ -130,6 +130,11 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
          "capacity holds them from 01:30 summer time on",
          [] { return Native(kUtc, 2, 100, 100, kAutumn2026); }, zones::kBerlin, 100,
          kAutumn2026 - 2 * 3600},
+        {"the full 100 of 100 records whose end stamp reads 03:09:30, between two records: the "
+         "end is the last record held, 01:30 summer time plus 99 records, not the stamp an hour "
+         "back",
+         [] { return EndLater(Native(kUtc, 2, 100, 100, kAutumn2026), 30); }, zones::kBerlin, 100,
+         kAutumn2026 - 2 * 3600},
         {"readings up to the later 02:30, 211 requested: every record",
          [] { return Native(zones::kBerlin, 1, 211, 400, kAutumnMidnight); }, zones::kBerlin, 211,
          kAutumnMidnight},
@@ -185,6 +190,10 @@ TEST(Span, FilesAcrossTheAutumnChangeOpenWithEveryRecordTheyHold) {
         {"300 of 300 records up to 03:59 winter time whose end lies an hour late: read as the "
          "clock that did not go back",
          [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 3600); },
+         zones::kBerlin, 300, kAutumnMidnight},
+        {"the same records whose end stamp lies an hour and half a record late, between two "
+         "records: the end is the last record held, not the stamp an hour back",
+         [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 3630); },
          zones::kBerlin, 300, kAutumnMidnight},
         {"the same records whose end lies one record late: an hour back spans fewer than they",
          [] { return EndLater(Native(zones::kBerlin, 1, 300, 300, kAutumnMidnight), 60); },

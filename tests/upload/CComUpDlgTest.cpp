@@ -56,6 +56,12 @@ class UploadDialog : public ::testing::Test {
         : rig(std::move(history)) {
         _tagComParam param = rig.Param();
         CQCom().SetComm(&param);
+        OpenDialog();
+    }
+
+    // A new dialog in place of the one before, which lets go of its line first.
+    void OpenDialog() {
+        dialog.reset();
         dialog = std::make_unique<CComUpDlg>();
         dialog->SetMessageShower(
             [this](const QString& text, QMessageBox::Icon) { messages << text; });
@@ -185,32 +191,79 @@ TEST_F(UploadDialog, OkBeforeAnyIdentificationIdentifiesAndSaysSoFirst) {
     EXPECT_EQ(proposals.size(), 1);
 }
 
-// An identification that fails lets go of the line when nothing answers on it, so that the
-// next 刷新 opens the port afresh: an adapter pulled out and plugged in again (a new device
-// behind "COM5") is found again, and no descriptor stays on the removed one. A recorder that
-// answers keeps the line as before. Every row ends with a 刷新 that identifies, and the
-// dialog then uploads from the recorder as it did before the rows.
+// Descriptors of this process on the line a row started with and on the one "COM5" leads to
+// now, less the simulator's own: the dialog's.
+int DialogDescriptors(UploadRig& rig, const std::string& before) {
+    int count = DescriptorsOn(before);
+    if (rig.IsPlugged())
+        count += (rig.Line() == before ? 0 : DescriptorsOn(rig.Line())) - 1;
+    return count;
+}
+
+// At the serial settings' defaults (9600 baud, two attempts a read) a silent recorder holds
+// every identification probe and every block read to its full time-outs.
+_tagComParam ProductionParam() {
+    _tagComParam param = DefaultComParam();
+    std::strcpy(param.szPort, "COM5");
+    return param;
+}
+
+void UseProductionTimeouts() {
+    _tagComParam param = ProductionParam();
+    CQCom().SetComm(&param);
+}
+
+// Each row starts from a dialog that identified the recorder and uploaded from it, with the
+// progress bar full and the last estimate shown; a 刷新 starts with both as the dialog opened
+// with them. An identification through a line the dialog held, whose device is gone and whose
+// port name leads to a recorder again (the simulator stopped and started anew, an adapter
+// plugged in again), opens the port afresh and identifies at the first 刷新. A failure lets
+// go of the line when nothing answers on it, so that the next 刷新 opens the port afresh and
+// no descriptor stays on a removed device; a recorder that answers keeps the line. A silent
+// recorder fails in the time it took before, and an unknown one keeps its message. Every row
+// ends with a 刷新 that identifies, and the dialog then uploads as it did before the row.
 TEST_F(UploadDialog, RefreshAfterAFailedIdentificationFindsTheRecorderAgain) {
     std::string model;  // the recorder's own identity while another one stands in
+    constexpr qint64 kAnyTime = -1;
     const struct {
         const char* name;
-        std::function<void(UploadRig&)> fail;  // before the 刷新 that fails
-        std::function<void(UploadRig&)> mend;  // before the next 刷新
+        _tagComParam param;                    // the settings the dialog opens the line with
+        std::function<void(UploadRig&)> fail;  // before the first 刷新
+        std::function<void(UploadRig&)> mend;  // before a second 刷新; none: the first identifies
         uint32_t message;                      // the box the failure shows (0: none)
         bool lineKept;                         // the dialog still holds the line after it
+        qint64 withinMs;                       // the first 刷新 ends within this time
     } rows[] = {
-        {"adapter pulled out, then plugged in again", [](UploadRig& r) { r.Unplug(); },
-         [](UploadRig& r) { r.Plug(); }, 0, false},
-        {"recorder silent on a line in place",
+        {"simulator stopped and started again on the same port path", rig.Param(),
+         [](UploadRig& r) {
+             r.Unplug();
+             r.Plug();
+         },
+         nullptr, 0, true, kAnyTime},
+        {"simulator stopped and started again, the new one silent", rig.Param(),
+         [](UploadRig& r) {
+             r.Unplug();
+             r.Plug();
+             r.Sim().QueueFault({SimFaultKind::Silence}, 3);
+         },
+         [](UploadRig&) {}, 0, false, kAnyTime},
+        {"adapter pulled out, then plugged in again", rig.Param(), [](UploadRig& r) { r.Unplug(); },
+         [](UploadRig& r) { r.Plug(); }, 0, false, kAnyTime},
+        {"recorder silent on a line in place", rig.Param(),
          [](UploadRig& r) { r.Sim().QueueFault({SimFaultKind::Silence}, 3); }, [](UploadRig&) {}, 0,
-         false},
-        {"a read after the identity fails",
+         false, kAnyTime},
+        // 200 + 1000 + 1000 ms of probe pauses and three reads of 145 ms: 2.6 s, and no second
+        // round of probes.
+        {"recorder silent on a line in place, production time-outs", ProductionParam(),
+         [](UploadRig& r) { r.Sim().QueueFault({SimFaultKind::Silence}, 3); }, [](UploadRig&) {}, 0,
+         false, 3200},
+        {"a read after the identity fails", rig.Param(),
          [](UploadRig& r) {
              r.Sim().QueueFault({});  // the identity
              r.Sim().QueueFault({SimFaultKind::Silence});
          },
-         [](UploadRig&) {}, 0, false},
-        {"an unknown recorder answers",
+         [](UploadRig&) {}, 0, false, kAnyTime},
+        {"an unknown recorder answers", rig.Param(),
          [&model](UploadRig& r) {
              r.Sim().EditProfile([&model](CRecorderProfile& p) {
                  model = p.identity;
@@ -220,43 +273,70 @@ TEST_F(UploadDialog, RefreshAfterAFailedIdentificationFindsTheRecorderAgain) {
          [&model](UploadRig& r) {
              r.Sim().EditProfile([&model](CRecorderProfile& p) { p.identity = model; });
          },
-         61248, true},
+         61248, true, kAnyTime},
     };
-    ShowIdentified();
-    QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
-    ASSERT_EQ(opened.size(), 1) << "uploaded before the rows";
-    auto* range = dialog->findChild<QLabel*>("rangeText");
-    const QString identified = range->text();
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
+    // A row that fails ends there; the next one starts afresh.
+    const auto run = [&](const auto& row) {
+        _tagComParam param = row.param;
+        CQCom().SetComm(&param);
+        OpenDialog();
+        opened.clear();
+        auto* range = dialog->findChild<QLabel*>("rangeText");
+        auto* progress = dialog->findChild<QProgressBar*>("progress");
+        auto* remaining = dialog->findChild<QLabel*>("remaining");
+        const int openingProgress = progress->value();
+        const QString openingRemaining = remaining->text();
+        ASSERT_NO_FATAL_FAILURE(ShowIdentified());
+        const QString identified = range->text();
+        QTest::mouseClick(Button("ok"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+        ASSERT_EQ(opened.size(), 1) << "uploaded before the row";
+        ASSERT_EQ(progress->value(), progress->maximum());
+        ASSERT_EQ(remaining->text().toStdString(), RemainingTimeText(1));
         messages.clear();
+
         const std::string line = rig.Line();
         row.fail(rig);
-        const int simulator = rig.IsPlugged() ? 1 : 0;  // the pseudo-terminal's own descriptor
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(Button("refresh"), Qt::LeftButton);
+        EXPECT_EQ(progress->value(), openingProgress);
+        EXPECT_EQ(remaining->text().toStdString(), openingRemaining.toStdString());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
-        EXPECT_FALSE(dialog->IsIdentified());
-        EXPECT_EQ(range->text().toStdString(), LoadResString(61219));
+        if (row.withinMs != kAnyTime) {
+            EXPECT_LT(clock.elapsed(), row.withinMs);
+        }
         const std::string shown = row.message ? LoadResString(row.message) : std::string();
-        EXPECT_EQ(messages.join('|').toStdString(), shown);
-        EXPECT_EQ(DescriptorsOn(line) - simulator, row.lineKept ? 1 : 0);
+        const auto expectIdentified = [&] {
+            EXPECT_TRUE(dialog->IsIdentified());
+            EXPECT_EQ(range->text().toStdString(), identified.toStdString());
+            EXPECT_EQ(messages.join('|').toStdString(), shown);
+            EXPECT_EQ(DescriptorsOn(rig.Line()), 2) << "the simulator's and the dialog's";
+            EXPECT_EQ(DialogDescriptors(rig, line), 1) << "none left on a device that is gone";
+        };
+        if (row.mend) {
+            EXPECT_FALSE(dialog->IsIdentified());
+            EXPECT_EQ(range->text().toStdString(), LoadResString(61219));
+            EXPECT_EQ(messages.join('|').toStdString(), shown);
+            EXPECT_EQ(DialogDescriptors(rig, line), row.lineKept ? 1 : 0);
+            row.mend(rig);
+            QTest::mouseClick(Button("refresh"), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
+        }
+        expectIdentified();
 
-        row.mend(rig);
-        QTest::mouseClick(Button("refresh"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsIdentifying(); }, kWaitMs));
-        EXPECT_TRUE(dialog->IsIdentified());
-        EXPECT_EQ(range->text().toStdString(), identified.toStdString());
-        EXPECT_EQ(messages.join('|').toStdString(), shown);
-        EXPECT_EQ(DescriptorsOn(rig.Line()), 2) << "the simulator's and the dialog's";
+        QTest::mouseClick(Button("ok"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
+        ASSERT_EQ(opened.size(), 2);
+        CQFile file;
+        ASSERT_TRUE(file.Open(opened.back().toStdString()));
+        EXPECT_EQ(file.GetRecordCount(), 361);
+        EXPECT_EQ(file.GetEndTime(), kNewestRecord);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        run(row);
     }
-    QTest::mouseClick(Button("ok"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->IsBusy(); }, kWaitMs));
-    ASSERT_EQ(opened.size(), 2);
-    CQFile file;
-    ASSERT_TRUE(file.Open(opened.back().toStdString()));
-    EXPECT_EQ(file.GetRecordCount(), 361);
-    EXPECT_EQ(file.GetEndTime(), kNewestRecord);
 }
 
 TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
@@ -268,14 +348,6 @@ TEST_F(UploadDialog, ClosingTheProgramDuringAnUploadStopsAndJoinsTheWorker) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, kWaitMs));
     dialog.reset();
     EXPECT_FALSE(FileExists(rig.File(proposals.front().toStdString())));
-}
-
-// At the serial settings' defaults (9600 baud, two attempts a read) a silent recorder holds
-// every identification probe and every block read to its full time-outs.
-void UseProductionTimeouts() {
-    _tagComParam param = DefaultComParam();
-    std::strcpy(param.szPort, "COM5");
-    CQCom().SetComm(&param);
 }
 
 // Milliseconds the event loop takes to run a zero timer (-1: never ran).
@@ -317,6 +389,28 @@ TEST_F(UploadDialog, SilentRecorderNeitherFreezesNorHoldsUpClosing) {
         EXPECT_TRUE(Button("ok")->isEnabled());
     }
     QTest::qWait(100);  // the interrupted identifications report nothing
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Closing the dialog while it identifies through a line whose device is gone ends the
+// identification there: the recorder now behind the port name is not asked, and the dialog
+// holds no line.
+TEST_F(UploadDialog, ClosingWhileIdentifyingThroughAGoneLineAsksNothingMore) {
+    ShowIdentified();
+    rig.Unplug();
+    rig.Plug();
+    rig.Sim().ClearLog();
+    dialog->OnRefresh();
+    QTest::qWait(300);  // inside the probes' pauses on the gone line
+    ASSERT_TRUE(dialog->IsIdentifying());
+    QElapsedTimer clock;
+    clock.start();
+    dialog->close();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(dialog->isVisible());
+    QTest::qWait(100);
+    EXPECT_EQ(IdentityRequests(rig.Sim()), 0);
+    EXPECT_EQ(DescriptorsOn(rig.Line()), 1) << "the simulator's alone";
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -460,6 +460,57 @@ TEST_P(UploadTransferFailure, ShortBlockIsRetriedNeverWritten) {
 INSTANTIATE_TEST_SUITE_P(OlderFile, UploadTransferFailure, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Kept" : "None"; });
 
+int IdentityRequests(CRecorderSim& sim) {
+    int probes = 0;
+    for (const SimLogEntry& entry : sim.Log())
+        probes += entry.request.function == 0x41 ? 1 : 0;
+    return probes;
+}
+
+// A recorder restarted behind the port name of a line the session holds (its pseudo-terminal
+// gone, a new one in its place): the next identification opens the port afresh and finds the
+// recorder, whichever probe it answers, with the history it found before.
+TEST(UploadIdentification, ALineWhoseDeviceIsGoneIsOpenedAfreshAndAskedAgain) {
+    for (const char* plugin : {"P4HN3", "K6HN7", "K4HN7", "K77U3"}) {
+        SCOPED_TRACE(plugin);
+        UploadRig rig(HistoryOf(plugin, 2, 10));
+        CUploadSession session;
+        ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+        const int64_t first = session.FirstRecordTime();
+        const int64_t last = session.LastRecordTime();
+        rig.Unplug();
+        rig.Plug();
+        rig.Sim().ClearLog();
+        EXPECT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+        EXPECT_EQ(session.FirstRecordTime(), first);
+        EXPECT_EQ(session.LastRecordTime(), last);
+        EXPECT_TRUE(session.IsLinkOpen());
+        EXPECT_EQ(DescriptorsOn(rig.Line()), 2) << "the simulator's and the session's";
+    }
+}
+
+// A cancel from another thread while the probes wait on the gone line ends the identification
+// there: the recorder behind the port name now is not asked, and the port is let go.
+TEST(UploadIdentification, CancelOnAGoneLineAsksNothingMore) {
+    using Clock = std::chrono::steady_clock;
+    UploadRig rig(HistoryOf("P4HN3", 2, 10));
+    CUploadSession session;
+    ASSERT_EQ(session.Identify(rig.Param()), IdentifyResult::Identified);
+    rig.Unplug();
+    rig.Plug();
+    rig.Sim().ClearLog();
+    std::thread identify(
+        [&] { EXPECT_EQ(session.Identify(rig.Param()), IdentifyResult::NoAnswer); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Clock::time_point cancelled = Clock::now();
+    session.RequestCancel();
+    identify.join();
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(1));
+    EXPECT_EQ(IdentityRequests(rig.Sim()), 0);
+    EXPECT_FALSE(session.IsLinkOpen());
+    EXPECT_EQ(DescriptorsOn(rig.Line()), 1) << "the simulator's alone";
+}
+
 // At the serial settings' defaults a recorder that stops answering holds an identification for
 // seconds and a read for the second step's 21 s; a cancel from another thread ends either at
 // once, also one asked while the identification is still opening the port, and once taken

@@ -204,6 +204,9 @@ void CComUpDlg::OnRefresh() {
 void CComUpDlg::IdentifyRecorder(bool sayCommFailed) {
     m_ok->setEnabled(false);
     m_rangeText->setText(ResString(kCommFailed));
+    // The last upload's progress and estimate are over: shown as when the dialog opened.
+    m_progress->reset();
+    m_remaining->setText(DialogText(kRemainingId));
     _tagComParam param{};
     CQCom().GetComm(&param);
     m_bIdentifying = true;

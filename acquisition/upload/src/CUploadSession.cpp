@@ -68,32 +68,47 @@ IdentifyResult CUploadSession::Identify(const _tagComParam& param) {
     m_nAsciiFamily = -1;
     m_design = UploadDesign::Blocks;
     m_nStation = static_cast<uint8_t>(param.nAddress & 0xFF);
-    if (m_link.IsOpen() == 0) {
-        if (m_link.Open(&m_param) == 0)
-            return IdentifyResult::PortFailed;
-        // Opening takes back any interrupt: a cancel asked for meanwhile interrupts anew.
-        if (m_cancel.load())
-            m_link.Interrupt();
-    }
-
-    // Each probe's answer counts as given only when its text is not empty; an empty one
-    // (no answer, or a zero first byte) passes on to the next probe.
-    uint8_t answer[kIdentityBuffer] = {};
-    IdentifyResult result = IdentifyResult::NoAnswer;
-    std::string text = IdentityText(answer, m_link.IdentifyAscii(answer));
-    if (!text.empty()) {
-        result = IdentifyAscii(text);
-    } else if (!(text = IdentityText(answer, m_link.Identify(answer))).empty()) {
-        result = IdentifyRtu(text);
-    } else if (!(text = IdentityText(answer, m_link.IdentifyShort(answer))).empty()) {
-        result = IdentifyShort(text);
-    }
+    const bool held = m_link.IsOpen() != 0;
+    if (!held && !OpenLink())
+        return IdentifyResult::PortFailed;
+    std::optional<IdentifyResult> answered = AskRecorder();
+    // A line held from before that answers nothing and has hung up leads to a device that is
+    // gone, while its name may lead to the recorder again (an adapter plugged in again, a
+    // recorder restarted on the same port): the port is opened afresh and asked once more. A
+    // port that does not open then reports the silence; a silent line that stands is asked once.
+    if (!answered && held && m_link.IsLineGone() && !m_cancel.load() && OpenLink())
+        answered = AskRecorder();
+    const IdentifyResult result = answered.value_or(IdentifyResult::NoAnswer);
     m_bIdentified = result == IdentifyResult::Identified;
     // No probe answered: the port is let go, so that the next identification opens it afresh
     // and finds a recorder plugged in again (an adapter pulled out leaves a dead device).
-    if (text.empty())
+    if (!answered)
         CloseLink();
     return result;
+}
+
+// Opens the port, letting go of one held before.
+bool CUploadSession::OpenLink() {
+    if (m_link.Open(&m_param) == 0)
+        return false;
+    // Opening takes back any interrupt: a cancel asked for meanwhile interrupts anew.
+    if (m_cancel.load())
+        m_link.Interrupt();
+    return true;
+}
+
+// The probes in their order; the first whose answer is a text that is not empty decides (no
+// answer, or a zero first byte, passes on to the next). None: nothing answered.
+std::optional<IdentifyResult> CUploadSession::AskRecorder() {
+    uint8_t answer[kIdentityBuffer] = {};
+    std::string text = IdentityText(answer, m_link.IdentifyAscii(answer));
+    if (!text.empty())
+        return IdentifyAscii(text);
+    if (!(text = IdentityText(answer, m_link.Identify(answer))).empty())
+        return IdentifyRtu(text);
+    if (!(text = IdentityText(answer, m_link.IdentifyShort(answer))).empty())
+        return IdentifyShort(text);
+    return std::nullopt;
 }
 
 IdentifyResult CUploadSession::IdentifyAscii(const std::string& answer) {

@@ -27,6 +27,8 @@ class CModbusMaster {
     int32_t Open(const _tagComParam* param);
     void Close();
     int32_t IsOpen() const { return m_bOpen; }
+    // The open link's line is gone for good (CSerialPort::IsHungUp).
+    bool IsLineGone() const { return m_bOpen != 0 && m_SerialPort.IsHungUp(); }
     void CalcCrc16(const uint8_t* bytes, int32_t count);  // CRC into the check bytes
     void CalcLrc(const char* hex, int32_t count);         // LRC hex digits into the check bytes
     static uint8_t HexCharToValue(char c);

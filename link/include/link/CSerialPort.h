@@ -34,6 +34,10 @@ class CSerialPort {
                  int32_t writeMultiplier);
     // 1 when an open port was closed, 0 when none was open.
     int32_t Close();
+    // True when the open port's line is gone for good: the terminal was hung up, as when its
+    // adapter is pulled out or the other side of a pseudo-terminal closes. Its name may lead
+    // to a device again, which only a new Open reaches. False while no port is open.
+    bool IsHungUp() const;
     // Keeps at most 31 characters of the name.
     void SetPortName(const char* name);
     // Discards unread input, then writes the bytes; returns the count written.

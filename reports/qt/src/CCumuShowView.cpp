@@ -164,7 +164,8 @@ CCumuShowView::~CCumuShowView() = default;
 
 // A report file's model code has 'K' as its third and eleventh character. A file whose span
 // holds more periods than it stores is damaged: its table would cost what its header claims.
-// (A span up to an hour longer, as a clock change leaves it, the file has brought back.)
+// It is refused with nothing allowed over: a span that a backward clock change lengthened
+// comes here already read back by the file to the periods its header says it holds.
 std::unique_ptr<CCumuShowView> CCumuShowView::OpenFile(const QString& path, QString* /*reason*/) {
     auto file = std::make_unique<CQFile>();
     if (!file->Open(QFile::encodeName(path).toStdString()) || file->m_szModel[2] != 'K' ||

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "datafile/K77ConfigImage.h"
@@ -43,7 +44,9 @@ class CUploadSession {
 
     // Opens the link when needed and finds out which recorder answers and what history it
     // holds. Every result but Identified leaves the session unidentified; when no probe
-    // answers, or a read after the identity fails, the link is closed as well.
+    // answers, or a read after the identity fails, the link is closed as well. A link held from
+    // before whose line has hung up and that nothing answers is opened afresh and the recorder
+    // asked once more, so a recorder back behind the port name is found at once.
     IdentifyResult Identify(const _tagComParam& param);
     bool IsIdentified() const { return m_bIdentified; }
     int64_t FirstRecordTime() const { return m_tFirst; }
@@ -83,6 +86,8 @@ class CUploadSession {
     bool IsLinkOpen() const { return m_link.IsOpen() != 0; }
 
   private:
+    bool OpenLink();
+    std::optional<IdentifyResult> AskRecorder();
     IdentifyResult IdentifyAscii(const std::string& answer);
     IdentifyResult IdentifyRtu(const std::string& answer);
     IdentifyResult IdentifyShort(const std::string& answer);
