@@ -125,17 +125,16 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38"},
         {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09"},
         // Zero rows that stepping down from the top leaves a little below zero. With 60 and 120
-        // grids rows are labelled by their truncated count of steps, which the top row's
-        // count falls just short of.
+        // grids every fourth row is labelled, counted from the bottom: the top one too.
         {"0 .. 100, 11 grids", 0, 100, 11, false, "100.00"},
         {"0 .. 200, 11 grids", 0, 200, 11, false, "200.00"},
         {"0 .. 50, 11 grids", 0, 50, 11, false, "50.00"},
         {"0 .. 1000, 15 grids", 0, 1000, 15, false, "1000.00"},
-        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "950.00"},
-        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "975.00", 360},
+        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "1000.00"},
+        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "1000.00", 360},
         {"0 .. 500, 15 grids", 0, 500, 15, false, "500.00"},
-        {"0 .. 500, 60 grids", 0, 500, 60, false, "475.00"},
-        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "487.50", 360},
+        {"0 .. 500, 60 grids", 0, 500, 60, false, "500.00"},
+        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "500.00", 360},
         {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, 10, false,
          "1.00"},
     };
