@@ -103,8 +103,8 @@ double RowValue(float low, float high, int grids, int k) {
 
 // A value label is never cut: when a plain label is wider than the strip even in the smallest
 // face, every label of the axis reads as an exponent. Ranges whose plain labels fit keep them,
-// in the face they had, each the text of its row's value: the zero row reads "0.00" whatever
-// the arithmetic leaves, a row merely near zero keeps its sign.
+// in the face that fits the strip's labels, each the text of its row's value: the zero row
+// reads "0.00" whatever the arithmetic leaves, a row merely near zero keeps its sign.
 TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
     struct Case {
         const char* name;
@@ -125,19 +125,20 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38"},
         {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09"},
         // Zero rows that stepping down from the top leaves a little below zero. With 60 and 120
-        // grids rows are labelled by their truncated count of steps, which the top row's
-        // count falls just short of.
+        // grids every fourth row is labelled, counted from the bottom: the top one too.
         {"0 .. 100, 11 grids", 0, 100, 11, false, "100.00"},
         {"0 .. 200, 11 grids", 0, 200, 11, false, "200.00"},
         {"0 .. 50, 11 grids", 0, 50, 11, false, "50.00"},
         {"0 .. 1000, 15 grids", 0, 1000, 15, false, "1000.00"},
-        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "950.00"},
-        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "975.00", 360},
+        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "1000.00"},
+        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "1000.00", 360},
         {"0 .. 500, 15 grids", 0, 500, 15, false, "500.00"},
-        {"0 .. 500, 60 grids", 0, 500, 60, false, "475.00"},
-        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "487.50", 360},
+        {"0 .. 500, 60 grids", 0, 500, 60, false, "500.00"},
+        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "500.00", 360},
         {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, 10, false,
          "1.00"},
+        // The row above the top, 1089.00, is not drawn and would need a smaller face.
+        {"0 .. 990, 10 grids: the face of the strip's labels", 0, 990, 10, false, "990.00"},
     };
     const QFont axisFace = CGdiPainter::Font(QStringLiteral("Times New Roman"), 14);
     for (const Case& c : cases) {
@@ -152,17 +153,13 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         const auto labels = chart.ValueAxisLabels();
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(labels.front().text, c.top);
-        QStringList plain;        // the strip's labels
-        QStringList faceChooser;  // every labelled row's, also just outside the strip
+        QStringList plain;  // the strip's labels
         const std::vector<ValueTick> ticks = chart.Model().ValueAxisTicks();
         for (size_t i = 0; i < ticks.size(); ++i) {
             const ValueTick& t = ticks[i];
             const double v = RowValue(c.low, c.high, c.grids, static_cast<int>(i) - 1);
-            const QString text = QString::fromStdString(FormatChartValue("%.2f", v));
-            if (t.labelled)
-                faceChooser << text;
             if (t.labelled && t.y >= 0 && t.y <= chart.Model().Layout().ValueStrip().Height())
-                plain << text;
+                plain << QString::fromStdString(FormatChartValue("%.2f", v));
         }
         ASSERT_EQ(static_cast<size_t>(plain.size()), labels.size());
         for (size_t i = 0; i < labels.size(); ++i) {
@@ -170,11 +167,10 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
             SCOPED_TRACE(label.text.toStdString());
             EXPECT_EQ(label.text.contains('E'), c.exponents);
             if (!c.exponents) {
-                // as before: the plain text of its row's value in the face that fits the plain
-                // labels of every labelled row
+                // as before: the plain text of its row's value in the face that fits the
+                // strip's plain labels
                 EXPECT_EQ(label.text, plain[static_cast<qsizetype>(i)]);
-                EXPECT_EQ(label.font,
-                          CGdiPainter::FontToFit(axisFace, faceChooser, label.rect.Width()));
+                EXPECT_EQ(label.font, CGdiPainter::FontToFit(axisFace, plain, label.rect.Width()));
             }
             EXPECT_LE(QFontMetrics(label.font).horizontalAdvance(label.text), label.rect.Width());
         }

@@ -348,6 +348,72 @@ TEST(CurveModelAxes, ValueLabelsEveryThirdLineAtFivePixelSpacing) {
     EXPECT_EQ(sixty.textRect, (ChartRect{0, 0, 42, 20}));
 }
 
+// Rows are labelled every k steps counted from Y minimum, k the fewest steps that span 12
+// pixels, so two labels never stand nearer; a row's count of steps is whole, also where the
+// division that counts it comes out just under (0 .. 1000 in 60 steps: 950.00 was labelled 3
+// pixels above 933.33, 16.67 above 0.00, and the top, 1000.00, not at all).
+TEST(CurveModelAxes, RowsAreLabelledEveryKStepsFromYMinimum) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int grids;
+        int plotHeight;
+        int dragUp;       // pixels the value axis is dragged up
+        int stepsDown;    // the top grid value's move
+        const char* top;  // the top label in the strip, unmeasured
+    };
+    const Case cases[] = {
+        {"0 .. 100 in 10: every row", 0, 100, 10, 200, 0, 0, "100.00"},
+        {"0 .. 100 in 25: every second row", 0, 100, 25, 200, 0, 0, "96.00"},
+        {"-50 .. 50 in 25", -50, 50, 25, 200, 0, 0, "46.00"},
+        {"-1000 .. -10 in 5", -1000, -10, 5, 200, 0, 0, "-10.00"},
+        {"-3e38 .. 3e38 in 5", -3e38f, 3e38f, 5, 200, 0, 0, nullptr},
+        {"0 .. 1000 in 15", 0, 1000, 15, 200, 0, 0, "1000.00"},
+        {"0 .. 1000 in 60: every fourth row", 0, 1000, 60, 200, 0, 0, "1000.00"},
+        {"0 .. 1000 in 120, plot 360 high: every fourth row", 0, 1000, 120, 360, 0, 0, "1000.00"},
+        {"0 .. 1000 in 120: every sixth row", 0, 1000, 120, 200, 0, 0, "1000.00"},
+        {"0 .. 500 in 60", 0, 500, 60, 200, 0, 0, "500.00"},
+        {"0 .. 500 in 120, plot 360 high", 0, 500, 120, 360, 0, 0, "500.00"},
+        // Every count in the strip came out just under: the labels stood on the odd rows, and
+        // the zero row just below the strip was labelled 7 pixels under 1.67.
+        {"0 .. 100 in 60, plot 400 high, dragged up 16 pixels: every second row", 0, 100, 60, 400,
+         16, 2, "93.33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.file.display.yLow = c.low;
+        chart.file.display.yHigh = c.high;
+        chart.file.display.yGrids = c.grids;
+        chart.model.ApplyFileDisplay();
+        chart.model.Resize(451, 36 + c.plotHeight);
+        const int spacing = chart.model.Scale().GridSpacing();
+        chart.model.BeginPan(10, 1000);
+        for (int y = 999; y >= 1000 - c.dragUp; --y)
+            chart.model.PanTo(10, y);
+        const double step = (static_cast<double>(c.high) - c.low) / c.grids;
+        ASSERT_NEAR(chart.model.Scale().TopGridValue(), c.high - c.stepsDown * step, step / 1000);
+        int k = 1;
+        while (k * spacing < 12)
+            ++k;
+        std::vector<std::string> shown;
+        const std::vector<ValueTick> ticks = chart.model.ValueAxisTicks();
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            // the first tick is the row above the top grid line
+            const int count = c.grids - c.stepsDown + 1 - static_cast<int>(i);
+            EXPECT_EQ(ticks[i].labelled, count % k == 0)
+                << "row " << ticks[i].y << ", " << count << " steps: " << ticks[i].value;
+            if (ticks[i].labelled && ticks[i].y >= 0 && ticks[i].y <= c.plotHeight)
+                shown.push_back(ticks[i].text);
+        }
+        ASSERT_FALSE(shown.empty());
+        if (c.top) {
+            EXPECT_EQ(shown.front(), c.top);
+        }
+    }
+}
+
 TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
     struct Row {
         const char* why;

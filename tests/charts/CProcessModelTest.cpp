@@ -228,7 +228,8 @@ TEST_F(ProcessFixture, FRangesNearTheFloatLimitsKeepTheirRows) {
 
 // The axis numbers are computed in double: a range near the float limits labels its axis
 // with finite numbers in order, short enough for the room beside the axis, all in one form;
-// ordinary ranges keep "%.2f".
+// ordinary ranges keep "%.2f". The row whose value is zero reads 0 whatever the limits' rounding
+// to floats leaves of it; a row merely near zero keeps its sign.
 TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
     const ProcessGeometry g = CProcessModel::ScreenGeometry({1, 1, 711, 621});
     struct {
@@ -238,6 +239,7 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
         const char* first;  // labels 0, 1 and 5
         const char* second;
         const char* middle;
+        int zero = -1;  // the label of the zero row
     } const cases[] = {
         {"across all floats", -3e38f, 3e38f, "-3.00E+38", "-2.40E+38", "0.00E+00"},
         {"up to the float maximum", 0.0f, 3.4e38f, "0.00E+00", "3.40E+37", "1.70E+38"},
@@ -246,6 +248,11 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
          "-4999999.50"},
         {"one digit more takes the exponent", -99999999.0f, 0.0f, "-1.00E+08", "-9.00E+07",
          "-5.00E+07"},
+        {"-0.3 .. 0.7: the zero row reads 0.00", -0.3f, 0.7f, "-0.30", "-0.20", "0.20", 3},
+        {"-3e10 .. 7e10: the zero row reads 0.00E+00", -3e10f, 7e10f, "-3.00E+10", "-2.00E+10",
+         "2.00E+10", 3},
+        {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, "-0.00",
+         "0.10", "0.50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +277,10 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
             EXPECT_EQ(a.texts[10 + axis].text, c.first);
             EXPECT_EQ(a.texts[12 + axis].text, c.second);
             EXPECT_EQ(a.texts[20 + axis].text, c.middle);
+            if (c.zero >= 0) {
+                const bool exponents = std::string(c.first).find('E') != std::string::npos;
+                EXPECT_EQ(a.texts[10 + 2 * c.zero + axis].text, exponents ? "0.00E+00" : "0.00");
+            }
         }
     }
 }

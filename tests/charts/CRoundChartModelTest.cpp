@@ -103,6 +103,50 @@ TEST_F(BerlinTime, ZeroPercentOnTheHubAndFullOnTheOuterCircle) {
     EXPECT_EQ(r.model.RingRadii(1), (std::vector<int>{160, 120, 80, 40}));
 }
 
+// The ring values step from the range's low end on the hub to its high end on the outer
+// circle; the ring whose value is zero reads 0.00 whatever the steps in floats leave of it, a
+// ring merely near zero keeps its sign.
+TEST(RoundChartRings, ValuesStepFromTheLowEndAndTheZeroRingReadsZero) {
+    struct Case {
+        const char* name;
+        float low;
+        float high;
+        int rings;
+        std::vector<std::string> texts;  // hub first
+    };
+    const Case cases[] = {
+        {"0 .. 100 in 4", 0, 100, 4, {"0.00", "25.00", "50.00", "75.00", "100.00"}},
+        {"-20 .. 150 in 17: zero on the third ring",
+         -20,
+         150,
+         17,
+         {"-20.00", "-10.00", "0.00", "10.00", "20.00", "30.00", "40.00", "50.00", "60.00", "70.00",
+          "80.00", "90.00", "100.00", "110.00", "120.00", "130.00", "140.00", "150.00"}},
+        {"-3.3 .. 6.6 in 9: the zero ring reads 0.00",
+         -3.3f,
+         6.6f,
+         9,
+         {"-3.30", "-2.20", "-1.10", "0.00", "1.10", "2.20", "3.30", "4.40", "5.50", "6.60"}},
+        {"-0.3 .. 0.7 in 5: no zero ring",
+         -0.3f,
+         0.7f,
+         5,
+         {"-0.30", "-0.10", "0.10", "0.30", "0.50", "0.70"}},
+        {"-0.004 .. 0.996 in 4: the hub, -0.004, keeps its sign",
+         -0.004f,
+         0.996f,
+         4,
+         {"-0.00", "0.25", "0.50", "0.75", "1.00"}},
+    };
+    for (const Case& c : cases) {
+        Round r(2, 60, kDstMidnight, 2, c.rings);
+        std::vector<std::string> texts;
+        for (const RoundText& t : r.model.RingLabels(c.low, c.high, 0.0))
+            texts.push_back(t.text);
+        EXPECT_EQ(texts, c.texts) << c.name;
+    }
+}
+
 // The window's ends need not fall on samples: the curve takes those within them, ends
 // included, and leaves out one that cannot be read.
 TEST_F(BerlinTime, WindowsTakeTheSamplesWithinTheirEnds) {

@@ -19,10 +19,11 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
-// Grid rows lie whole steps from Y minimum, so the zero row is the one within half a step of
+// Axis rows lie whole steps from a limit, so the zero row is the one within half a step of
 // zero. It is off zero by what stepping down from the top leaves (-1.1e-13 at 0 .. 1000 in 15
-// steps) and by the rounding of the limits to floats (-1.2e-8 at -0.3 .. 0.7), both far within
-// a millionth of the larger limit: a float holds about seven digits.
+// steps), by the rounding of the limits to floats (-1.2e-8 at -0.3 .. 0.7) and by steps taken
+// in floats (-2.4e-7 at -3.3 .. 6.6 in 9), all far within a millionth of the larger limit: a
+// float holds about seven digits.
 constexpr double kLimitPrecision = 1e-6;
 
 }  // namespace
@@ -190,8 +191,11 @@ std::vector<int> CChartScale::GridRows() const {
 
 double CChartScale::GridValue(int k) const {
     const double step = ValueStep();
-    const double v = m_topGridValue - k * step;
-    const double limit = std::max(std::abs(m_yMin), std::abs(m_yMax));
+    return AxisRowValue(m_topGridValue - k * step, step, m_yMin, m_yMax);
+}
+
+double CChartScale::AxisRowValue(double v, double step, double low, double high) {
+    const double limit = std::max(std::abs(low), std::abs(high));
     const bool zeroRow = std::abs(v) < std::abs(step) / 2 && std::abs(v) <= limit * kLimitPrecision;
     return zeroRow ? 0.0 : v;
 }

@@ -1,6 +1,7 @@
 #include "charts/CCurveModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
@@ -10,6 +11,10 @@ namespace {
 
 int Trunc(double v) {
     return SaturatingCast<int>(v);
+}
+
+int Round(double v) {
+    return SaturatingCast<int>(std::round(v));
 }
 
 constexpr int kReadoutLine = 18;
@@ -127,8 +132,10 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth) c
         ValueTick t;
         t.y = rows[i];
         t.value = m_scale.GridValue(static_cast<int>(i) - 1);
-        // Without a value step (equal limits) there is no scale to label.
-        t.labelled = s != 0.0 && Trunc((t.value - m_scale.YMin()) / s) % k == 0;
+        // Without a value step (equal limits) there is no scale to label. A row lies a whole
+        // number of steps from Y minimum; the division leaves that count a little over or under,
+        // so it is rounded.
+        t.labelled = s != 0.0 && Round((t.value - m_scale.YMin()) / s) % k == 0;
         if (t.labelled) {
             t.textRect = {0, t.y - 10, w - 6, t.y + 10};
             if (t.y >= 0 && t.y <= m_layout.ValueStrip().Height())

@@ -33,14 +33,15 @@ ProcessAxes::Arrow MakeArrow(int x1, int y1, int x2, int y2, const ProcessGeomet
 constexpr size_t kFixedChars = 11;
 
 // The labels of an axis from low to high: "%.2f" of low + i (high - low) / 10, or "%.2E" of
-// every one when one is too long. In double precision: the span of two floats near the limits
-// overflows a float.
+// every one when one is too long; the row whose value is zero reads 0. In double precision: the
+// span of two floats near the limits overflows a float.
 std::array<std::string, kLabels> AxisNumbers(float low, float high) {
     std::array<double, kLabels> values{};
     std::array<std::string, kLabels> texts;
+    const double span = static_cast<double>(high) - low;
     bool fits = true;
     for (int i = 0; i < kLabels; ++i) {
-        values[i] = low + i * (static_cast<double>(high) - low) / kLabels;
+        values[i] = CChartScale::AxisRowValue(low + i * span / kLabels, span / kLabels, low, high);
         texts[i] = FormatChartValue("%.2f", values[i]);
         fits = fits && texts[i].size() <= kFixedChars;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "charts/CChartScale.h"
 #include "charts/ValueText.h"
 #include "platform/Numeric.h"
 #include "platform/TimeZone.h"
@@ -105,10 +106,12 @@ std::vector<RoundText> CRoundChartModel::RingLabels(float lo, float hi, double o
     const double q = RingWidth();
     // Without rings the step would divide by zero: the hub alone carries the range's low end.
     const float step = n > 0 ? (hi - lo) / static_cast<float>(n) : 0.0f;
-    for (int i = 0; i <= n; ++i)
+    for (int i = 0; i <= n; ++i) {
+        const float v = lo + step * static_cast<float>(i);
         labels.push_back({{m_disc.cx + Trunc((i + offset) * q), m_disc.cy},
                           450,
-                          FormatChartValue("%.2f", lo + step * static_cast<float>(i))});
+                          FormatChartValue("%.2f", CChartScale::AxisRowValue(v, step, lo, hi))});
+    }
     return labels;
 }
 

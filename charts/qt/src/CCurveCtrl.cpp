@@ -267,14 +267,16 @@ std::vector<CCurveCtrl::PlacedText> CCurveCtrl::ValueAxisLabels() const {
         m_model.ValueAxisTicks([&smallest](const std::string& text) {
             return smallest.horizontalAdvance(QString::fromStdString(text));
         });
+    // Only the labels in the strip are drawn, and only they choose the face.
+    const auto drawn = [h](const ValueTick& t) { return t.labelled && t.y >= 0 && t.y <= h; };
     QStringList texts;
     for (const ValueTick& t : ticks)
-        if (t.labelled)
+        if (drawn(t))
             texts << QString::fromStdString(t.text);
     const QFont font = CGdiPainter::FontToFit(axisFont, texts, w - 6);
     const int textHeight = QFontMetrics(font).height();
     for (const ValueTick& t : ticks) {
-        if (!t.labelled || t.y < 0 || t.y > h)
+        if (!drawn(t))
             continue;
         const int top = KeepWithin(t.y, textHeight, 0, h);
         placed.push_back({{t.textRect.left, top, t.textRect.right, top + textHeight},
