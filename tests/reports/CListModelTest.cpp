@@ -638,8 +638,9 @@ TEST(ListModel, PrintedTextsFitTheirOwnCells) {
 
 // A page too narrow for the number and time texts at its font height, because it is very
 // small or very tall: the two columns widen only up to the page's right edge, the number
-// column first, and both their borders are drawn; their texts fit them, smaller where they
-// must. A page with room for them keeps them at its font height.
+// column first, but leaving the time column room for its texts at six points, and both their
+// borders are drawn; their texts fit them whole, smaller where they must. A page with room for
+// them keeps them at its font height.
 TEST(ListModel, NumberAndTimeColumnsWidenOnlyToThePagesRightEdge) {
     const ListRuler ruler = FakeRuler(72);  // six points: 6 pixels
     FakeSource file(1, 100, 10, kStart);
@@ -654,6 +655,7 @@ TEST(ListModel, NumberAndTimeColumnsWidenOnlyToThePagesRightEdge) {
         {"200 x 300 portrait: room for the texts", 200, 300, 1, true},
         {"200 x 3000: a time wider than the page", 200, 3000, 0, false},
         {"40 x 300: number and time together a pixel wider than the page", 40, 300, 0, true},
+        {"150 x 3000: room for the times beside a narrower number column", 150, 3000, 0, false},
     };
     for (const auto& c : cases) {
         const CListModel model = Bound(file);
@@ -686,6 +688,9 @@ TEST(ListModel, NumberAndTimeColumnsWidenOnlyToThePagesRightEdge) {
             EXPECT_GE(item.fontHeight, std::min(full, ruler.Smallest())) << c.name << ": " << shown;
             if (item.rect.right <= borders[2]) {
                 ++numbersAndTimes;
+                if (item.rect.top >= L) {
+                    EXPECT_EQ(shown.find('#'), std::string::npos) << c.name << ": " << shown;
+                }
                 if (c.atFontHeight) {
                     EXPECT_EQ(item.fontHeight, full) << c.name << ": " << shown;
                 }

@@ -687,8 +687,11 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
     int numbersAndTimes = 0;
     const std::vector<double> borders = Borders();
     const ListRuler ruler = PrinterRuler(printer);
-    // The smallest and the largest size read back for the values of each channel column.
+    // The smallest and the largest size read back for the values of each channel column, and
+    // its values.
     std::map<size_t, std::pair<double, double>> sizes;
+    std::map<size_t, std::vector<std::string>> columnValues;
+    std::map<size_t, int> heights;  // as laid out, of the values printed whole
     for (const PrintedCell& cell : cells) {
         QStringList read;
         double points = 0;
@@ -731,6 +734,7 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
         bool red = false;
         const int ch = shown[column];
         const std::string value = model.CellText(ch, t, &red);
+        columnValues[column].push_back(value);
         if (cell.text.count('#') == cell.text.size()) {
             // Only where the value is wider at six points than its whole cell.
             EXPECT_GT(ruler.width(value, ruler.Smallest(), true) * Scale(),
@@ -740,9 +744,28 @@ TEST_P(ListPrintTable, EveryTextIsWholeReadableAndInItsCell) {
             continue;
         }
         EXPECT_EQ(cell.text, QString::fromStdString(value)) << "row " << row << ", channel " << ch;
+        heights[column] = static_cast<int>(std::lround(cell.points / Scale()));
     }
     for (const auto& [column, size] : sizes)
         EXPECT_NEAR(size.first, size.second, 0.1) << "one size for the values of column " << column;
+    // Shrunk to fit inside their cells' margins, the largest such size: a pixel larger one of
+    // the column's values would not fit there.
+    const int inset = static_cast<int>(line * 0.2);
+    for (const auto& [column, height] : heights) {
+        const int room =
+            static_cast<int>(std::lround((borders[column + 3] - borders[column + 2]) / Scale())) -
+            2 * inset;
+        const std::vector<std::string>& values = columnValues[column];
+        auto oneWider = [&](int h) {
+            return std::any_of(values.begin(), values.end(), [&](const std::string& v) {
+                return ruler.Needed(v, h, true) > room;
+            });
+        };
+        if (height < static_cast<int>(line * 0.6) && !oneWider(height)) {
+            EXPECT_TRUE(oneWider(height + 1))
+                << "the largest size for the values of column " << column << ": " << height;
+        }
+    }
     for (const PdfWord* w : unread)
         ADD_FAILURE() << "outside every cell: " << w->text.toStdString();
     // The footer's device name, print time and page number: apart from each other, on the page.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ListRulerFake.h"
 
@@ -166,6 +167,25 @@ TEST(ListCellFit, SixPointsAreTriedAndMarksCountedWithTheirOwnWidth) {
     } marks[] = {{47, "######"}, {45, "######"}, {44, "#####"}, {8, "#"}, {7, ""}};
     for (const auto& m : marks)
         EXPECT_EQ(FitInCell(half, "123456789", m.room, 0, 20).text, m.marks) << m.room;
+}
+
+// A column's values at one height, the largest at which all of them fit, also where the
+// estimate from the page's height lies below it.
+TEST(ListCellFit, AColumnsValuesTakeTheLargestHeightAtWhichAllFit) {
+    // At 72 dpi six points are 6 pixels; a glyph 9 pixels at 20 and 19, 8 at 18 and 17, 7 at 16.
+    const ListRuler rounded = RoundedRuler(72);
+    const struct {
+        const char* name;
+        std::vector<std::string> values;
+        int room;
+        int height;
+    } cases[] = {
+        {"64 pixels at 18, estimated at 17", {"12345678"}, 64, 18},
+        {"a shorter value beside it", {"1234", "12345678", "1"}, 64, 18},
+        {"a pixel less: 16, as estimated", {"12345678"}, 63, 16},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValuesHeight(rounded, c.values, c.room, 20, true), c.height) << c.name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "reports/CListModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -466,25 +467,39 @@ std::vector<int64_t> CListModel::PageRowTimes() const {
 
 void CListModel::MakeRoomForNumberAndTime(std::vector<int>& printed, int width, int inset,
                                           int fontHeight, const ListRuler& ruler) const {
-    int need[2] = {ruler.Needed(ruler.shown(HeaderText(0)), fontHeight, false),
-                   ruler.Needed(ruler.shown(HeaderText(1)), fontHeight, false)};
-    for (int64_t t : PageRowTimes()) {
-        need[0] = std::max(need[0], ruler.Needed(std::to_string(RowNumber(t)), fontHeight, true));
-        need[1] = std::max(need[1],
-                           ruler.Needed(FormatLocalTime(t, timefmt::kDateTime), fontHeight, true));
-    }
-    // A pixel more than the texts need: a centred text may land half a pixel to either side.
-    for (int& n : need)
-        n += 2 * inset + 1;
+    // What the captions and the page's rows of the two columns need at a height inside their
+    // insets, and a pixel more: a centred text may land half a pixel to either side.
+    const std::vector<int64_t> times = PageRowTimes();
+    auto needs = [&](int height) {
+        std::array<int, 2> need{ruler.Needed(ruler.shown(HeaderText(0)), height, false),
+                                ruler.Needed(ruler.shown(HeaderText(1)), height, false)};
+        for (int64_t t : times) {
+            need[0] = std::max(need[0], ruler.Needed(std::to_string(RowNumber(t)), height, true));
+            need[1] = std::max(need[1],
+                               ruler.Needed(FormatLocalTime(t, timefmt::kDateTime), height, true));
+        }
+        for (int& n : need)
+            n += 2 * inset + 1;
+        return need;
+    };
+    const std::array<int, 2> need = needs(fontHeight);
     if (need[0] <= printed[0] && need[1] <= printed[1])
         return;
     // The channel columns on the page give up what the page's free width does not hold.
     int64_t channels = 0;
     for (const Column& c : ChannelColumns(printed, width, true))
         channels += c.right - c.left;
-    // Widened from the left while the page holds them: no column runs past its right edge.
-    printed[0] = std::min(std::max(printed[0], need[0]), width);
-    printed[1] = std::min(std::max(printed[1], need[1]), width - printed[0]);
+    for (size_t i = 0; i < 2; ++i)
+        printed[i] = std::max(printed[i], need[i]);
+    // No column runs past the page's right edge. The number column widens first, but where the
+    // page holds both at six points it leaves the time column the room for its texts there.
+    if (int64_t{printed[0]} + printed[1] > width) {
+        const std::array<int, 2> least = needs(std::min(fontHeight, ruler.Smallest()));
+        if (int64_t{least[0]} + least[1] <= width)
+            printed[0] = std::min(printed[0], width - least[1]);
+        printed[0] = std::min(printed[0], width);
+        printed[1] = width - printed[0];
+    }
     const int64_t taken = int64_t{printed[0]} + printed[1] + channels - width;
     if (taken <= 0 || channels <= 0)
         return;

@@ -25,16 +25,19 @@ size_t CharacterCount(const std::string& text) {
     }));
 }
 
+bool AllFit(const ListRuler& ruler, const std::vector<std::string>& texts, int room, int height,
+            bool systemFace) {
+    return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return ruler.Needed(text, height, systemFace) <= room;
+    });
+}
+
 // The largest height from height down to the smallest at which every text fits room; 0 when
 // they do not all fit even there.
 int FittingHeight(const ListRuler& ruler, const std::vector<std::string>& texts, int room,
                   int height, bool systemFace) {
     const int smallest = std::min(height, ruler.Smallest());
-    auto fit = [&](int h) {
-        return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
-            return ruler.Needed(text, h, systemFace) <= room;
-        });
-    };
+    auto fit = [&](int h) { return AllFit(ruler, texts, room, h, systemFace); };
     int widest = 0;
     for (const std::string& text : texts)
         widest = std::max(widest, ruler.Needed(text, height, systemFace));
@@ -140,8 +143,14 @@ bool ShowMarks(const ListRuler& ruler, ListItem& item, const std::string& shown,
 
 int ValuesHeight(const ListRuler& ruler, const std::vector<std::string>& values, int room,
                  int height, bool systemFace) {
-    const int h = FittingHeight(ruler, values, room, height, systemFace);
-    return h > 0 ? h : std::min(height, ruler.Smallest());
+    int h = FittingHeight(ruler, values, room, height, systemFace);
+    if (h == 0)
+        return std::min(height, ruler.Smallest());
+    // The search starts from an estimate in proportion to the height; where smaller glyphs are
+    // narrower than that, a larger height still fits.
+    while (h + 1 < height && AllFit(ruler, values, room, h + 1, systemFace))
+        ++h;
+    return h;
 }
 
 bool FitValue(const ListRuler& ruler, ListItem& item, int inset, int height) {

@@ -181,8 +181,9 @@ class CListModel {
     std::vector<int64_t> PageRowTimes() const;
     // The number and time columns of a printed page widened to what their captions and the
     // page's rows need at fontHeight inside their insets, as far as the page's width holds
-    // them, the number column first; the channel columns give up what the page has no room
-    // for, in proportion to their widths.
+    // them, the number column first, but leaving the time column room for its texts at six
+    // points where the page holds both there; the channel columns give up what the page has no
+    // room for, in proportion to their widths.
     void MakeRoomForNumberAndTime(std::vector<int>& printed, int width, int inset, int fontHeight,
                                   const ListRuler& ruler) const;
     // The captions are inset from their column borders: number and time by inset, the
