@@ -536,10 +536,10 @@ constexpr auto kStop = 2s;
 
 // Every client the server takes (64 from one process here, as from four processes of 16)
 // lists the largest address space with the costliest filter a line may carry and hangs up
-// inside its listing. That costs nobody else: the next client is greeted as quickly as when
-// nobody lists, the server stops within 2 s whether a client waits for its greeting or not,
-// and the descriptors and threads come back. A client that only stopped sending keeps its
-// slot and gets its whole answer.
+// inside its listing. That costs nobody else: the next client is greeted and its first listing
+// answered as quickly as when nobody lists, the server stops within 2 s whether a client waits for
+// its greeting or not, and the descriptors and threads come back. A client that only stopped
+// sending keeps its slot and gets its whole answer.
 TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
     FillAddressSpace();
     constexpr size_t kAll = COpcSocketServer::kMaxClients;
@@ -589,6 +589,10 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
             ASSERT_TRUE(next.Connect(path));
             EXPECT_LT(Since(start), kGreeting);
             EXPECT_EQ(next.Greeting(), "connected; type help");
+            // Its first listing waits for no gone client's flat list either.
+            const auto asked = std::chrono::steady_clock::now();
+            EXPECT_EQ(next.Ask("branches").size(), 256u);  // 255 meters and "ok"
+            EXPECT_LT(Since(asked), kGreeting);
         }
         if (stays) {
             EXPECT_EQ(stays->NextLine(60000), "ok");  // no name matches: the whole answer
