@@ -494,9 +494,13 @@ int RunningThreads() {
 
 // The process's threads before a server starts. A sanitizer's runtime starts a thread of its
 // own along with the process's first one: a thread is started and ended first, so that the
-// runtime's is counted here too.
+// runtime's is counted here too. A joined thread may still be listed for a moment after the
+// join returns: the count is taken once it is gone.
 int ThreadsBeforeAServer() {
-    std::thread([] {}).join();
+    pid_t tid = 0;
+    std::thread([&tid] { tid = gettid(); }).join();
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(task); }));
     return RunningThreads();
 }
 
