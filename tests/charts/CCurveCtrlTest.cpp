@@ -137,6 +137,8 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "500.00", 360},
         {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, 10, false,
          "1.00"},
+        // A limit a ten-millionth of the other is no leftover of the arithmetic.
+        {"1 .. 1e7: the bottom row, 1, is no zero row", 1, 1e7f, 10, false, "10000000.00"},
         // The row above the top, 1089.00, is not drawn and would need a smaller face.
         {"0 .. 990, 10 grids: the face of the strip's labels", 0, 990, 10, false, "990.00"},
     };

@@ -253,6 +253,10 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
          "2.00E+10", 3},
         {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, "-0.00",
          "0.10", "0.50"},
+        {"1 .. 1e7: the lowest row, 1, is no zero row", 1.0f, 1e7f, "1.00", "1000000.90",
+         "5000000.50"},
+        {"-100000.1 .. 899999.9: the second row, -0.10, is no zero row", -100000.1f, 899999.9f,
+         "-100000.10", "-0.10", "399999.89"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -137,6 +137,11 @@ TEST(RoundChartRings, ValuesStepFromTheLowEndAndTheZeroRingReadsZero) {
          0.996f,
          4,
          {"-0.00", "0.25", "0.50", "0.75", "1.00"}},
+        {"1 .. 1e7 in 4: the hub, 1, is no zero ring",
+         1,
+         1e7f,
+         4,
+         {"1.00", "2500000.75", "5000000.50", "7500000.00", "10000000.00"}},
     };
     for (const Case& c : cases) {
         Round r(2, 60, kDstMidnight, 2, c.rings);

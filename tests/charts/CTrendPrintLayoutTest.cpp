@@ -249,6 +249,15 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
          10,
          Rows(0, 10),
          {}},
+        {"1 .. 1e7 in 10 steps: exponents, the bottom row, 1, is no zero row",
+         1,
+         1e7f,
+         10,
+         Rows(0, 10),
+         {},
+         kA4,
+         kMm,
+         "%.2E"},
         // Rows 15 apart, labelled every seventh by value: 70.00 and 0.00, which would overlap.
         {"a plot lower than two labels: only the top one", 0, 100, 10, {3}, {}, kLow},
     };

@@ -19,12 +19,13 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
-// Axis rows lie whole steps from a limit, so the zero row is the one within half a step of
-// zero. It is off zero by what stepping down from the top leaves (-1.1e-13 at 0 .. 1000 in 15
-// steps), by the rounding of the limits to floats (-1.2e-8 at -0.3 .. 0.7) and by steps taken
-// in floats (-2.4e-7 at -3.3 .. 6.6 in 9), all far within a millionth of the larger limit: a
-// float holds about seven digits.
-constexpr double kLimitPrecision = 1e-6;
+// Axis rows lie whole steps from the low limit: the zero row is the low limit plus the whole
+// steps that come out at zero. Counted so, what is left of zero comes only from the limits'
+// rounding to floats (-1.2e-8 at -0.3 .. 0.7 in 120) and from steps taken in floats (-2.4e-7
+// at -3.3 .. 6.6 in 9): less than two float roundings (2^-24 each) of the two terms added, far
+// within 2^-21 of them. A nonzero limit (1 of 1 .. 1e7) or a row just off zero (-0.10 of
+// -100000.1 .. 899999.9 in 10) lies farther from zero and keeps its value.
+constexpr double kLimitPrecision = 1.0 / (1 << 21);
 
 }  // namespace
 
@@ -191,11 +192,14 @@ std::vector<int> CChartScale::GridRows() const {
 
 double CChartScale::GridValue(int k) const {
     const double step = ValueStep();
-    return AxisRowValue(m_topGridValue - k * step, step, m_yMin, m_yMax);
+    return AxisRowValue(m_topGridValue - k * step, step, m_yMin);
 }
 
-double CChartScale::AxisRowValue(double v, double step, double low, double high) {
-    const double limit = std::max(std::abs(low), std::abs(high));
-    const bool zeroRow = std::abs(v) < std::abs(step) / 2 && std::abs(v) <= limit * kLimitPrecision;
+double CChartScale::AxisRowValue(double v, double step, double low) {
+    if (step == 0.0)  // equal limits: no steps to count
+        return v;
+    const double steps = std::round((v - low) / step) * step;
+    const bool zeroRow =
+        std::abs(low + steps) <= (std::abs(low) + std::abs(steps)) * kLimitPrecision;
     return zeroRow ? 0.0 : v;
 }
