@@ -21,6 +21,14 @@ struct Chart {
         model.ApplyFileDisplay();
         model.Resize(451, 236);
     }
+    // The value axis from low to high in this many grids, on a plot this high.
+    void SetRange(float low, float high, int grids, int plotHeight = 200) {
+        file.display.yLow = low;
+        file.display.yHigh = high;
+        file.display.yGrids = grids;
+        model.ApplyFileDisplay();
+        model.Resize(451, 36 + plotHeight);
+    }
     FakeSource file;
     CCurveModel model;
 };
@@ -298,11 +306,7 @@ TEST(CurveModelAxes, ValueLabelsTooWideForTheStripReadAsExponents) {
     };
     for (const Case& c : cases) {
         Chart chart;  // plot 200 high
-        chart.file.display.yLow = c.low;
-        chart.file.display.yHigh = c.high;
-        chart.file.display.yGrids = c.grids;
-        chart.model.ApplyFileDisplay();
-        chart.model.Resize(451, 236);
+        chart.SetRange(c.low, c.high, c.grids);
         const int perCharacter = c.perCharacter;
         const TextWidth measure = [perCharacter](const std::string& text) {
             return perCharacter * static_cast<int>(text.size());
@@ -383,11 +387,7 @@ TEST(CurveModelAxes, RowsAreLabelledEveryKStepsFromYMinimum) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Chart chart;
-        chart.file.display.yLow = c.low;
-        chart.file.display.yHigh = c.high;
-        chart.file.display.yGrids = c.grids;
-        chart.model.ApplyFileDisplay();
-        chart.model.Resize(451, 36 + c.plotHeight);
+        chart.SetRange(c.low, c.high, c.grids, c.plotHeight);
         const int spacing = chart.model.Scale().GridSpacing();
         chart.model.BeginPan(10, 1000);
         for (int y = 999; y >= 1000 - c.dragUp; --y)
@@ -482,11 +482,7 @@ TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
     };
     for (const Case& c : cases) {
         Chart chart;  // plot 200 high
-        chart.file.display.yLow = c.low;
-        chart.file.display.yHigh = c.high;
-        chart.file.display.yGrids = c.grids;
-        chart.model.ApplyFileDisplay();
-        chart.model.Resize(451, 236);
+        chart.SetRange(c.low, c.high, c.grids);
         const int spacing = chart.model.Scale().GridSpacing();
         chart.model.BeginPan(10, 1000);
         int y = 1000;
