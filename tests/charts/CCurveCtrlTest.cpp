@@ -139,6 +139,17 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
          "1.00"},
         // A limit a ten-millionth of the other is no leftover of the arithmetic.
         {"1 .. 1e7: the bottom row, 1, is no zero row", 1, 1e7f, 10, false, "10000000.00"},
+        // Rows a few float steps of the limits off zero: what was typed puts no zero on them.
+        {"-9999995 .. 10000005, 20 grids: the row of 5 is no zero row", -9999995, 10000005, 20,
+         false, "10000005.00"},
+        {"-1000000.25 .. 999999.75, 20 grids: the row of -0.25 is no zero row", -1000000.25f,
+         999999.75f, 20, false, "999999.75"},
+        {"-100000.05 .. 899999.95, 10 grids: the row of -0.05 is no zero row", -100000.05f,
+         899999.95f, 10, false, "899999.94"},
+        {"-50000.01 .. 49999.99, 10 grids: the row of -0.01 is no zero row", -50000.01f, 49999.99f,
+         10, false, "49999.99"},
+        {"-200000.1 .. 199999.9, 4 grids: the row of -0.09 is no zero row", -200000.1f, 199999.9f,
+         4, false, "199999.91"},
         // The row above the top, 1089.00, is not drawn and would need a smaller face.
         {"0 .. 990, 10 grids: the face of the strip's labels", 0, 990, 10, false, "990.00"},
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "FakeSource.h"
 
@@ -462,14 +463,16 @@ TEST(CurveModelPan, APanByPartOfAStepKeepsEveryGridValueOnItsRow) {
 }
 
 // The zero row reads 0 wherever a pan puts it, the top value moved a step at a time, and where
-// the limits themselves are rounded to floats.
+// the limits themselves are rounded to floats. A row a few float steps of the limits off zero,
+// which no typed limits kept as these floats put on zero, keeps its value wherever it lies.
 TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
     struct Case {
         const char* name;
         float low;
         float high;
         int grids;
-        int steps;  // the grid dragged up by whole steps
+        int steps;                  // the grid dragged up by whole steps
+        const char* text = "0.00";  // of the row nearest zero
     };
     const Case cases[] = {
         {"0 .. 100 in 11, unpanned", 0, 100, 11, 0},
@@ -479,6 +482,17 @@ TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
         {"-0.3 .. 0.7 in 10", -0.3f, 0.7f, 10, 0},
         {"-0.3 .. 0.7 in 120", -0.3f, 0.7f, 120, 0},
         {"-0.2 .. 0.8 in 60, up 20 steps", -0.2f, 0.8f, 60, 20},
+        {"-1e6 .. 1e6 in 48, up 11 steps", -1e6f, 1e6f, 48, 11},
+        {"0.3 .. 1.3 in 10, up 5 steps: zero three steps below the low limit", 0.3f, 1.3f, 10, 5},
+        {"-9999995 .. 10000005 in 20: 5", -9999995, 10000005, 20, 0, "5.00"},
+        {"-9999995 .. 10000005 in 20, up 7 steps: 5", -9999995, 10000005, 20, 7, "5.00"},
+        {"-1000000.25 .. 999999.75 in 20: -0.25", -1000000.25f, 999999.75f, 20, 0, "-0.25"},
+        {"-1000000.25 .. 999999.75 in 20, up 9 steps: -0.25", -1000000.25f, 999999.75f, 20, 9,
+         "-0.25"},
+        {"-100000.05 .. 899999.95 in 10: -0.05", -100000.05f, 899999.95f, 10, 0, "-0.05"},
+        {"-50000.01 .. 49999.99 in 10, up 3 steps: -0.01", -50000.01f, 49999.99f, 10, 3, "-0.01"},
+        {"-200000.1 .. 199999.9 in 4: -0.09", -200000.1f, 199999.9f, 4, 0, "-0.09"},
+        {"-200000.1 .. 199999.9 in 4, up 1 step: -0.09", -200000.1f, 199999.9f, 4, 1, "-0.09"},
     };
     for (const Case& c : cases) {
         Chart chart;  // plot 200 high
@@ -489,14 +503,15 @@ TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
         for (int i = 0; i < c.steps * spacing; ++i)
             chart.model.PanTo(10, --y);
         const std::vector<ValueTick> ticks = chart.model.ValueAxisTicks();
-        // The rows lie whole steps apart: the one nearest zero is the zero row.
+        // The rows lie whole steps apart: the one nearest zero is the zero row, if any.
         const auto zero = std::min_element(ticks.begin(), ticks.end(),
                                            [](const ValueTick& a, const ValueTick& b) {
                                                return std::abs(a.value) < std::abs(b.value);
                                            });
         ASSERT_NE(zero, ticks.end()) << c.name;
-        EXPECT_EQ(zero->value, 0.0) << c.name;
-        EXPECT_EQ(zero->text, "0.00") << c.name;
+        EXPECT_EQ(zero->value == 0.0, std::string(c.text) == "0.00")
+            << c.name << ": " << zero->value;
+        EXPECT_EQ(zero->text, c.text) << c.name;
     }
 }
 

@@ -257,6 +257,17 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
          "5000000.50"},
         {"-100000.1 .. 899999.9: the second row, -0.10, is no zero row", -100000.1f, 899999.9f,
          "-100000.10", "-0.10", "399999.89"},
+        // Rows a few float steps of the limits off zero: what was typed puts no zero on them.
+        {"-9999995 .. 10000005: the middle row, 5, is no zero row", -9999995, 10000005,
+         "-9999995.00", "-7999995.00", "5.00"},
+        {"-1000000.25 .. 999999.75: the middle row, -0.25, is no zero row", -1000000.25f,
+         999999.75f, "-1000000.25", "-800000.25", "-0.25"},
+        {"-100000.05 .. 899999.95: the second row, -0.05, is no zero row", -100000.05f, 899999.95f,
+         "-100000.05", "-0.05", "399999.95"},
+        {"-50000.01 .. 49999.99: the middle row, -0.01, is no zero row", -50000.01f, 49999.99f,
+         "-50000.01", "-40000.01", "-0.01"},
+        {"-200000.1 .. 199999.9: the middle row, -0.09, is no zero row", -200000.1f, 199999.9f,
+         "-200000.09", "-160000.09", "-0.09"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

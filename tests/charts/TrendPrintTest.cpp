@@ -1,5 +1,7 @@
 // The trend chart printed through the shared page loop into a PDF file at 600 dpi, read back
 // with poppler's tools.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <QFontMetrics>
 #include <QPrinter>
@@ -167,6 +169,7 @@ TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
         const char* top;
         const char* bottom;  // of the plot: the screen's spacing rounds up, 19 and 8 pixels
         int dpi = 1200;
+        const char* between = nullptr;  // a label printed between them
     };
     const Case cases[] = {
         {"0 .. 100 in 10 steps", 0, 100, 10, "100.00", "0.00"},
@@ -182,6 +185,19 @@ TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
         // The zero row reads 0 whatever stepping down from the top leaves of it.
         {"0 .. 100 in 11 steps at 600 dpi", 0, 100, 11, "100.00", "0.00", 600},
         {"0 .. 1000 in 15 steps", 0, 1000, 15, "1.00E+03", "0.00E+00"},
+        {"-1e6 .. 1e6 in 60 steps: the zero row", -1e6f, 1e6f, 60, "1.00E+06", "-9.33E+05", 1200,
+         "0.00E+00"},
+        // Rows a few float steps of the limits off zero: what was typed puts no zero on them.
+        {"-9999995 .. 10000005 in 20 steps: the row of 5", -9999995, 10000005, 20, "1.00E+07",
+         "-1.00E+07", 1200, "5.00E+00"},
+        {"-1000000.25 .. 999999.75 in 20 steps: the row of -0.25", -1000000.25f, 999999.75f, 20,
+         "1.00E+06", "-1.00E+06", 1200, "-2.50E-01"},
+        {"-100000.05 .. 899999.95 in 10 steps: the row of -0.05", -100000.05f, 899999.95f, 10,
+         "9.00E+05", "-1.00E+05", 1200, "-4.84E-02"},
+        {"-50000.01 .. 49999.99 in 10 steps: the row of -0.01", -50000.01f, 49999.99f, 10,
+         "5.00E+04", "-5.00E+04", 1200, "-1.17E-02"},
+        {"-200000.1 .. 199999.9 in 4 steps: the row of -0.09", -200000.1f, 199999.9f, 4, "2.00E+05",
+         "-2.00E+05", 1200, "-9.38E-02"},
     };
     static const QRegularExpression number(R"(^-?(\d+\.\d\d|\d\.\d\dE[+-]\d\d)$)");
     for (const Case& c : cases) {
@@ -213,6 +229,11 @@ TEST_F(PrintFixture, EveryValueLabelIsPrintedWholeBesideThePlot) {
         ASSERT_GE(labels.size(), 3u) << c.name;
         EXPECT_EQ(labels.front().text.toStdString(), c.top) << c.name;
         EXPECT_EQ(labels.back().text.toStdString(), c.bottom) << c.name;
+        if (c.between) {
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const PdfWord& w) {
+                return w.text == QString::fromLatin1(c.between);
+            })) << c.name;
+        }
         for (size_t i = 0; i < labels.size(); ++i) {
             const PdfWord& w = labels[i];
             const std::string at = std::string(c.name) + ": " + w.text.toStdString();

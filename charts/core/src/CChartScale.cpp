@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/Numeric.h"
 #include "platform/TimeZone.h"
@@ -19,13 +20,23 @@ int Trunc(double v) {
     return SaturatingCast<int>(v);
 }
 
-// Axis rows lie whole steps from the low limit: the zero row is the low limit plus the whole
-// steps that come out at zero. Counted so, what is left of zero comes only from the limits'
-// rounding to floats (-1.2e-8 at -0.3 .. 0.7 in 120) and from steps taken in floats (-2.4e-7
-// at -3.3 .. 6.6 in 9): less than two float roundings (2^-24 each) of the two terms added, far
-// within 2^-21 of them. A nonzero limit (1 of 1 .. 1e7) or a row just off zero (-0.10 of
-// -100000.1 .. 899999.9 in 10) lies farther from zero and keeps its value.
-constexpr double kLimitPrecision = 1.0 / (1 << 21);
+// Axis rows lie whole steps from the low limit: row m of n steps is (low (n - m) + high m) / n.
+// The limits were typed as decimals and are kept as floats, each within half its float spacing
+// of what was typed, so a row is the zero row of some typed limits when low (n - m) + high m
+// lies within |n - m| of low's half spacings and |m| of high's (-0.3 .. 0.7 in 10, row 3: -1.2e-7
+// within 1.9e-7). In doubles a float times a whole count is exact and the sum rounds once; a
+// typed limit read through a double adds a double's rounding: a few double roundings of the two
+// terms cover both. A row beyond that (5 of -9999995 .. 10000005 in 20: 100 beyond 10) is zero
+// for no typed limits and keeps its value, however near zero. Counted so, the row's value as
+// its caller reached it (down from a panned top in doubles, out from the hub in floats) decides
+// nothing but m.
+double HalfFloatSpacing(float limit) {
+    const float a = std::abs(limit);
+    const float above = std::nextafter(a, std::numeric_limits<float>::infinity());
+    return (std::isinf(above) ? a - std::nextafter(a, 0.0f) : above - a) / 2.0;
+}
+
+constexpr double kDoubleRoundings = 1.0 / (1LL << 51);
 
 }  // namespace
 
@@ -191,15 +202,19 @@ std::vector<int> CChartScale::GridRows() const {
 }
 
 double CChartScale::GridValue(int k) const {
-    const double step = ValueStep();
-    return AxisRowValue(m_topGridValue - k * step, step, m_yMin);
+    return AxisRowValue(m_topGridValue - k * ValueStep(), m_yMin, m_yMax,
+                        std::max(m_yGridCount, 1));
 }
 
-double CChartScale::AxisRowValue(double v, double step, double low) {
-    if (step == 0.0)  // equal limits: no steps to count
+double CChartScale::AxisRowValue(double v, float low, float high, int steps) {
+    const double step = (static_cast<double>(high) - low) / steps;
+    if (step == 0.0 || !std::isfinite(step))  // no steps to count
         return v;
-    const double steps = std::round((v - low) / step) * step;
-    const bool zeroRow =
-        std::abs(low + steps) <= (std::abs(low) + std::abs(steps)) * kLimitPrecision;
-    return zeroRow ? 0.0 : v;
+    const double m = std::round((v - low) / step);
+    const double lowPart = static_cast<double>(low) * (steps - m);
+    const double highPart = static_cast<double>(high) * m;
+    const double limitsRounding =
+        HalfFloatSpacing(low) * std::abs(steps - m) + HalfFloatSpacing(high) * std::abs(m);
+    const double sumRounding = (std::abs(lowPart) + std::abs(highPart)) * kDoubleRoundings;
+    return std::abs(lowPart + highPart) <= limitsRounding + sumRounding ? 0.0 : v;
 }

@@ -41,7 +41,7 @@ std::array<std::string, kLabels> AxisNumbers(float low, float high) {
     const double span = static_cast<double>(high) - low;
     bool fits = true;
     for (int i = 0; i < kLabels; ++i) {
-        values[i] = CChartScale::AxisRowValue(low + i * span / kLabels, span / kLabels, low);
+        values[i] = CChartScale::AxisRowValue(low + i * span / kLabels, low, high, kLabels);
         texts[i] = FormatChartValue("%.2f", values[i]);
         fits = fits && texts[i].size() <= kFixedChars;
     }

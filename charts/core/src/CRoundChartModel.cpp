@@ -110,7 +110,7 @@ std::vector<RoundText> CRoundChartModel::RingLabels(float lo, float hi, double o
         const float v = lo + step * static_cast<float>(i);
         labels.push_back({{m_disc.cx + Trunc((i + offset) * q), m_disc.cy},
                           450,
-                          FormatChartValue("%.2f", CChartScale::AxisRowValue(v, step, lo))});
+                          FormatChartValue("%.2f", CChartScale::AxisRowValue(v, lo, hi, n))});
     }
     return labels;
 }

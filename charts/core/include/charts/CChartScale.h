@@ -82,11 +82,11 @@ class CChartScale {
     // The value of grid line k; the line whose value is zero carries exactly 0, whatever the
     // arithmetic leaves.
     double GridValue(int k) const;
-    // The value v of an axis row that lies whole steps from the low limit: exactly 0 for the
-    // row whose value is zero, whatever the arithmetic leaves of it (stepping from a limit, the
-    // limits' rounding to floats); v itself for every other row. Every value axis labels its
-    // rows with it.
-    static double AxisRowValue(double v, double step, double low);
+    // The value v of an axis row that lies whole steps of low .. high in `steps` from the low
+    // limit: exactly 0 for the row whose value is zero, whatever the arithmetic leaves of it
+    // (stepping from a limit, the limits' rounding to floats); v itself for every other row,
+    // however near zero. Every value axis labels its rows with it.
+    static double AxisRowValue(double v, float low, float high, int steps);
     // The value between two grid lines: the range divided by the count of steps; a count of 0
     // keeps the whole range as one step, so the scale still comes from the Y limits. The values
     // of the scale are taken in double precision: the span of two floats near the limits
