@@ -190,25 +190,28 @@ void COpcSocketServer::CancelHungUp(const std::vector<pollfd>& fds,
     }
 }
 
+COpcSocketServer::Woken COpcSocketServer::Wait(int listener, int timeoutMs) {
+    std::vector<pollfd> fds = {
+        {m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}, {listener, POLLIN, 0}};
+    std::vector<Client*> watched;
+    WatchClients(&fds, &watched);
+    if ((poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) || fds[0].revents != 0)
+        return Woken::Stop;
+    CancelHungUp(fds, watched);
+    return fds[2].revents != 0 ? Woken::NewClient : Woken::Other;
+}
+
 void COpcSocketServer::Accept() {
     bool backOff = false;
-    std::vector<pollfd> fds;
-    std::vector<Client*> watched;
     for (;;) {
         JoinFinishedClients();
         // Out of descriptors, the listener is left alone until a client ends or a moment has
         // passed: the waiting connection would make it ready again at once.
-        fds = {{m_wake[0], POLLIN, 0},
-               {m_finished, POLLIN, 0},
-               {backOff ? -1 : m_listener, POLLIN, 0}};
-        WatchClients(&fds, &watched);
-        if (poll(fds.data(), fds.size(), backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
+        const Woken woken = Wait(backOff ? -1 : m_listener, backOff ? kBackOffMs : -1);
+        if (woken == Woken::Stop)
             return;
-        if (fds[0].revents != 0)
-            return;
-        CancelHungUp(fds, watched);
         backOff = false;
-        if (fds[2].revents == 0)
+        if (woken != Woken::NewClient)
             continue;
         const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0)
@@ -258,8 +261,7 @@ void COpcSocketServer::MakeRoom(pid_t peer) {
             client.cancel = true;
     }
     while (Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false))) {
-        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}};
-        if ((poll(fds, 2, -1) < 0 && errno != EINTR) || fds[0].revents != 0)
+        if (Wait(-1, -1) == Woken::Stop)
             return;
         JoinFinishedClients();
     }

@@ -6,14 +6,14 @@
 // taken over. What a client can cost is bounded: the number of clients at once and of one
 // client process (the peer the socket names; more are refused with a line), so that no one
 // process holds every slot, the length of a line however it arrives, and what COpcSession
-// allows per line. The accepting thread watches every client for its peer hanging up: such a
-// client is cancelled at once (a listing gives up between two entries) and, as every client,
-// joined once it has ended. A new client is judged with the slots of the cancelled clients
-// still counted, so threads and descriptors stay within the limits; when only those slots
-// stand in its way it waits until enough of them have ended, not for all of them: a client that
-// closes and connects again at once is served. The accepting thread never waits for a client's
-// thread to end. Running out of descriptors makes the accepting thread wait for one to be freed
-// instead of spinning. Stop ends every client at once and joins every thread.
+// allows per line. The accepting thread watches every client for its peer hanging up, whatever
+// it waits for: such a client is cancelled at once (a listing gives up between two entries) and,
+// as every client, joined once it has ended. A new client is judged with the slots of the
+// cancelled clients still counted, so threads and descriptors stay within the limits; when only
+// those slots stand in its way it waits until enough of them have ended, not for all of them: a
+// client that closes and connects again at once is served. The accepting thread never waits for
+// a client's thread to end. Running out of descriptors makes the accepting thread wait for one to
+// be freed instead of spinning. Stop ends every client at once and joins every thread.
 #include <poll.h>
 #include <sys/types.h>
 
@@ -65,8 +65,14 @@ class COpcSocketServer {
         size_t ofPeer = 0;
     };
 
+    // What woke the accepting thread.
+    enum class Woken { Stop, NewClient, Other };
+
     OpcSocketState Listen();
     void Accept();
+    // Waits for Stop, a client's end or, when `listener` is not -1, a new connection, at most
+    // timeoutMs (-1: no limit); the clients whose peer hangs up meanwhile are cancelled.
+    Woken Wait(int listener, int timeoutMs);
     // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
     // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
     void WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched);
@@ -75,7 +81,7 @@ class COpcSocketServer {
     void Admit(int fd);
     // Cancels the clients whose peer has gone; while the new client of `peer` would be refused
     // only for the slots of cancelled clients, waits until one more of them has ended (or the
-    // server stops).
+    // server stops), cancelling those whose peer hangs up meanwhile.
     void MakeRoom(pid_t peer);
     static bool PeerHasGone(Client& client);
     // The slots held by the clients of the list, cancelled ones counted or not.
