@@ -874,14 +874,22 @@ class CBusyVendorCallback : public CEndlessListingCallback {
 // A gone client whose thread stays busy for 2 s in a callback that does not look at its cancel
 // holds up nobody: the accepting thread waits without spinning, for new clients or for the busy
 // client's slot; a client that can take the slot of another gone client (in a listing) is
-// greeted at once, without waiting for the busy one; and a client that hangs up while the next
-// waits for a slot is cancelled at once, so the next takes its slot.
+// greeted at once, without waiting for the busy one; a client that hangs up while the next
+// waits for a slot is cancelled at once, so the next takes its slot; and while a client waits
+// for its process's share, another process is served.
 TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
-    enum class Next { None, WaitsForTheBusySlot, TakesTheListingsSlot, TakesTheSlotOfALaterHangUp };
+    enum class Next {
+        None,
+        WaitsForTheBusySlot,
+        TakesTheListingsSlot,
+        TakesTheSlotOfALaterHangUp,
+        WaitsWhileAnotherProcessComes
+    };
     struct Case {
         const char* why;
         size_t slots;
         Next next;
+        size_t share = COpcSocketServer::kMaxClientsPerProcess;
     };
     const Case cases[] = {
         {"the accepting thread waits for new clients", COpcSocketServer::kMaxClients, Next::None},
@@ -890,6 +898,8 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
          Next::TakesTheListingsSlot},
         {"a client hangs up inside its listing while the next waits for a slot", 2,
          Next::TakesTheSlotOfALaterHangUp},
+        {"another process is served while the next client waits for its process's share",
+         COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -899,7 +909,7 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         CMeterTable table;
         CBusyVendorCallback callback(table);
         const std::string path = m_folder.File("busy" + std::to_string(++round));
-        COpcSocketServer socket(&callback, path, c.slots);
+        COpcSocketServer socket(&callback, path, c.slots, c.share);
         const std::set<std::string> before = ThreadIds();
         ASSERT_TRUE(socket.Start());
         std::vector<std::string> started;
@@ -920,8 +930,9 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         busy.reset();
         if (c.next != Next::TakesTheSlotOfALaterHangUp)
             lister.reset();
-        const bool waits =
-            c.next == Next::WaitsForTheBusySlot || c.next == Next::TakesTheSlotOfALaterHangUp;
+        const bool waits = c.next == Next::WaitsForTheBusySlot ||
+                           c.next == Next::TakesTheSlotOfALaterHangUp ||
+                           c.next == Next::WaitsWhileAnotherProcessComes;
         const int waiting = waits ? ConnectOnly(path) : -1;
         if (c.next == Next::TakesTheListingsSlot) {
             COpcLineClient next;
@@ -937,9 +948,15 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
             EXPECT_LT(Since(hungUp), kGreeting);
             EXPECT_EQ(callback.m_inside, 0);
         }
+        if (c.next == Next::WaitsWhileAnotherProcessComes) {
+            std::this_thread::sleep_for(100ms);  // the server takes the connection in hand
+            const auto asked = std::chrono::steady_clock::now();
+            EXPECT_EQ(AnswerToAnotherProcess(path, m_folder, ""), "connected; type help\nok\n");
+            EXPECT_LT(Since(asked), kGreeting);
+        }
         std::this_thread::sleep_until(gone + 1s);  // well within the busy client's 2 s
         EXPECT_LT(ThreadCpuSeconds(started.front()) - cpu, 0.1) << "the accepting thread spins";
-        if (c.next == Next::WaitsForTheBusySlot) {
+        if (c.next == Next::WaitsForTheBusySlot || c.next == Next::WaitsWhileAnotherProcessComes) {
             EXPECT_EQ(FirstLine(waiting, 5000), "connected; type help");
         }
         if (waiting >= 0)

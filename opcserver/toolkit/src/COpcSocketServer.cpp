@@ -135,6 +135,9 @@ void COpcSocketServer::Stop() {
     }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    for (const Waiting& connection : m_waiting)
+        close(connection.fd);
+    m_waiting.clear();
     for (Client& client : m_clients)
         client.cancel = true;  // every listing gives up at once, not one after another
     for (Client& client : m_clients) {
@@ -205,9 +208,12 @@ void COpcSocketServer::Accept() {
     bool backOff = false;
     for (;;) {
         JoinFinishedClients();
+        AdmitWaiting();
         // Out of descriptors, the listener is left alone until a client ends or a moment has
-        // passed: the waiting connection would make it ready again at once.
-        const Woken woken = Wait(backOff ? -1 : m_listener, backOff ? kBackOffMs : -1);
+        // passed: the waiting connection would make it ready again at once. With as many
+        // connections waiting for a slot as there are slots, the next ones wait at the listener.
+        const bool listen = !backOff && m_waiting.size() < m_maxClients;
+        const Woken woken = Wait(listen ? m_listener : -1, backOff ? kBackOffMs : -1);
         if (woken == Woken::Stop)
             return;
         backOff = false;
@@ -222,27 +228,42 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
-    const pid_t peer = PeerProcess(fd);
-    MakeRoom(peer);
-    const Held held = HeldBy(peer, true);
+    CancelGoneClients();
+    m_waiting.push_back({fd, PeerProcess(fd)});
+    AdmitWaiting();
+}
+
+void COpcSocketServer::AdmitWaiting() {
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (WaitsForRoom(it->peer)) {
+            ++it;
+            continue;
+        }
+        Judge(*it);
+        it = m_waiting.erase(it);
+    }
+}
+
+void COpcSocketServer::Judge(const Waiting& connection) {
+    const Held held = HeldBy(connection.peer, true);
     if (held.all >= m_maxClients) {
-        Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
-                       "); try again later\n");
+        Refuse(connection.fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
+                                  "); try again later\n");
         return;
     }
     if (held.ofPeer >= m_maxPerProcess) {
-        Refuse(fd, "error: too many clients of one process (at most " +
-                       std::to_string(m_maxPerProcess) + "); try again later\n");
+        Refuse(connection.fd, "error: too many clients of one process (at most " +
+                                  std::to_string(m_maxPerProcess) + "); try again later\n");
         return;
     }
     Client& client = m_clients.emplace_back();
-    client.fd = fd;
-    client.peer = peer;
+    client.fd = connection.fd;
+    client.peer = connection.peer;
     try {
         client.thread = std::thread(&COpcSocketServer::Serve, this, &client);
     } catch (const std::system_error&) {
         m_clients.pop_back();
-        Refuse(fd, "error: the server is out of threads; try again later\n");
+        Refuse(connection.fd, "error: the server is out of threads; try again later\n");
     }
 }
 
@@ -255,16 +276,15 @@ bool COpcSocketServer::PeerHasGone(Client& client) {
     return poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP) != 0;
 }
 
-void COpcSocketServer::MakeRoom(pid_t peer) {
+void COpcSocketServer::CancelGoneClients() {
     for (Client& client : m_clients) {
         if (!client.cancel && PeerHasGone(client))
             client.cancel = true;
     }
-    while (Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false))) {
-        if (Wait(-1, -1) == Woken::Stop)
-            return;
-        JoinFinishedClients();
-    }
+}
+
+bool COpcSocketServer::WaitsForRoom(pid_t peer) const {
+    return Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false));
 }
 
 COpcSocketServer::Held COpcSocketServer::HeldBy(pid_t peer, bool countCancelled) const {
