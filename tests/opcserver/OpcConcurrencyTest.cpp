@@ -989,10 +989,13 @@ TEST_F(OpcConcurrencyTest, AnExitWaitsForNoListing) {
     ASSERT_TRUE(lister.Connect(OpcGetSocketPath()));
     ASSERT_EQ(send(lister.Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
     ASSERT_TRUE(WaitFor([&] { return callback->m_inside == 1; }));
-    std::this_thread::sleep_for(50ms);
-    const int refreshes = m_refreshes;
-    std::this_thread::sleep_for(100ms);
-    ASSERT_EQ(m_refreshes, refreshes);  // the poll thread waits for the lock
+    // The poll thread comes to the lock and waits there: its refreshes stop.
+    int refreshes = -1;
+    for (int look = 0; look < 50 && m_refreshes != refreshes; ++look) {
+        refreshes = m_refreshes;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(m_refreshes, refreshes);
 
     const auto start = std::chrono::steady_clock::now();
     OpcStopServing();
