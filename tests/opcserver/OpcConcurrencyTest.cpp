@@ -1,7 +1,8 @@
 // Threads meeting in the address space (run under ThreadSanitizer too): the poll thread
 // writing items while socket clients browse, read and watch, and a meter deleted under a
 // client's browser and a held item. Then the socket among careless and hostile clients: costly
-// filters, clients that hang up inside listings, listings that cannot end by themselves,
+// filters, clients that hang up inside listings, listings that cannot end by themselves or go on
+// after their cancel, a gone client busy in a callback, an exit while a listing holds the lock,
 // running out of descriptors, too many clients or too many of one process, long lines, a second
 // server and a socket folder that is not the user's alone.
 #include <fcntl.h>
