@@ -6,3 +6,10 @@ target_compile_definitions(opc_bench PRIVATE TAVLO_PLUGIN_FOLDER="${TAVLO_DIST}/
 set_target_properties(opc_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
     AUTOMOC OFF)
 add_dependencies(opc_bench Tallybus)
+
+# Waves of clients that hang up inside their listings: the greeting of a prober meanwhile.
+add_executable(opc_hangup_bench ${CMAKE_CURRENT_LIST_DIR}/opc_hangups.cpp)
+target_link_libraries(opc_hangup_bench PRIVATE tavlo_opc_core tavlo_opc_testclient
+    tavlo_testsupport)
+set_target_properties(opc_hangup_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+    ${CMAKE_BINARY_DIR}/bench AUTOMOC OFF)

@@ -25,5 +25,6 @@ void CEndlessBrowser::WaitForCancel() {
     const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
     while (!Cancelled() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(m_linger);
     --m_inside;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A browser whose listing cannot end by itself: it waits until the listing is cancelled (the
 // client has gone, or the server stops), in every entry of the walk or in the flat list's
-// rebuild, holding the address-space lock there. Past kGiveUp it goes on all the same, so
-// that a test whose cancel never comes fails instead of hanging.
+// rebuild, holding the address-space lock there. A listing may also go on for a while after its
+// cancel, as one busy between two looks at the flag does: it gives up `linger` after it. Past
+// kGiveUp it goes on all the same, so that a test whose cancel never comes fails instead of
+// hanging.
 #include <atomic>
 #include <chrono>
 
@@ -14,8 +16,9 @@ class CEndlessBrowser : public CServerBrowser {
     enum class Waits { InEachEntry, InTheRebuild };
 
     // `inside` counts the listings waiting.
-    CEndlessBrowser(CServerCallback* callback, Waits where, std::atomic<int>& inside)
-        : CServerBrowser(callback), m_where(where), m_inside(inside) {}
+    CEndlessBrowser(CServerCallback* callback, Waits where, std::atomic<int>& inside,
+                    std::chrono::milliseconds linger = {})
+        : CServerBrowser(callback), m_where(where), m_inside(inside), m_linger(linger) {}
 
     int BeginBrowse(int type, const std::string& nameFilter, uint16_t dataTypeFilter,
                     uint32_t accessFilter) override;
@@ -26,4 +29,5 @@ class CEndlessBrowser : public CServerBrowser {
 
     Waits m_where;
     std::atomic<int>& m_inside;
+    std::chrono::milliseconds m_linger;
 };

@@ -3,6 +3,7 @@
 // from a table, and virtual time.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -62,12 +63,17 @@ class CFakeLink : public CServiceLink {
         return m_opens;
     }
     void Close() override { ++m_closes; }
-    void Interrupt() override { m_station.Interrupt(); }
+    void Interrupt() override {
+        if (m_onInterrupt)
+            m_onInterrupt();
+        m_station.Interrupt();
+    }
     CModbusMaster* Master() override { return nullptr; }
 
     bool m_opens = true;
     int m_openCalls = 0;
     int m_closes = 0;
+    std::function<void()> m_onInterrupt;  // called as a stop begins, before its wait
 
   private:
     CFakeStation& m_station;

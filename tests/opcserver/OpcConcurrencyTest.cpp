@@ -1,11 +1,13 @@
 // Threads meeting in the address space (run under ThreadSanitizer too): the poll thread
 // writing items while socket clients browse, read and watch, and a meter deleted under a
 // client's browser and a held item. Then the socket among careless and hostile clients: costly
-// filters, clients that hang up inside listings, listings that cannot end by themselves,
+// filters, clients that hang up inside listings, listings that cannot end by themselves or go on
+// after their cancel, a gone client busy in a callback, an exit while a listing holds the lock,
 // running out of descriptors, too many clients or too many of one process, long lines, a second
 // server and a socket folder that is not the user's alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -14,12 +16,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -492,6 +499,72 @@ int RunningThreads() {
     return count;
 }
 
+// The fields of a thread's /proc stat line after its name (the state is the first).
+std::vector<std::string> TaskStat(const std::string& tid) {
+    std::ifstream file("/proc/self/task/" + tid + "/stat");
+    std::string line;
+    std::getline(file, line);
+    const size_t name = line.rfind(')');
+    std::istringstream after(name == std::string::npos ? "" : line.substr(name + 1));
+    std::vector<std::string> fields;
+    for (std::string field; after >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+// The process's threads that have not begun to exit: a joined thread may still be listed for a
+// moment, but it is marked as exiting (PF_EXITING in its flags) before its join returns.
+int LiveThreads() {
+    constexpr unsigned long kExiting = 0x4;
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::vector<std::string> fields = TaskStat(task.path().filename().string());
+        count += fields.size() > 6 && (std::stoul(fields[6]) & kExiting) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+std::set<std::string> ThreadIds() {
+    std::set<std::string> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
+}
+
+// The processor time a thread of the process has used (user and system).
+double ThreadCpuSeconds(const std::string& tid) {
+    const std::vector<std::string> fields = TaskStat(tid);
+    if (fields.size() <= 12)
+        return 0;
+    return static_cast<double>(std::stoul(fields[11]) + std::stoul(fields[12])) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The most threads of the process that were alive at once while it ran, looked at every
+// millisecond or two.
+class ThreadPeak {
+  public:
+    ThreadPeak()
+        : m_thread([this] {
+              while (!m_stop) {
+                  m_peak = std::max(m_peak.load(), LiveThreads());
+                  std::this_thread::sleep_for(1ms);
+              }
+          }) {}
+    ~ThreadPeak() { Stop(); }
+    int Stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_peak;
+    }
+
+  private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_peak{0};
+    std::thread m_thread;
+};
+
 // The process's threads before a server starts. A sanitizer's runtime starts a thread of its
 // own along with the process's first one: a thread is started and ended first, so that the
 // runtime's is counted here too. A joined thread may still be listed for a moment after the
@@ -526,6 +599,26 @@ int ConnectOnly(const std::string& path) {
         return -1;
     }
     return fd;
+}
+
+// The first line sent on a connection of ConnectOnly, without its '\n'; empty when none came
+// within timeoutMs.
+std::string FirstLine(int fd, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready = {fd, POLLIN, 0};
+        char buffer[256];
+        if (fd < 0 || left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return "";
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return "";
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text.substr(0, text.find('\n'));
 }
 
 std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
@@ -620,14 +713,18 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
 // A callback whose listings cannot end by themselves (CEndlessBrowser).
 class CEndlessListingCallback : public CServerCallback {
   public:
-    CEndlessListingCallback(CMeterTable& table, CEndlessBrowser::Waits where)
-        : CServerCallback(table), m_where(where) {}
-    COPCBrowser* CreateBrowser() override { return new CEndlessBrowser(this, m_where, m_inside); }
+    CEndlessListingCallback(CMeterTable& table, CEndlessBrowser::Waits where,
+                            std::chrono::milliseconds linger = {})
+        : CServerCallback(table), m_where(where), m_linger(linger) {}
+    COPCBrowser* CreateBrowser() override {
+        return new CEndlessBrowser(this, m_where, m_inside, m_linger);
+    }
 
     std::atomic<int> m_inside{0};  // listings waiting for their cancel
 
   private:
     CEndlessBrowser::Waits m_where;
+    std::chrono::milliseconds m_linger;
 };
 
 // A listing that cannot end by itself ends as soon as nobody waits for it: once its client
@@ -706,6 +803,207 @@ TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt
             close(waiting);
         EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
     }
+}
+
+// Every slot is held by a listing that goes on a while after its cancel (as one busy between
+// two looks at the flag does); the clients all hang up and as many connect again at once. Their
+// slots are counted until their threads have ended, so the server's threads never exceed the
+// clients it may serve, of all processes or of one.
+TEST_F(OpcConcurrencyTest, ClientsGoneInsideListingsHoldTheirSlotsUntilTheirThreadsEnd) {
+    struct Case {
+        const char* why;
+        size_t maxClients;
+        size_t maxPerProcess;
+    };
+    const Case cases[] = {
+        {"every client the server takes", COpcSocketServer::kMaxClients,
+         COpcSocketServer::kMaxClients},
+        {"the share of one process", COpcSocketServer::kMaxClients,
+         COpcSocketServer::kMaxClientsPerProcess},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const size_t fill = c.maxPerProcess;
+        const int descriptors = OpenDescriptors();
+        const int threads = ThreadsBeforeAServer();
+        CMeterTable table;
+        CEndlessListingCallback callback(table, CEndlessBrowser::Waits::InEachEntry, 300ms);
+        const std::string path = m_folder.File("late" + std::to_string(++round));
+        COpcSocketServer socket(&callback, path, c.maxClients, c.maxPerProcess);
+        ASSERT_TRUE(socket.Start());
+        const int serving = LiveThreads() + 1;  // and the thread that counts them
+        std::vector<std::unique_ptr<COpcLineClient>> clients;
+        for (size_t i = 0; i < fill; ++i) {
+            clients.push_back(std::make_unique<COpcLineClient>());
+            ASSERT_TRUE(clients.back()->Connect(path)) << i;
+            ASSERT_EQ(send(clients.back()->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5) << i;
+        }
+        ASSERT_TRUE(WaitFor([&] { return callback.m_inside == static_cast<int>(fill); }));
+        ThreadPeak peak;
+        clients.clear();  // they hang up together
+        std::vector<int> again;
+        for (size_t i = 0; i < fill; ++i)
+            again.push_back(ConnectOnly(path));
+        for (int fd : again)
+            EXPECT_EQ(FirstLine(fd, 5000), "connected; type help");
+        EXPECT_LE(peak.Stop(), serving + static_cast<int>(fill));
+        for (int fd : again)
+            close(fd);
+        socket.Stop();
+        EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
+    }
+}
+
+// A callback whose vendor text takes kBusy and looks at no cancel meanwhile; its listings
+// cannot end by themselves (in each entry).
+class CBusyVendorCallback : public CEndlessListingCallback {
+  public:
+    static constexpr auto kBusy = 2s;
+    explicit CBusyVendorCallback(CMeterTable& table)
+        : CEndlessListingCallback(table, CEndlessBrowser::Waits::InEachEntry) {}
+    std::string GetVendorString() override {
+        ++m_busy;
+        std::this_thread::sleep_for(kBusy);
+        --m_busy;
+        return CServerCallback::GetVendorString();
+    }
+
+    std::atomic<int> m_busy{0};  // vendor texts under way
+};
+
+// A gone client whose thread stays busy for 2 s in a callback that does not look at its cancel
+// holds up nobody: the accepting thread waits without spinning, for new clients or for the busy
+// client's slot; a client that can take the slot of another gone client (in a listing) is
+// greeted at once, without waiting for the busy one; a client that hangs up while the next
+// waits for a slot is cancelled at once, so the next takes its slot; and while a client waits
+// for its process's share, another process is served.
+TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
+    enum class Next {
+        None,
+        WaitsForTheBusySlot,
+        TakesTheListingsSlot,
+        TakesTheSlotOfALaterHangUp,
+        WaitsWhileAnotherProcessComes
+    };
+    struct Case {
+        const char* why;
+        size_t slots;
+        Next next;
+        size_t share = COpcSocketServer::kMaxClientsPerProcess;
+    };
+    const Case cases[] = {
+        {"the accepting thread waits for new clients", COpcSocketServer::kMaxClients, Next::None},
+        {"the next client waits for the busy client's slot", 1, Next::WaitsForTheBusySlot},
+        {"the next client takes the slot of a gone client's listing", 2,
+         Next::TakesTheListingsSlot},
+        {"a client hangs up inside its listing while the next waits for a slot", 2,
+         Next::TakesTheSlotOfALaterHangUp},
+        {"another process is served while the next client waits for its process's share",
+         COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int descriptors = OpenDescriptors();
+        const int threads = ThreadsBeforeAServer();
+        CMeterTable table;
+        CBusyVendorCallback callback(table);
+        const std::string path = m_folder.File("busy" + std::to_string(++round));
+        COpcSocketServer socket(&callback, path, c.slots, c.share);
+        const std::set<std::string> before = ThreadIds();
+        ASSERT_TRUE(socket.Start());
+        std::vector<std::string> started;
+        std::ranges::set_difference(ThreadIds(), before, std::back_inserter(started));
+        ASSERT_EQ(started.size(), 1u);  // the accepting thread
+        auto busy = std::make_unique<COpcLineClient>();
+        ASSERT_TRUE(busy->Connect(path));
+        ASSERT_EQ(send(busy->Fd(), "vendor\n", 7, MSG_NOSIGNAL), 7);
+        ASSERT_TRUE(WaitFor([&] { return callback.m_busy == 1; }));
+        auto lister = std::make_unique<COpcLineClient>();
+        if (c.next == Next::TakesTheListingsSlot || c.next == Next::TakesTheSlotOfALaterHangUp) {
+            ASSERT_TRUE(lister->Connect(path));
+            ASSERT_EQ(send(lister->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
+            ASSERT_TRUE(WaitFor([&] { return callback.m_inside == 1; }));
+        }
+        const double cpu = ThreadCpuSeconds(started.front());
+        const auto gone = std::chrono::steady_clock::now();
+        busy.reset();
+        if (c.next != Next::TakesTheSlotOfALaterHangUp)
+            lister.reset();
+        const bool waits = c.next == Next::WaitsForTheBusySlot ||
+                           c.next == Next::TakesTheSlotOfALaterHangUp ||
+                           c.next == Next::WaitsWhileAnotherProcessComes;
+        const int waiting = waits ? ConnectOnly(path) : -1;
+        if (c.next == Next::TakesTheListingsSlot) {
+            COpcLineClient next;
+            ASSERT_TRUE(next.Connect(path));
+            EXPECT_LT(Since(gone), kGreeting);
+            EXPECT_EQ(next.Greeting(), "connected; type help");
+        }
+        if (c.next == Next::TakesTheSlotOfALaterHangUp) {
+            std::this_thread::sleep_for(100ms);  // the server waits for a slot
+            const auto hungUp = std::chrono::steady_clock::now();
+            lister.reset();
+            EXPECT_EQ(FirstLine(waiting, 5000), "connected; type help");
+            EXPECT_LT(Since(hungUp), kGreeting);
+            EXPECT_EQ(callback.m_inside, 0);
+        }
+        if (c.next == Next::WaitsWhileAnotherProcessComes) {
+            std::this_thread::sleep_for(100ms);  // the server takes the connection in hand
+            const auto asked = std::chrono::steady_clock::now();
+            EXPECT_EQ(AnswerToAnotherProcess(path, m_folder, ""), "connected; type help\nok\n");
+            EXPECT_LT(Since(asked), kGreeting);
+        }
+        std::this_thread::sleep_until(gone + 1s);  // well within the busy client's 2 s
+        EXPECT_LT(ThreadCpuSeconds(started.front()) - cpu, 0.1) << "the accepting thread spins";
+        if (c.next == Next::WaitsForTheBusySlot || c.next == Next::WaitsWhileAnotherProcessComes) {
+            EXPECT_EQ(FirstLine(waiting, 5000), "connected; type help");
+        }
+        if (waiting >= 0)
+            close(waiting);
+        socket.Stop();
+        EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
+    }
+}
+
+// An exit while a client's listing holds the address-space lock and the poll thread waits for
+// it: the exit ends the clients (the listing gives up) before it stops the poll thread, so it
+// returns within the stop's bound.
+TEST_F(OpcConcurrencyTest, AnExitWaitsForNoListing) {
+    setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+    ASSERT_EQ(OpcInitialize({"{exit-test}", "", "", "", "", ""}), 1);
+    CMeterTable table;
+    table.push_back({MakeMeter(1, "FT1", "", 3, true), nullptr});
+    struct Shutdown {
+        ~Shutdown() {
+            OpcShutdown();
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    } shutdown;
+    auto* callback = new CEndlessListingCallback(table, CEndlessBrowser::Waits::InTheRebuild);
+    OpcSetCallback(callback);  // the toolkit's from now on
+    CPollService service(table, *callback, CPollService::Parts{m_link, m_loader, m_time, m_time},
+                         [this] { ++m_refreshes; });
+    ASSERT_EQ(service.StartService(_tagComParam{}), StartResult::Started);
+    COpcLineClient lister;
+    ASSERT_TRUE(lister.Connect(OpcGetSocketPath()));
+    ASSERT_EQ(send(lister.Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
+    ASSERT_TRUE(WaitFor([&] { return callback->m_inside == 1; }));
+    // The poll thread comes to the lock and waits there: its refreshes stop.
+    int refreshes = -1;
+    for (int look = 0; look < 50 && m_refreshes != refreshes; ++look) {
+        refreshes = m_refreshes;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(m_refreshes, refreshes);
+
+    const auto start = std::chrono::steady_clock::now();
+    OpcStopServing();
+    service.StopService();
+    EXPECT_LT(Since(start), kStop);
+    EXPECT_EQ(callback->m_inside, 0);
+    EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Stopped);
 }
 
 // A line may hold kMaxLine bytes before its '\n', however the pieces of it arrive: one byte

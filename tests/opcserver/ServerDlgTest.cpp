@@ -23,6 +23,7 @@
 #include <string>
 
 #include "CModalAnswers.h"
+#include "COpcLineClient.h"
 #include "FakeService.h"
 #include "ModalWatcher.h"
 #include "TempFolder.h"
@@ -389,6 +390,23 @@ TEST_F(ServerDlgTest, ExitWithADialogOpenEndsTheProgram) {
     }
 }
 
+// Exit (the button, SIGTERM, a logout) ends the socket's clients before it stops the service,
+// whose stop may wait for the address-space lock that their listings take in turn.
+TEST_F(ServerDlgTest, ExitEndsTheClientsBeforeItStopsTheService) {
+    WriteText(m_folder.File("OPCCfg.ini"), kThreeMeters);
+    Open(false);
+    ASSERT_TRUE(m_dialog->IsRunning());
+    COpcLineClient client;
+    ASSERT_TRUE(client.Connect(OpcGetSocketPath()));
+    ASSERT_EQ(client.Ask("branches", 5000), (std::vector<std::string>{"A", "B", "C", "ok"}));
+    OpcSocketState atTheStop = OpcSocketState::Serving;
+    m_link.m_onInterrupt = [&atTheStop] { atTheStop = OpcGetSocketState(); };
+    Click("1002");
+    EXPECT_FALSE(m_dialog->IsRunning());
+    EXPECT_EQ(atTheStop, OpcSocketState::Stopped);
+    EXPECT_EQ(client.NextLine(5000), "");  // closed
+}
+
 TEST_F(ServerDlgTest, MessageBoxesSpeakChinese) {
     CServerApp::LoadToolkitTexts();
     WriteText(m_folder.File("OPCCfg.ini"), kThreeMeters);
@@ -537,18 +555,20 @@ TEST_F(ServerDlgTest, TheServerHoldsItsFoldersLockWhileItsWindowRuns) {
         c.leave(lockFile);
         bool heldInside = false;
         int opensInside = 0;
+        OpcSocketState socketInside = OpcSocketState::Stopped;
         m_link.m_openCalls = 0;
         OnNextModal<CServerDlg>([&](CServerDlg* dialog) {
             CInstanceLock second(m_folder.Path(), CInstanceLock::On::Folder);
             heldInside = second.TryLock() == CInstanceLock::Result::Held;
             opensInside = m_link.m_openCalls;
+            socketInside = OpcGetSocketState();
             dialog->OnExit();
         });
         CServerApp app;
         EXPECT_EQ(app.RunDialog({m_link, m_loader, m_time, m_time}, true), 0) << c.why;
         EXPECT_TRUE(heldInside) << c.why;
         EXPECT_EQ(opensInside, 1) << c.why;
-        EXPECT_EQ(OpcGetSocketState(), OpcSocketState::Serving) << c.why;
+        EXPECT_EQ(socketInside, OpcSocketState::Serving) << c.why;
         CInstanceLock after(m_folder.Path(), CInstanceLock::On::Folder);
         EXPECT_EQ(after.TryLock(), CInstanceLock::Result::Taken) << c.why;
         OpcShutdown();

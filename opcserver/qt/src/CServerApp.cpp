@@ -124,6 +124,7 @@ int CServerApp::RunDialog(CPollService::Parts parts, bool useTray) {
     if (!m_terminated)
         dialog.exec();
     m_dialog = nullptr;
+    OpcStopServing();  // as the exit button does, when the window's loop never ran
     dialog.OnStopService();
     return 0;
 }

@@ -313,6 +313,9 @@ void CServerDlg::OnStopService() {
 void CServerDlg::OnExit() {
     m_exiting = true;
     CloseOpenDialogs();
+    // The clients go first: the poll thread's stop may wait for the address-space lock, which
+    // their listings take in turn.
+    OpcStopServing();
     OnStopService();
     done(QDialog::Accepted);
 }

@@ -135,6 +135,9 @@ void COpcSocketServer::Stop() {
     }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    for (const Waiting& connection : m_waiting)
+        close(connection.fd);
+    m_waiting.clear();
     for (Client& client : m_clients)
         client.cancel = true;  // every listing gives up at once, not one after another
     for (Client& client : m_clients) {
@@ -190,25 +193,31 @@ void COpcSocketServer::CancelHungUp(const std::vector<pollfd>& fds,
     }
 }
 
+COpcSocketServer::Woken COpcSocketServer::Wait(int listener, int timeoutMs) {
+    std::vector<pollfd> fds = {
+        {m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}, {listener, POLLIN, 0}};
+    std::vector<Client*> watched;
+    WatchClients(&fds, &watched);
+    if ((poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) || fds[0].revents != 0)
+        return Woken::Stop;
+    CancelHungUp(fds, watched);
+    return fds[2].revents != 0 ? Woken::NewClient : Woken::Other;
+}
+
 void COpcSocketServer::Accept() {
     bool backOff = false;
-    std::vector<pollfd> fds;
-    std::vector<Client*> watched;
     for (;;) {
         JoinFinishedClients();
+        AdmitWaiting();
         // Out of descriptors, the listener is left alone until a client ends or a moment has
-        // passed: the waiting connection would make it ready again at once.
-        fds = {{m_wake[0], POLLIN, 0},
-               {m_finished, POLLIN, 0},
-               {backOff ? -1 : m_listener, POLLIN, 0}};
-        WatchClients(&fds, &watched);
-        if (poll(fds.data(), fds.size(), backOff ? kBackOffMs : -1) < 0 && errno != EINTR)
+        // passed: the waiting connection would make it ready again at once. With as many
+        // connections waiting for a slot as there are slots, the next ones wait at the listener.
+        const bool listen = !backOff && m_waiting.size() < m_maxClients;
+        const Woken woken = Wait(listen ? m_listener : -1, backOff ? kBackOffMs : -1);
+        if (woken == Woken::Stop)
             return;
-        if (fds[0].revents != 0)
-            return;
-        CancelHungUp(fds, watched);
         backOff = false;
-        if (fds[2].revents == 0)
+        if (woken != Woken::NewClient)
             continue;
         const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0)
@@ -219,27 +228,42 @@ void COpcSocketServer::Accept() {
 }
 
 void COpcSocketServer::Admit(int fd) {
-    const pid_t peer = PeerProcess(fd);
-    MakeRoom(peer);
-    const Held held = HeldBy(peer, true);
+    CancelGoneClients();
+    m_waiting.push_back({fd, PeerProcess(fd)});
+    AdmitWaiting();
+}
+
+void COpcSocketServer::AdmitWaiting() {
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (WaitsForRoom(it->peer)) {
+            ++it;
+            continue;
+        }
+        Judge(*it);
+        it = m_waiting.erase(it);
+    }
+}
+
+void COpcSocketServer::Judge(const Waiting& connection) {
+    const Held held = HeldBy(connection.peer, true);
     if (held.all >= m_maxClients) {
-        Refuse(fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
-                       "); try again later\n");
+        Refuse(connection.fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
+                                  "); try again later\n");
         return;
     }
     if (held.ofPeer >= m_maxPerProcess) {
-        Refuse(fd, "error: too many clients of one process (at most " +
-                       std::to_string(m_maxPerProcess) + "); try again later\n");
+        Refuse(connection.fd, "error: too many clients of one process (at most " +
+                                  std::to_string(m_maxPerProcess) + "); try again later\n");
         return;
     }
     Client& client = m_clients.emplace_back();
-    client.fd = fd;
-    client.peer = peer;
+    client.fd = connection.fd;
+    client.peer = connection.peer;
     try {
         client.thread = std::thread(&COpcSocketServer::Serve, this, &client);
     } catch (const std::system_error&) {
         m_clients.pop_back();
-        Refuse(fd, "error: the server is out of threads; try again later\n");
+        Refuse(connection.fd, "error: the server is out of threads; try again later\n");
     }
 }
 
@@ -252,17 +276,15 @@ bool COpcSocketServer::PeerHasGone(Client& client) {
     return poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP) != 0;
 }
 
-void COpcSocketServer::MakeRoom(pid_t peer) {
+void COpcSocketServer::CancelGoneClients() {
     for (Client& client : m_clients) {
         if (!client.cancel && PeerHasGone(client))
             client.cancel = true;
     }
-    while (Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false))) {
-        pollfd fds[2] = {{m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}};
-        if ((poll(fds, 2, -1) < 0 && errno != EINTR) || fds[0].revents != 0)
-            return;
-        JoinFinishedClients();
-    }
+}
+
+bool COpcSocketServer::WaitsForRoom(pid_t peer) const {
+    return Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false));
 }
 
 COpcSocketServer::Held COpcSocketServer::HeldBy(pid_t peer, bool countCancelled) const {

@@ -238,6 +238,12 @@ FolderCheck OpcGetSocketFolderCheck() {
     return toolkit.socket ? toolkit.socket->Folder() : FolderCheck::Ready;
 }
 
+void OpcStopServing() {
+    Toolkit& toolkit = TheToolkit();
+    if (toolkit.socket)
+        toolkit.socket->Stop();
+}
+
 void OpcShutdown() {
     Toolkit& toolkit = TheToolkit();
     toolkit.socket.reset();

@@ -1,8 +1,8 @@
 #pragma once
 // The server program: starts the toolkit, acts on "RegServer" / "UnregServer" (they write or
 // remove the registration data and end the program), or runs the main window until its exit
-// button, a logout or SIGTERM ends it. Every way out stops the service before the toolkit
-// shuts down.
+// button, a logout or SIGTERM ends it. Every way out ends the socket's clients, then stops the
+// service, before the toolkit shuts down.
 #include <string>
 
 #include "opcserver/CPollService.h"

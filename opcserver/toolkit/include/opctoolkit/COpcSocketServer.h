@@ -8,17 +8,20 @@
 // process holds every slot, the length of a line however it arrives, and what COpcSession
 // allows per line. The accepting thread watches every client for its peer hanging up: such a
 // client is cancelled at once (a listing gives up between two entries) and, as every client,
-// joined once it has ended. A new client is judged with the slots of the cancelled clients
-// still counted, so threads and descriptors stay within the limits; when only those slots
-// stand in its way it waits until enough of them have ended, not for all of them: a client that
-// closes and connects again at once is served. The accepting thread never waits for a client's
-// thread to end. Running out of descriptors makes the accepting thread wait for one to be freed
-// instead of spinning. Stop ends every client at once and joins every thread.
+// joined once it has ended. A new client is judged with the slots of the cancelled clients still
+// counted, so threads stay within the limits; when only those slots stand in its way it waits
+// until enough of them have ended, not for all of them: a client that closes and connects again
+// at once is served. It waits apart, as at most as many connections as there are slots: the
+// accepting thread never waits for a client's thread to end, and goes on watching for hang-ups
+// and serving the new clients that have room. Running out of descriptors makes the accepting
+// thread wait for one to be freed instead of spinning. Stop ends every client at once and joins
+// every thread.
 #include <poll.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <list>
 #include <string>
 #include <thread>
@@ -65,19 +68,35 @@ class COpcSocketServer {
         size_t ofPeer = 0;
     };
 
+    // What woke the accepting thread.
+    enum class Woken { Stop, NewClient, Other };
+
     OpcSocketState Listen();
     void Accept();
+    // Waits for Stop, a client's end or, when `listener` is not -1, a new connection, at most
+    // timeoutMs (-1: no limit); the clients whose peer hangs up meanwhile are cancelled.
+    Woken Wait(int listener, int timeoutMs);
     // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
     // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
     void WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched);
     static void CancelHungUp(const std::vector<pollfd>& fds, const std::vector<Client*>& watched);
-    // Serves the new client in a thread of its own, or refuses it with a line.
+    // A connection taken from the listener and not yet judged.
+    struct Waiting {
+        int fd;
+        pid_t peer;
+    };
+
+    // Cancels the clients whose peer has gone, then judges the new connection as a waiting one.
     void Admit(int fd);
-    // Cancels the clients whose peer has gone; while the new client of `peer` would be refused
-    // only for the slots of cancelled clients, waits until one more of them has ended (or the
-    // server stops).
-    void MakeRoom(pid_t peer);
+    // Judges the waiting connections in their order, but for those that wait for room.
+    void AdmitWaiting();
+    // Serves the connection in a thread of its own, or refuses it with a line.
+    void Judge(const Waiting& connection);
+    void CancelGoneClients();
     static bool PeerHasGone(Client& client);
+    // Whether a connection of `peer` would be refused only for the slots of cancelled clients:
+    // it waits until one more of them has ended.
+    bool WaitsForRoom(pid_t peer) const;
     // The slots held by the clients of the list, cancelled ones counted or not.
     Held HeldBy(pid_t peer, bool countCancelled) const;
     bool Refused(const Held& held) const;
@@ -99,4 +118,7 @@ class COpcSocketServer {
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
     std::list<Client> m_clients;
+    // Connections that wait for the slot of a cancelled client, in the order they came; at most
+    // m_maxClients. Only the accepting thread uses it, and Stop once it has ended.
+    std::deque<Waiting> m_waiting;
 };

@@ -35,6 +35,10 @@ FolderCheck OpcGetSocketFolderCheck();
 std::string OpcGetSocketPath();
 // Whether a server of this class (of this user) answers on the socket already.
 bool OpcServerRunning();
+// Ends every client at once (a listing gives up) and stops serving; the callback stays. An exit
+// calls it before it stops the server's own threads, which may wait for the address-space lock
+// that listings take in turn.
+void OpcStopServing();
 // Ends every client, stops serving and deletes the callback.
 void OpcShutdown();
 // Non-zero when the text matches the pattern: '*' any run, '?' one character, '#' one digit,
