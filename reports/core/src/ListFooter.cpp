@@ -76,11 +76,11 @@ int Width(const ListRuler& ruler, const ListItem& item) {
     return ruler.Needed(ruler.shown(item.text), item.fontHeight, item.systemFace);
 }
 
-// The texts fitted to the room of a line of width, the page number always; those left out are
-// not returned.
+// The texts fitted to the page's width after the margin, gap pixels apart, where gap is also
+// the smallest font height; the page number always, the others where something of them fits.
 std::vector<ListItem> FitToWidth(const ListFooter& f, const ListRuler& ruler, int gap) {
     const int64_t room = int64_t{f.width} - f.margin - 2 * gap;
-    const std::array<int64_t, kParts> least = Needs(ruler, f, std::min(f.fontHeight, gap));
+    const std::array<int64_t, kParts> least = Needs(ruler, f, gap);
     std::array<int64_t, kParts> rooms = Rooms(Needs(ruler, f, f.fontHeight), least, room);
     const std::array<ListText, kParts> texts = Texts(f);
     std::array<ListItem, kParts> items;
@@ -108,7 +108,7 @@ std::vector<ListItem> FitToWidth(const ListFooter& f, const ListRuler& ruler, in
 // page number at its place, a margin after the print time, or as far left of that as the page
 // ends, but never over the print time.
 ListPage Fitted(const ListFooter& f, const ListRuler& ruler) {
-    const int gap = std::min(f.fontHeight, ruler.Smallest());
+    const int gap = std::min(f.fontHeight, ruler.Smallest());  // six points
     std::vector<ListItem> items = FitToWidth(f, ruler, gap);
     const bool device = items.size() == kParts;
     const bool time = items.size() >= 2;
