@@ -10,7 +10,9 @@
 #include "FakeSource.h"
 #include "ListRulerFake.h"
 #include "ZoneScope.h"
+#include "charts/ValueText.h"
 #include "mkfixture/Fixture.h"
+#include "platform/TimeFormats.h"
 
 namespace {
 
@@ -697,6 +699,135 @@ TEST(ListModel, NumberAndTimeColumnsWidenOnlyToThePagesRightEdge) {
             }
         }
         EXPECT_EQ(numbersAndTimes, 2 * 41) << c.name << ": header and 40 rows, whole";
+    }
+}
+
+// The footer line of a measured page at the footer's height: 600 dpi, a page 287 mm tall (a
+// line height of 152 pixels, a font height of 91, six points 50). Where its texts stand apart
+// at their places and the page number ends on the paper, the footer is as laid out: the device
+// name a line height from the left, the print time from the middle, the page number 600
+// pixels from the right edge or a line height after the print time. Otherwise the three texts
+// keep to the page's width, apart: shrunk in about the same proportion, never below six
+// points; then the device name is cut, then left out, then the print time; the page number is
+// always printed whole.
+TEST(ListModel, TheFooterKeepsToThePageAndAlwaysShowsThePageNumber) {
+    enum Shown { Whole, Cut, Out };
+    const std::string longName = "Boiler 3 feed water flow record";  // the field's 31 bytes
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int dpi;
+        int paperRight;  // pixels of paper right of the page's width
+        std::string device;
+        bool laidOut;     // at the places as laid out, at the font height
+        bool fullHeight;  // every text at the font height
+        Shown device_;
+        Shown time;
+    } cases[] = {
+        {"A4 portrait: at its places", 4488, 6780, 600, 0, "Recorder", true, true, Whole, Whole},
+        {"the page number a line after the print time, ending at the edge", 3400, 6780, 600, 0,
+         "Recorder", true, true, Whole, Whole},
+        {"two pixels narrower: the page number moves in", 3398, 6780, 600, 0, "Recorder", false,
+         true, Whole, Whole},
+        {"the page number past the page's width, on the paper's margin", 3300, 6780, 600, 118,
+         "Recorder", true, true, Whole, Whole},
+        {"the page number past the paper's edge", 3300, 6780, 600, 40, "Recorder", false, true,
+         Whole, Whole},
+        {"the page number starting past the page's width, though the paper reaches further", 2900,
+         6780, 600, 1000, "Recorder", false, true, Whole, Whole},
+        {"a tall page at 1200 dpi: the page number at its place runs past the edge", 9000, 18000,
+         1200, 0, "Recorder", false, true, Whole, Whole},
+        {"a long device name into the print time", 3400, 6780, 600, 0, longName, false, false,
+         Whole, Whole},
+        {"120 mm paper: all three shrink", 2599, 6780, 600, 118, "Sample recorder", false, false,
+         Whole, Whole},
+        {"80 mm paper: the device name is cut at six points", 1654, 6780, 600, 118,
+         "Sample recorder", false, false, Cut, Whole},
+        {"1100 px: the device name gives way to the print time", 1100, 6780, 600, 0,
+         "Sample recorder", false, false, Out, Whole},
+        {"800 px: the print time is cut", 800, 6780, 600, 0, "Sample recorder", false, false, Out,
+         Cut},
+        {"300 px: only the page number", 300, 6780, 600, 0, "Sample recorder", false, false, Out,
+         Out},
+        {"100 px: narrower than the page number, which is printed all the same", 100, 6780, 600, 0,
+         "Sample recorder", false, false, Out, Out},
+    };
+    for (const auto& c : cases) {
+        FakeSource file(2, 100, 10, kStart);
+        file.device = c.device;
+        const CListModel model = Bound(file);
+        ListRuler ruler = FakeRuler(c.dpi);
+        ruler.paperRight = c.paperRight;
+        const ListPage page = model.PrintPage(c.width, c.height, 7, 0, kStart, ruler);
+        const int L = static_cast<int>(c.height * 0.92 / 41);
+        const int full = static_cast<int>(L * 0.6);
+        const int smallest = std::min(full, ruler.Smallest());
+        std::vector<const ListItem*> footer;
+        for (const ListItem& item : page)
+            if (item.kind == ListItem::TextAt) {
+                EXPECT_EQ(item.rect.top, 42 * L) << c.name;
+                footer.push_back(&item);
+            }
+        std::sort(footer.begin(), footer.end(),
+                  [](const ListItem* a, const ListItem* b) { return a->rect.left < b->rect.left; });
+        const std::string deviceText = "设备名称：" + c.device;
+        const std::string timeText = "打印时间：" + FormatLocalTime(kStart, timefmt::kDateTime);
+        std::vector<std::string> shown;
+        for (const ListItem* item : footer)
+            shown.push_back(ruler.shown(item->text));
+        // Left to right: the device name and the print time as expected, the page number whole.
+        std::vector<std::pair<std::string, Shown>> expected;
+        if (c.device_ != Out)
+            expected.emplace_back(deviceText, c.device_);
+        if (c.time != Out)
+            expected.emplace_back(timeText, c.time);
+        expected.emplace_back("第7页", Whole);
+        if (shown.size() != expected.size()) {
+            ADD_FAILURE() << c.name << ": " << shown.size() << " texts";
+            continue;
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto& [text, how] = expected[i];
+            if (how == Whole) {
+                EXPECT_EQ(shown[i], text) << c.name;
+                continue;
+            }
+            const std::string cut = shown[i].substr(0, shown[i].rfind("…"));
+            EXPECT_EQ(shown[i], cut + "…") << c.name;
+            EXPECT_LT(cut.size(), text.size()) << c.name;
+            EXPECT_EQ(text.substr(0, cut.size()), cut) << c.name;
+        }
+        // Apart, on the page, between six points and the font height.
+        for (size_t i = 0; i < footer.size(); ++i) {
+            const ListItem& item = *footer[i];
+            const int right = item.rect.left + ruler.Needed(shown[i], item.fontHeight, true);
+            EXPECT_GE(item.rect.left, 0) << c.name << ": " << shown[i];
+            if (c.width >= ruler.Needed("第7页", smallest, true)) {
+                EXPECT_LE(right, c.width + (c.laidOut ? c.paperRight : 0))
+                    << c.name << ": " << shown[i];
+            }
+            if (i + 1 < footer.size()) {
+                EXPECT_LT(right, footer[i + 1]->rect.left) << c.name << ": " << shown[i];
+            }
+            EXPECT_GE(item.fontHeight, smallest) << c.name << ": " << shown[i];
+            EXPECT_LE(item.fontHeight, full) << c.name << ": " << shown[i];
+            if (c.fullHeight) {
+                EXPECT_EQ(item.fontHeight, full) << c.name << ": " << shown[i];
+            }
+        }
+        EXPECT_LT(footer.back()->rect.left, c.width) << c.name << ": the page number is drawn";
+        if (c.laidOut && footer.size() == 3) {
+            const int middle = c.width / 2;
+            EXPECT_EQ(footer[0]->rect.left, L) << c.name;
+            EXPECT_EQ(footer[1]->rect.left, middle) << c.name;
+            EXPECT_EQ(footer[2]->rect.left,
+                      std::max(c.width - 600, middle + ruler.Needed(timeText, full, true) + L))
+                << c.name;
+        }
+        if (!c.fullHeight && c.time == Whole) {
+            EXPECT_LT(footer.back()->fontHeight, full) << c.name << ": shrunk";
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -392,7 +393,8 @@ struct ListPrinting {
     static const char* Name(bool portrait) { return portrait ? "A4 portrait" : "A4 landscape"; }
 
     // The PDF file of the print, as the direction dialog and the print dialog are answered.
-    QString Print(bool portrait) {
+    QString Print(bool portrait) { return PrintOn(QPageSize(QPageSize::A4), portrait); }
+    QString PrintOn(const QPageSize& size, bool portrait) {
         OnNextModal<CSelectWayDlg>([portrait](CSelectWayDlg* d) {
             d->LandscapeBox()->click();
             if (portrait)
@@ -402,9 +404,14 @@ struct ListPrinting {
         OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
         EXPECT_TRUE(list.RunCommand(kPrintPreview));
         const QString pdf = dir.filePath(QString::fromLatin1(Name(portrait)) + ".pdf");
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageSize(size);
         PrintToPdf(printer, pdf);
-        OnNextModal<QPrintDialog>([](QPrintDialog* d) { d->accept(); });
+        // Accepting the dialog sets one of its standard sizes; a size of the user's own is set
+        // after it, as the user would choose it there.
+        OnNextModal<QPrintDialog>([this, size](QPrintDialog* d) {
+            d->accept();
+            printer.setPageSize(size);
+        });
         EXPECT_TRUE(list.RunCommand(kPrint));
         return pdf;
     }
@@ -823,6 +830,156 @@ TEST(ListPrintResolutions, APageIsTheSameAtEveryResolution) {
             }
         }
 }
+
+// Papers for the footer: the standard sizes, whose footers stand at their places, and narrow
+// custom ones, too narrow for them there. On 100 x 200 mm the page number, a line height after
+// the print time, stood past the paper's edge with 5 mm margins, and with 10 mm margins past the
+// page's width, where it is not drawn, at all resolutions but 150 dpi.
+enum class Paper {
+    A4Portrait,
+    A4Landscape,
+    A5Portrait,
+    LetterPortrait,
+    Custom100x200,
+    Custom120,
+    Custom80
+};
+
+struct FooterCase {
+    Paper paper;
+    int margin;  // mm
+    int dpi;
+    bool laidOut;  // the footer at its places
+};
+
+std::string FooterCaseName(const testing::TestParamInfo<FooterCase>& info) {
+    static const char* const papers[] = {"A4Portrait",     "A4Landscape",   "A5Portrait",
+                                         "LetterPortrait", "Custom100x200", "Custom120x297",
+                                         "Custom80x297"};
+    const FooterCase& c = info.param;
+    return std::string(papers[static_cast<int>(c.paper)]) + "_" + std::to_string(c.margin) + "mm_" +
+           std::to_string(c.dpi) + "dpi";
+}
+
+std::vector<FooterCase> FooterCases() {
+    const struct {
+        Paper paper;
+        int margin;
+        bool laidOut;
+    } papers[] = {
+        {Paper::A4Portrait, 5, true},     {Paper::A4Landscape, 5, true},
+        {Paper::A5Portrait, 5, true},     {Paper::LetterPortrait, 5, true},
+        {Paper::Custom100x200, 10, true}, {Paper::Custom100x200, 5, false},
+        {Paper::Custom120, 5, false},     {Paper::Custom80, 5, false},
+    };
+    std::vector<FooterCase> cases;
+    for (const auto& p : papers)
+        for (const int dpi : {150, 300, 600, 1200})
+            cases.push_back({p.paper, p.margin, dpi,
+                             p.laidOut && (p.paper != Paper::Custom100x200 || dpi == 150)});
+    return cases;
+}
+
+QPageSize SizeOf(Paper paper) {
+    auto custom = [](double width, double height) {
+        return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    };
+    switch (paper) {
+        case Paper::A4Portrait:
+        case Paper::A4Landscape:
+            return QPageSize(QPageSize::A4);
+        case Paper::A5Portrait:
+            return QPageSize(QPageSize::A5);
+        case Paper::LetterPortrait:
+            return QPageSize(QPageSize::Letter);
+        case Paper::Custom100x200:
+            return custom(100, 200);
+        case Paper::Custom120:
+            return custom(120, 297);
+        case Paper::Custom80:
+            return custom(80, 297);
+    }
+    return {};
+}
+
+// The sample printed on one paper at one resolution; the printer's layout comes back after.
+struct ListFooterPapers : testing::TestWithParam<FooterCase>, ListPrinting {
+    ListFooterPapers() : layout(printer.pageLayout()), resolution(printer.resolution()) {}
+    ~ListFooterPapers() override {
+        printer.setPageLayout(layout);
+        printer.setResolution(resolution);
+    }
+    QPageLayout layout;
+    int resolution;
+};
+
+// Every word of the footer lies on the paper, the three texts apart from each other, and the
+// page number is printed. Where the footer fits at its places it stands there at the page's
+// font height: the device name a line height from the left, the print time from the middle,
+// the page number 600 pixels from the right edge or a line height after the print time. Where
+// it does not, it keeps inside the page's width: on 100 and 120 mm its texts read whole, on
+// 80 mm the device name is cut.
+TEST_P(ListFooterPapers, TheFooterIsOnThePaperApartWithItsPageNumber) {
+    const FooterCase& c = GetParam();
+    Open(mkfixture::NativeSpec());
+    printer.setResolution(c.dpi);
+    printer.setPageMargins(QMarginsF(c.margin, c.margin, c.margin, c.margin),
+                           QPageLayout::Millimeter);
+    const QString pdf = PrintOn(SizeOf(c.paper), c.paper != Paper::A4Landscape);
+    const double slack = 72.0 / c.dpi;  // a device pixel
+    const int width = printer.width();
+    const int line = static_cast<int>(printer.height() * 0.92 / 41);
+    const double footerTop = ToPoints({0, 42 * line, 0, 42 * line}).top() - slack / 2;
+    std::vector<PdfWord> footer;
+    for (const PdfWord& w : PdfWords(pdf.toStdString(), 1))
+        if (w.box.top() >= footerTop)
+            footer.push_back(w);
+    std::sort(footer.begin(), footer.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+    ASSERT_FALSE(footer.empty());
+    const double right =
+        c.laidOut ? PdfPageSize(pdf).width() : ToPoints({width, 0, width, 0}).left() + slack;
+    QStringList read;
+    for (size_t i = 0; i < footer.size(); ++i) {
+        const PdfWord& w = footer[i];
+        read << w.text;
+        EXPECT_GE(w.box.left(), 0) << w.text.toStdString();
+        EXPECT_LE(w.box.right(), right) << w.text.toStdString();
+        if (i > 0) {
+            EXPECT_GE(w.box.left(), footer[i - 1].box.right())
+                << w.text.toStdString() << " over " << footer[i - 1].text.toStdString();
+        }
+    }
+    const QString text = read.join(' ');
+    const QString time = QStringLiteral(R"(打印时间：\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+    const QString device = c.paper == Paper::Custom80 ? QStringLiteral("设备名称：[^…]*…")
+                                                      : QStringLiteral("设备名称：Sample recorder");
+    EXPECT_TRUE(QRegularExpression('^' + device + ' ' + time + " 第1页$").match(text).hasMatch())
+        << text.toStdString();
+    if (!c.laidOut)
+        return;
+    ASSERT_EQ(footer.size(), 5U) << text.toStdString();
+    // At their places: "设备名称：Sample", "recorder", the print time's date and clock, the page.
+    const ListRuler ruler = PrinterRuler(printer);
+    const int full = static_cast<int>(line * 0.6);
+    const QString printTime = footer[2].text + ' ' + footer[3].text;
+    const int numberLeft =
+        std::max(width - 600, width / 2 + ruler.Needed(printTime.toStdString(), full, true) + line);
+    const std::pair<size_t, int> places[] = {{0, line}, {2, width / 2}, {4, numberLeft}};
+    for (const auto& [word, x] : places)
+        EXPECT_NEAR(footer[word].box.left(), ToPoints({x, 0, x, 0}).left(), slack)
+            << footer[word].text.toStdString();
+    // Their size, read from the words in Latin letters and digits alone.
+    const QFontMetricsF metrics(CGdiPainter::Font("system", 1000));
+    const double boxHeight = (metrics.ascent() + metrics.descent()) / 1000;
+    for (const size_t word : {1, 3})
+        EXPECT_NEAR(footer[word].box.height() / boxHeight, full * Scale(), 0.1)
+            << footer[word].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFooterPapers, ListFooterPapers, testing::ValuesIn(FooterCases()),
+                         FooterCaseName);
 
 // From the main frame: the toolbar's and menu's command opens the list of the active trend
 // view, which shows the trend view's file in the status bar while it is active.

@@ -12,10 +12,15 @@ inline ListRuler FakeRuler(int dpi) {
     ruler.shown = [](const ListText& text) {
         switch (text.kind) {
             case ListText::Caption:
-                return std::string(text.caption == CListModel::kNumberCaption ? "序号" : "时间") +
+                return std::string(text.caption == CListModel::kNumberCaption      ? "序号"
+                                   : text.caption == CListModel::kPrintTimeCaption ? "打印时间："
+                                                                                   : "时间") +
                        text.text;
             case ListText::Stored:
-                return text.text + (text.unit.empty() ? "" : "(" + text.unit + ")");
+                return std::string(text.caption == CListModel::kDeviceCaption ? "设备名称：" : "") +
+                       text.text + (text.unit.empty() ? "" : "(" + text.unit + ")");
+            case ListText::Page:
+                return "第" + std::to_string(text.number) + "页";
             default:
                 return text.text;
         }

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Numeric.h"
 #include "platform/TimeFormats.h"
+#include "reports/ListFooter.h"
 
 namespace {
 
@@ -576,31 +577,22 @@ ListPage CListModel::PrintPage(int width, int height, int page, int fitMode, int
     if (ruler.Measures())
         FitTexts(items, columns, L, inset, fontHeight, true, ruler);
     items.push_back(Line(width - 2, 0, width - 2, bottom, ListColour::Black, 5));
-    const int footer = 42 * L;
-    ListText device;
-    device.kind = ListText::Stored;
-    device.caption = kDeviceCaption;
-    device.text = FieldText(m_file->GetDeviceName());
-    items.push_back(Text(ListItem::TextAt, {L, footer, L, footer}, device, ListColour::Black,
-                         fontHeight, true));
-    ListText when;
-    when.kind = ListText::Caption;
-    when.caption = kPrintTimeCaption;
-    when.text = FormatLocalTime(printTime, timefmt::kDateTime);
-    items.push_back(Text(ListItem::TextAt, {width / 2, footer, width / 2, footer}, when,
-                         ListColour::Black, fontHeight, true));
-    ListText number;
-    number.kind = ListText::Page;
-    number.caption = kPageCaption;
-    number.number = page;
-    // 600 pixels from the right edge; on a printer whose 600 pixels reach into the print time,
-    // a line height after it.
-    int numberLeft = width - 600;
-    if (ruler.Measures())
-        numberLeft =
-            std::max(numberLeft, width / 2 + ruler.Needed(ruler.shown(when), fontHeight, true) + L);
-    items.push_back(Text(ListItem::TextAt, {numberLeft, footer, numberLeft, footer}, number,
-                         ListColour::Black, fontHeight, true));
+    ListFooter footer;
+    footer.width = width;
+    footer.top = 42 * L;
+    footer.margin = L;
+    footer.fontHeight = fontHeight;
+    footer.device.kind = ListText::Stored;
+    footer.device.caption = kDeviceCaption;
+    footer.device.text = FieldText(m_file->GetDeviceName());
+    footer.printTime.kind = ListText::Caption;
+    footer.printTime.caption = kPrintTimeCaption;
+    footer.printTime.text = FormatLocalTime(printTime, timefmt::kDateTime);
+    footer.page.kind = ListText::Page;
+    footer.page.caption = kPageCaption;
+    footer.page.number = page;
+    const ListPage footerItems = FooterItems(footer, ruler);
+    items.insert(items.end(), footerItems.begin(), footerItems.end());
     return items;
 }
 

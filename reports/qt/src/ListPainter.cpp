@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -88,6 +90,11 @@ QString ListTextToQString(const ListText& text) {
 ListRuler PrinterRuler(QPaintDevice& device) {
     ListRuler ruler;
     ruler.dpi = device.logicalDpiX();
+    if (const auto* paper = dynamic_cast<const QPagedPaintDevice*>(&device)) {
+        const QPageLayout layout = paper->pageLayout();
+        ruler.paperRight = std::max(0, layout.fullRectPixels(ruler.dpi).right() -
+                                           layout.paintRectPixels(ruler.dpi).right());
+    }
     ruler.shown = [](const ListText& text) { return ListTextToQString(text).toStdString(); };
     ruler.width = [fonts = std::make_shared<FontCache>(), &device](const std::string& text,
                                                                    int height, bool systemFace) {

@@ -130,7 +130,7 @@ class CListModel {
     // are widened, at the channel columns' cost and no further than the page's right edge,
     // until their texts fit whole at the page's font height, the values of each channel
     // column are fitted to their cells at one height, every other text to its own cell
-    // (ListCellFit.h), and the page number keeps clear of the print time.
+    // (ListCellFit.h), and the footer keeps to the paper (ListFooter.h).
     ListPage PrintPage(int width, int height, int page, int fitMode, int64_t printTime,
                        const ListRuler& ruler = {}) const;
     // Page n of a continuous print: as PrintPage with the top row (n - 1) pages further on.

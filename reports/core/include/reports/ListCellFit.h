@@ -14,9 +14,11 @@
 #include "reports/ListPage.h"
 
 // What the printer's fonts make of the texts: the device's resolution, a text as shown (UTF-8)
-// and its width in device pixels in a font of the face and height (pixels).
+// and its width in device pixels in a font of the face and height (pixels); and how far the
+// paper reaches right of the printed width, in device pixels.
 struct ListRuler {
     int dpi = 0;
+    int paperRight = 0;
     std::function<std::string(const ListText&)> shown;
     std::function<double(const std::string& text, int height, bool systemFace)> width;
 

@@ -13,5 +13,6 @@ class QPaintDevice;
 // language.
 QString ListTextToQString(const ListText& text);
 void DrawListPage(CGdiPainter& painter, const ListPage& page);
-// The printer's measure of the list's texts; the device outlives the ruler.
+// The printer's measure of the list's texts, and of its paper right of the printed width; the
+// device outlives the ruler.
 ListRuler PrinterRuler(QPaintDevice& device);
