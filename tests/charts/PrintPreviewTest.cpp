@@ -30,14 +30,14 @@ struct PreviewFixture : testing::Test {
 
     // Previews and prints the pages, and compares each preview page with its printout.
     void ExpectPreviewShowsThePrintout(const std::function<void(bool)>& command, int pages,
-                                       bool trend) {
+                                       bool trend, int dpi = kDpi) {
         const QString pdf = dir.filePath("printed.pdf");
-        const std::vector<QImage> shown = PreviewThenPrint(command, pages, pdf, kDpi);
+        const std::vector<QImage> shown = PreviewThenPrint(command, pages, pdf, dpi);
         ASSERT_EQ(PdfInfo(pdf.toStdString(), "Pages"), std::to_string(pages));
         ASSERT_EQ(shown.size(), static_cast<size_t>(pages));
         for (int page = 1; page <= pages; ++page)
             ExpectPreviewShowsThePrintedPage(shown[static_cast<size_t>(page - 1)],
-                                             pdf.toStdString(), page, kDpi, 10,
+                                             pdf.toStdString(), page, dpi, 10,
                                              trend ? &view->Chart().Model() : nullptr);
     }
 
@@ -52,6 +52,36 @@ TEST_F(PreviewFixture, TheTrendPageShowsItsValueLabelsFootAndLegendNames) {
     ExpectPreviewShowsThePrintout(
         [&](bool preview) { view->RunCommand(preview ? cmd::kPrintPreview : cmd::kPrint); }, 1,
         true);
+}
+
+// The same page on other printers and paper, and seen at other scales: 96 dpi is the preview
+// at 100 % on the screen, 107 dpi at 111 %.
+TEST_F(PreviewFixture, TheTrendPageShowsItsTextsOnEveryPrinterPaperAndScale) {
+    ASSERT_TRUE(view);
+    const struct {
+        const char* name;
+        int resolution;
+        QPageSize::PageSizeId paper;
+        int dpi;
+    } rows[] = {
+        {"A4 at 300 dpi seen at 111 %", 300, QPageSize::A4, 107},
+        {"A4 at 1200 dpi seen at 200 dpi", 1200, QPageSize::A4, 200},
+        {"Letter at 600 dpi seen at 100 %", 600, QPageSize::Letter, 96},
+        {"A3 at 600 dpi", 600, QPageSize::A3, kDpi},
+    };
+    QPrinter& printer = CKroApp::Printer();
+    const int resolution = printer.resolution();
+    const QPageSize paper = printer.pageLayout().pageSize();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        printer.setResolution(row.resolution);
+        printer.setPageSize(QPageSize(row.paper));
+        ExpectPreviewShowsThePrintout(
+            [&](bool preview) { view->RunCommand(preview ? cmd::kPrintPreview : cmd::kPrint); }, 1,
+            true, row.dpi);
+    }
+    printer.setResolution(resolution);
+    printer.setPageSize(paper);
 }
 
 // The continuous print's two pages of 2000 records, the second reaching past the file's end.
