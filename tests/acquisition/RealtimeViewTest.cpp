@@ -18,6 +18,7 @@
 #include "CMainFrame.h"
 #include "CModalAnswers.h"
 #include "CSimLine.h"
+#include "PreviewProbe.h"
 #include "TempFolder.h"
 #include "acquisition/CRCView.h"
 #include "acquisition/CRealtimeOpener.h"
@@ -28,7 +29,15 @@
 
 namespace {
 
-enum : int { kStart = 32790, kStop = 32791, kSave = 57603, kShowAll = 32840, kDataList = 32800 };
+enum : int {
+    kStart = 32790,
+    kStop = 32791,
+    kSave = 57603,
+    kShowAll = 32840,
+    kDataList = 32800,
+    kPrint = 32836,
+    kPrintPreview = 32837
+};
 
 CRecorderProfile Recorder() {
     CRecorderProfile profile;
@@ -132,6 +141,22 @@ TEST_F(RealtimeViewTest, ANewAcquisitionFollowsItsNewestRecordWhereverTheLastWas
     Start();
     EXPECT_TRUE(view.Chart().IsFollowing());
     EXPECT_EQ(view.Chart().Model().Scale().WindowEnd(), view.File().GetEndTime());
+}
+
+// The real-time trend's preview shows what its printout shows: the value labels, the foot
+// with the device name and the times, and the legend's channel names.
+TEST_F(RealtimeViewTest, ThePreviewShowsEveryTextOfThePrintedPage) {
+    constexpr int kDpi = 150;
+    Start();
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    ASSERT_FALSE(view.Engine().IsAcquiring());
+    const std::string pdf = line.Folder() + "realtime.pdf";
+    const std::vector<QImage> shown = PreviewThenPrint(
+        [this](bool preview) { view.RunCommand(preview ? kPrintPreview : kPrint); }, 1,
+        QString::fromStdString(pdf), kDpi);
+    ASSERT_EQ(shown.size(), 1u);
+    ExpectPreviewShowsThePrintedPage(shown[0], pdf, 1, kDpi, 10, &view.Chart().Model());
 }
 
 struct CloseCase {

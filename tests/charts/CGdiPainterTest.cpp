@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPicture>
+#include <functional>
 #include <limits>
 
 #include "charts/CMemDC.h"
@@ -193,5 +195,152 @@ TEST(MemDC, DeletedWithoutPresentLeavesTheTargetAndLayersNest) {
     EXPECT_EQ(At(target, 30, 30), 0x0000FFu);
     EXPECT_EQ(At(target, 40, 40), CGdiPainter::Face().rgb() & 0x00FFFFFFu);
 }
+
+// The clip around the printed curves. A page is drawn straight onto an image and recorded
+// as a picture that is replayed onto an image through a painter holding its own clip, as the
+// print preview shows its pages; both must show the same. The texts stand in rectangles of
+// their font's pixel size, lower than their line, as the printed value labels and the foot do.
+namespace clip {
+
+constexpr ChartRect kPlot{60, 10, 140, 50};
+const ChartRect kBeside{2, 60, 58, 80};    // left of and below the plot
+const ChartRect kInPlot{70, 20, 130, 40};  // inside it
+constexpr ChartRect kSheet{0, 0, 200, 100};
+
+QFont TextFont() {
+    return CGdiPainter::Font(QStringLiteral("Arial"), kBeside.Height());
+}
+
+void Text(CGdiPainter& p, const ChartRect& r) {
+    p.TextIn(r, QStringLiteral("88.88"), Qt::AlignCenter, Qt::black, TextFont());
+}
+
+// Ink (dark pixels) within the rectangle.
+int Ink(const QImage& image, const ChartRect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+}
+
+using Page = std::function<void(QPainter&)>;
+
+QImage Direct(const Page& page) {
+    QImage image(kSheet.right, kSheet.bottom, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page(painter);
+    return image;
+}
+
+QImage Replayed(const Page& page) {
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        page(recorder);
+    }
+    QImage image(kSheet.right, kSheet.bottom, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(0, 0, kSheet.right, kSheet.bottom);
+    painter.drawPicture(0, 0, picture);
+    return image;
+}
+
+struct Row {
+    const char* name;
+    Page page;
+    std::vector<ChartRect> inked;  // each has ink
+    std::vector<ChartRect> blank;  // each has none
+};
+
+const Row kRows[] = {
+    {"TextsBesideAndInsideThePlotAfterUnclip",
+     [](QPainter& painter) {
+         CGdiPainter p(painter);
+         p.ClipTo(kPlot);
+         p.FillRect(kSheet, Qt::black);
+         p.Unclip();
+         p.FillRect(kPlot, Qt::white);
+         Text(p, kBeside);
+         Text(p, kInPlot);
+     },
+     {kBeside, kInPlot},
+     {}},
+    {"ASecondClipReplacesTheFirstAndOneUnclipEndsBoth",
+     [](QPainter& painter) {
+         CGdiPainter p(painter);
+         p.ClipTo(kBeside);
+         p.ClipTo(kPlot);
+         p.FillRect(kSheet, Qt::black);
+         p.Unclip();
+         p.FillRect(kPlot, Qt::white);
+         Text(p, kBeside);
+         p.Unclip();  // a second Unclip leaves the caller's state alone
+         painter.fillRect(0, 90, 200, 10, Qt::black);
+     },
+     {kBeside, {0, 90, 200, 100}},
+     {}},
+    {"ThePainterEndsWhileClipped",
+     [](QPainter& painter) {
+         {
+             CGdiPainter p(painter);
+             p.ClipTo(kPlot);
+         }
+         CGdiPainter p(painter);
+         Text(p, kBeside);
+         painter.fillRect(0, 90, 200, 10, Qt::black);
+     },
+     {kBeside, {0, 90, 200, 100}},
+     {}},
+    {"TheCallersOwnClipComesBack",
+     [](QPainter& painter) {
+         painter.setClipRect(0, 0, 200, 85);
+         CGdiPainter p(painter);
+         p.ClipTo(kPlot);
+         p.Unclip();
+         Text(p, kBeside);
+         painter.fillRect(0, 80, 200, 20, Qt::black);
+     },
+     {kBeside, {0, 80, 200, 85}},
+     {{0, 85, 200, 100}}},
+    {"AnUnclipWithoutAClipKeepsTheCallersSavedState",
+     [](QPainter& painter) {
+         painter.save();
+         painter.setClipRect(0, 0, 200, 85);
+         {
+             CGdiPainter p(painter);
+             p.Unclip();
+         }
+         painter.fillRect(0, 80, 200, 20, Qt::black);
+         painter.restore();
+     },
+     {{0, 80, 200, 85}},
+     {{0, 85, 200, 100}}},
+};
+
+TEST(GdiPainterClip, ARecordedPageShowsWhatTheDirectPageShows) {
+    ASSERT_GT(QFontMetrics(TextFont()).height(), kBeside.Height());
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        const QImage direct = Direct(row.page);
+        const QImage replayed = Replayed(row.page);
+        for (const ChartRect& r : row.inked) {
+            const int ink = Ink(direct, r);
+            EXPECT_GT(ink, 0) << r.left << "," << r.top;
+            EXPECT_NEAR(Ink(replayed, r), ink, ink / 10) << r.left << "," << r.top;
+        }
+        for (const ChartRect& r : row.blank) {
+            EXPECT_EQ(Ink(direct, r), 0) << r.left << "," << r.top;
+            EXPECT_EQ(Ink(replayed, r), 0) << r.left << "," << r.top;
+        }
+        // The curves' fill stays inside the plot.
+        EXPECT_EQ(Ink(direct, {0, 0, kPlot.left, kPlot.top}), 0);
+        EXPECT_EQ(Ink(replayed, {0, 0, kPlot.left, kPlot.top}), 0);
+    }
+}
+
+}  // namespace clip
 
 }  // namespace

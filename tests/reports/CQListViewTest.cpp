@@ -35,6 +35,7 @@
 #include "ModalWatcher.h"
 #include "MouseEvents.h"
 #include "PdfProbe.h"
+#include "PreviewProbe.h"
 #include "app/CommandIds.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CHCView.h"
@@ -392,20 +393,28 @@ struct ListPrinting {
 
     static const char* Name(bool portrait) { return portrait ? "A4 portrait" : "A4 landscape"; }
 
-    // The PDF file of the print, as the direction dialog and the print dialog are answered.
-    QString Print(bool portrait) { return PrintOn(QPageSize(QPageSize::A4), portrait); }
-    QString PrintOn(const QPageSize& size, bool portrait) {
+    // The PDF file of the print, as the direction dialog and the print dialog are answered;
+    // the preview's first page at `dpi` into `preview` when it is given.
+    QString Print(bool portrait, QImage* preview = nullptr, int dpi = 150) {
+        return PrintOn(QPageSize(QPageSize::A4), portrait, preview, dpi);
+    }
+    QString PrintOn(const QPageSize& size, bool portrait, QImage* preview = nullptr,
+                    int dpi = 150) {
+        const QString pdf = dir.filePath(QString::fromLatin1(Name(portrait)) + ".pdf");
+        printer.setPageSize(size);
+        PrintToPdf(printer, pdf);
         OnNextModal<CSelectWayDlg>([portrait](CSelectWayDlg* d) {
             d->LandscapeBox()->click();
             if (portrait)
                 d->PortraitBox()->click();
             d->accept();
         });
-        OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
+        OnNextModal<QPrintPreviewDialog>([preview, dpi](QPrintPreviewDialog* d) {
+            if (preview)
+                *preview = PreviewPage(*d, 1, dpi);
+            d->reject();
+        });
         EXPECT_TRUE(list.RunCommand(kPrintPreview));
-        const QString pdf = dir.filePath(QString::fromLatin1(Name(portrait)) + ".pdf");
-        printer.setPageSize(size);
-        PrintToPdf(printer, pdf);
         // Accepting the dialog sets one of its standard sizes; a size of the user's own is set
         // after it, as the user would choose it there.
         OnNextModal<QPrintDialog>([this, size](QPrintDialog* d) {
@@ -509,6 +518,18 @@ TEST_F(ListPrint, EveryTextOfTheSampleLiesWholeInItsCellInBothDirections) {
         ASSERT_EQ(header.size(), 10U) << name;
         for (size_t i = 1; i < header.size(); ++i)
             EXPECT_LE(header[i - 1].right(), header[i].left()) << name << ": header " << i;
+    }
+}
+
+// The preview's page shows every word the printed page has, where it has it: the headers,
+// the times, the values and the footer, in both directions.
+TEST_F(ListPrint, ThePreviewShowsEveryTextOfThePrintedPageInBothDirections) {
+    constexpr int kDpi = 150;
+    for (const bool portrait : {true, false}) {
+        QImage preview;
+        const QString pdf = Print(portrait, &preview, kDpi);
+        SCOPED_TRACE(Name(portrait));
+        ExpectPreviewShowsThePrintedPage(preview, pdf.toStdString(), 1, kDpi, 50);
     }
 }
 

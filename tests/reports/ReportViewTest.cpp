@@ -34,6 +34,7 @@
 #include "CTitleKeeper.h"
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
+#include "PreviewProbe.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
 #include "ZoneScope.h"
@@ -391,6 +392,26 @@ TEST_F(ReportFixture, PreviewPaintsTheReportLandscape) {
     });
     EXPECT_TRUE(view->OnCommand(cmd::kPrintPreview));
     EXPECT_TRUE(painted);
+}
+
+// The preview's pages show every word the printed pages have, where they have them: the
+// header fields, the column titles, the times and the sums.
+TEST_F(ReportFixture, ThePreviewShowsEveryTextOfThePrintedPages) {
+    constexpr int kDpi = 150;
+    mkfixture::ReportSpec spec;
+    spec.channels = 8;
+    spec.capacity = 24 * 20;
+    spec.records = 24 * 20;
+    CCumuShowView* view = OpenReport(WriteReport(spec));
+    ASSERT_NE(view, nullptr);
+    view->OnStatistics();
+    const QString pdf = dir.filePath("previewed.pdf");
+    const std::vector<QImage> shown = PreviewThenPrint(
+        [view](bool preview) { view->OnCommand(preview ? cmd::kPrintPreview : cmd::kPrint); }, 2,
+        pdf, kDpi);
+    ASSERT_EQ(shown.size(), 2u);
+    for (int page = 1; page <= 2; ++page)
+        ExpectPreviewShowsThePrintedPage(shown[page - 1], pdf.toStdString(), page, kDpi, 50);
 }
 
 // The report's cells look as the default delegate draws them, pixel for pixel: texts, colours,

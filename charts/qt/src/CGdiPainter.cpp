@@ -30,6 +30,10 @@ CGdiPainter::CGdiPainter(QPainter& painter) : m_painter(painter) {
     Prepare();
 }
 
+CGdiPainter::~CGdiPainter() {
+    Unclip();
+}
+
 void CGdiPainter::Prepare() {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -101,12 +105,24 @@ void CGdiPainter::UsePen(const QColor& colour, int width, Rop rop, PenStyle styl
     UseRop(rop);
 }
 
+// The clip lives in a saved state of the painter, and Unclip restores the state before it.
+// Turning the clip off instead would keep its rectangle in the painter: a text higher than
+// the rectangle it is placed in is clipped to that rectangle, and a recorded page (the print
+// preview's) replays that clip intersected with the kept one, so the text vanishes from the
+// preview while the printout has it. Every drawing call here sets its own pen, brush, font
+// and raster operation, so the restored state changes nothing drawn after it.
 void CGdiPainter::ClipTo(const ChartRect& r) {
+    if (!m_clipped)
+        m_painter.save();
+    m_clipped = true;
     m_painter.setClipRect(ToQRect(r));
 }
 
 void CGdiPainter::Unclip() {
-    m_painter.setClipping(false);
+    if (!m_clipped)
+        return;
+    m_clipped = false;
+    m_painter.restore();
 }
 
 void CGdiPainter::FillRect(const ChartRect& r, const QColor& colour) {

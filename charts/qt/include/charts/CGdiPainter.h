@@ -27,6 +27,7 @@ class CGdiPainter {
     explicit CGdiPainter(QPaintDevice& device);
     // Draws through a painter already active on its device (a printer between its pages).
     explicit CGdiPainter(QPainter& painter);
+    ~CGdiPainter();
     CGdiPainter(const CGdiPainter&) = delete;
     CGdiPainter& operator=(const CGdiPainter&) = delete;
 
@@ -48,7 +49,9 @@ class CGdiPainter {
     // The font at the least size FontToFit makes it.
     static QFont SmallestToFit(const QFont& font);
 
-    // Until Unclip, nothing is drawn outside the rectangle.
+    // Until Unclip, nothing is drawn outside the rectangle. Unclip gives the painter back the
+    // clip it had before, on every device, a preview's recorded page included; a second ClipTo
+    // replaces the rectangle, and the painter's end unclips.
     void ClipTo(const ChartRect& r);
     void Unclip();
 
@@ -87,4 +90,5 @@ class CGdiPainter {
     std::optional<QPainter> m_own;
     QPainter& m_painter;
     bool m_rasterOps = true;
+    bool m_clipped = false;
 };
