@@ -106,4 +106,25 @@ TEST_F(RealtimeCurveTest, TheCursorReturnsToTheNewestRecordAfterTheIdleTime) {
     EXPECT_FALSE(chart.IsFollowTimerActive());
 }
 
+// The real-time chart draws the history chart's value axis: 0 .. 100 in 5 steps on a plot 858
+// high are 172 pixels apart, and the zero row, 2 pixels below the plot, is labelled "0.00"
+// in the strip's bottom while the window follows.
+TEST_F(RealtimeCurveTest, TheZeroRowJustBelowThePlotIsLabelled) {
+    file.display.yLow = 0.0f;
+    file.display.yHigh = 100.0f;
+    file.display.yGrids = 5;
+    chart.ApplyFileDisplay();
+    parent.resize(700, 24 + 36 + 858 + 2);  // the chart fits itself below the bar
+    chart.Refresh();
+    Grow(2000);
+    ASSERT_EQ(chart.Model().Layout().PlotHeight(), 858);
+    ASSERT_EQ(chart.Model().Scale().GridSpacing(), 172);
+    const auto labels = chart.ValueAxisLabels();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().text, "100.00");
+    EXPECT_EQ(labels.back().text, "0.00");
+    EXPECT_EQ(labels.back().rect.bottom, chart.Model().Layout().ValueStrip().Height());
+    EXPECT_TRUE(chart.IsFollowing());
+}
+
 }  // namespace

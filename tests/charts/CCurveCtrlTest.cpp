@@ -5,13 +5,17 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <tuple>
 
 #include "FakeSource.h"
 #include "MouseEvents.h"
 #include "charts/CGdiPainter.h"
+#include "charts/CQFileSource.h"
 #include "charts/ValueText.h"
+#include "mkfixture/Fixture.h"
 
 namespace {
 
@@ -112,46 +116,53 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         float high;
         int grids;
         bool exponents;
-        const char* top;  // the top label's text
+        const char* top;     // the top label's text
+        const char* bottom;  // the bottom label's text
         int plotHeight = 200;
     };
     const Case cases[] = {
-        {"0 .. 100, 10 grids", 0, 100, 10, false, "100.00"},
-        {"0 .. 100, 25 grids", 0, 100, 25, false, "96.00"},
-        {"-50 .. 50, 10 grids", -50, 50, 10, false, "50.00"},
-        {"-50 .. 50, 25 grids", -50, 50, 25, false, "46.00"},
-        {"-1000 .. -10, fits in a smaller face", -1000, -10, 5, false, "-10.00"},
-        {"0 .. 1e5, fits in a smaller face", 0, 1e5f, 5, false, "100000.00"},
-        {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38"},
-        {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09"},
+        {"0 .. 100, 10 grids", 0, 100, 10, false, "100.00", "0.00"},
+        {"0 .. 100, 25 grids", 0, 100, 25, false, "96.00", "0.00"},
+        {"-50 .. 50, 10 grids", -50, 50, 10, false, "50.00", "-50.00"},
+        {"-50 .. 50, 25 grids", -50, 50, 25, false, "46.00", "-50.00"},
+        {"-1000 .. -10, fits in a smaller face", -1000, -10, 5, false, "-10.00", "-1000.00"},
+        {"0 .. 1e5, fits in a smaller face", 0, 1e5f, 5, false, "100000.00", "0.00"},
+        {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38", "-3.00E+38"},
+        {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09", "0.00E+00"},
         // Zero rows that stepping down from the top leaves a little below zero. With 60 and 120
-        // grids every fourth row is labelled, counted from the bottom: the top one too.
-        {"0 .. 100, 11 grids", 0, 100, 11, false, "100.00"},
-        {"0 .. 200, 11 grids", 0, 200, 11, false, "200.00"},
-        {"0 .. 50, 11 grids", 0, 50, 11, false, "50.00"},
-        {"0 .. 1000, 15 grids", 0, 1000, 15, false, "1000.00"},
-        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "1000.00"},
-        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "1000.00", 360},
-        {"0 .. 500, 15 grids", 0, 500, 15, false, "500.00"},
-        {"0 .. 500, 60 grids", 0, 500, 60, false, "500.00"},
-        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "500.00", 360},
+        // grids every fourth row is labelled, counted from the bottom: the top one too. With 60
+        // the spacing rounds short and rows past the range's bottom stand in the strip.
+        {"0 .. 100, 11 grids", 0, 100, 11, false, "100.00", "0.00"},
+        {"0 .. 200, 11 grids", 0, 200, 11, false, "200.00", "0.00"},
+        {"0 .. 50, 11 grids", 0, 50, 11, false, "50.00", "0.00"},
+        {"0 .. 1000, 15 grids", 0, 1000, 15, false, "1000.00", "0.00"},
+        {"0 .. 1000, 60 grids", 0, 1000, 60, false, "1000.00", "-66.67"},
+        {"0 .. 1000, 120 grids on a plot 360 high", 0, 1000, 120, false, "1000.00", "0.00", 360},
+        {"0 .. 500, 15 grids", 0, 500, 15, false, "500.00", "0.00"},
+        {"0 .. 500, 60 grids", 0, 500, 60, false, "500.00", "-33.33"},
+        {"0 .. 500, 120 grids on a plot 360 high", 0, 500, 120, false, "500.00", "0.00", 360},
         {"-0.004 .. 0.996: the bottom row, -0.004, keeps its sign", -0.004f, 0.996f, 10, false,
-         "1.00"},
+         "1.00", "-0.00"},
         // A limit a ten-millionth of the other is no leftover of the arithmetic.
-        {"1 .. 1e7: the bottom row, 1, is no zero row", 1, 1e7f, 10, false, "10000000.00"},
+        {"1 .. 1e7: the bottom row, 1, is no zero row", 1, 1e7f, 10, false, "10000000.00", "1.00"},
         // Rows a few float steps of the limits off zero: what was typed puts no zero on them.
         {"-9999995 .. 10000005, 20 grids: the row of 5 is no zero row", -9999995, 10000005, 20,
-         false, "10000005.00"},
+         false, "10000005.00", "-9999995.00"},
         {"-1000000.25 .. 999999.75, 20 grids: the row of -0.25 is no zero row", -1000000.25f,
-         999999.75f, 20, false, "999999.75"},
+         999999.75f, 20, false, "999999.75", "-1000000.25"},
         {"-100000.05 .. 899999.95, 10 grids: the row of -0.05 is no zero row", -100000.05f,
-         899999.95f, 10, false, "899999.94"},
+         899999.95f, 10, false, "899999.94", "-100000.05"},
         {"-50000.01 .. 49999.99, 10 grids: the row of -0.01 is no zero row", -50000.01f, 49999.99f,
-         10, false, "49999.99"},
+         10, false, "49999.99", "-50000.01"},
         {"-200000.1 .. 199999.9, 4 grids: the row of -0.09 is no zero row", -200000.1f, 199999.9f,
-         4, false, "199999.91"},
+         4, false, "199999.91", "-200000.09"},
         // The row above the top, 1089.00, is not drawn and would need a smaller face.
-        {"0 .. 990, 10 grids: the face of the strip's labels", 0, 990, 10, false, "990.00"},
+        {"0 .. 990, 10 grids: the face of the strip's labels", 0, 990, 10, false, "990.00", "0.00"},
+        // The spacing rounds to 172 and the bottom row falls 2 pixels below the plot: its label
+        // is drawn, moved in, and chooses the face with the others.
+        {"0 .. 100, 5 grids on a plot 858 high", 0, 100, 5, false, "100.00", "0.00", 858},
+        {"-1000 .. -10, 5 grids on a plot 858 high", -1000, -10, 5, false, "-10.00", "-1000.00",
+         858},
     };
     const QFont axisFace = CGdiPainter::Font(QStringLiteral("Times New Roman"), 14);
     for (const Case& c : cases) {
@@ -166,12 +177,13 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         const auto labels = chart.ValueAxisLabels();
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(labels.front().text, c.top);
+        EXPECT_EQ(labels.back().text, c.bottom);
         QStringList plain;  // the strip's labels
         const std::vector<ValueTick> ticks = chart.Model().ValueAxisTicks();
         for (size_t i = 0; i < ticks.size(); ++i) {
             const ValueTick& t = ticks[i];
             const double v = RowValue(c.low, c.high, c.grids, static_cast<int>(i) - 1);
-            if (t.labelled && t.y >= 0 && t.y <= chart.Model().Layout().ValueStrip().Height())
+            if (t.drawn)
                 plain << QString::fromStdString(FormatChartValue("%.2f", v));
         }
         ASSERT_EQ(static_cast<size_t>(plain.size()), labels.size());
@@ -439,6 +451,66 @@ TEST(ChartWithoutFile, ShowsItsEmptyFrame) {
               0u);
     EXPECT_EQ(QColor(shot.pixel(20, 60)), CGdiPainter::Face());
     EXPECT_FALSE(chart.CopySelection());
+}
+
+// The sample file as the program writes it (0 .. 100 in 5 steps), read from disk by a chart
+// whose plot is `plotHeight` pixels high.
+struct SampleChart {
+    explicit SampleChart(int plotHeight) {
+        const std::string path = dir.filePath(QStringLiteral("sample.plr")).toStdString();
+        auto file = std::make_unique<CQFile>();
+        opened = mkfixture::WriteBytes(path, mkfixture::BuildNativeFile(mkfixture::SampleSpec())) &&
+                 file->Open(path);
+        source = std::make_unique<CQFileSource>(std::move(file));
+        chart.resize(800, 36 + plotHeight);
+        if (opened)
+            chart.SetFile(source.get());
+        chart.ApplyFileDisplay();
+        chart.Refresh();
+        chart.show();
+    }
+    QTemporaryDir dir;
+    bool opened = false;
+    std::unique_ptr<CQFileSource> source;
+    CCurveCtrl chart;
+};
+
+// On a plot 858 high the sample's steps round to 172 pixels and its zero row falls 2 pixels
+// below the plot: "0.00" is drawn all the same, moved in to the strip's bottom, as on the
+// heights where the zero row falls on the plot or on its edge.
+TEST(ChartOverTheSampleFile, TheZeroRowIsLabelledWhereTheSpacingRoundsItBelowThePlot) {
+    struct Row {
+        const char* why;
+        int plotHeight;
+    };
+    const Row rows[] = {
+        {"spacing 172, the zero row 2 pixels below", 858},
+        {"spacing 172, the zero row 1 pixel below", 859},
+        {"spacing 172, the zero row on the edge", 860},
+        {"spacing 171, the zero row 2 pixels above the edge", 857},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        SampleChart c(r.plotHeight);
+        ASSERT_TRUE(c.opened);
+        ASSERT_EQ(c.chart.Model().Layout().PlotHeight(), r.plotHeight);
+        const ChartRect& strip = c.chart.Model().Layout().ValueStrip();
+        QStringList drawn;
+        const auto labels = c.chart.ValueAxisLabels();
+        ASSERT_FALSE(labels.empty());
+        for (const auto& label : labels)
+            drawn << label.text;
+        EXPECT_EQ(drawn.join(' ').toStdString(), "100.00 80.00 60.00 40.00 20.00 0.00");
+        EXPECT_EQ(labels.back().rect.bottom, strip.Height());
+        // Text is on the screen in the strip's bottom, a label high, left of the ticks.
+        const QImage shot = c.chart.grab().toImage();
+        int ink = 0;
+        for (int y = strip.Height() - QFontMetrics(labels.back().font).height(); y < strip.Height();
+             ++y)
+            for (int x = 0; x < strip.Width() - 6; ++x)
+                ink += qGray(shot.pixel(strip.left + x, strip.top + y)) < 80;
+        EXPECT_GT(ink, 20);
+    }
 }
 
 }  // namespace

@@ -415,6 +415,65 @@ TEST(CurveModelAxes, RowsAreLabelledEveryKStepsFromYMinimum) {
     }
 }
 
+// The grid spacing is the plot height rounded to whole pixels, so the range can run a few
+// pixels past the strip's bottom, and a drag can leave a row of the range just beyond either
+// edge. Such a row keeps its label, moved in, while it lies less than half a label (7 pixels)
+// out and the next label's row is a label and a half (21 pixels) from that edge, clear of it;
+// rows farther out and rows off the range stay unlabelled, and rows on the plot keep theirs.
+TEST(CurveModelAxes, ARowOfTheRangeJustBeyondAnEdgeKeepsItsLabel) {
+    struct Case {
+        const char* name;
+        float high;  // from 0
+        int grids;
+        int plotHeight;
+        int drag;  // pixels the value axis is dragged down; up when negative
+        const char* top;
+        const char* bottom;  // the first and the last label drawn
+    };
+    const Case cases[] = {
+        {"in 5 on 858: spacing 172, the zero row 2 below", 100, 5, 858, 0, "100.00", "0.00"},
+        {"in 5 on 859: 1 below", 100, 5, 859, 0, "100.00", "0.00"},
+        {"in 5 on 860: on the edge", 100, 5, 860, 0, "100.00", "0.00"},
+        {"in 5 on 857: spacing 171, on the plot", 100, 5, 857, 0, "100.00", "0.00"},
+        {"in 9 on 446: 4 below", 90, 9, 446, 0, "90.00", "0.00"},
+        {"in 2 on 201: 1 below", 100, 2, 201, 0, "100.00", "0.00"},
+        {"in 1 on 201: on the edge", 100, 1, 201, 0, "100.00", "0.00"},
+        {"in 20 on 594: 6 below", 100, 20, 594, 0, "100.00", "0.00"},
+        {"in 20 on 593: 7 below, half a label out", 100, 20, 593, 0, "100.00", "5.00"},
+        {"in 10 on 219: 1 below, the next label 21 above the edge", 100, 10, 219, 0, "100.00",
+         "0.00"},
+        {"in 10 on 218: 2 below, the next label 20 above the edge", 100, 10, 218, 0, "100.00",
+         "10.00"},
+        {"in 20 on 219: 1 below, every second row", 100, 20, 219, 0, "100.00", "0.00"},
+        {"in 40 on 197: 3 below, every third row, the next label 12 above the edge", 100, 40, 197,
+         0, "97.50", "7.50"},
+        {"in 40 on 858: the zero row on the plot, the row below the range 3 below", 100, 40, 858, 0,
+         "100.00", "0.00"},
+        {"in 5 on 858, dragged down 1: the zero row 3 below", 100, 5, 858, 1, "100.00", "0.00"},
+        {"in 5 on 200, dragged down 43: 20.00 3 below", 100, 5, 200, 43, "120.00", "20.00"},
+        {"in 5 on 200, dragged up 3: the top row 3 above", 100, 5, 200, -3, "100.00", "0.00"},
+        {"in 5 on 200, dragged up 7: the top row 7 above", 100, 5, 200, -7, "80.00", "0.00"},
+        {"in 5 on 200, dragged down 37: 120.00, off the range, 3 above", 100, 5, 200, 37, "100.00",
+         "20.00"},
+        {"in 20 on 219, dragged down 11: the row 1 below is one the interval skips", 100, 20, 219,
+         11, "100.00", "10.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.SetRange(0, c.high, c.grids, c.plotHeight);
+        chart.model.BeginPan(10, 1000);
+        chart.model.PanTo(10, 1000 + c.drag);
+        std::vector<std::string> drawn;
+        for (const ValueTick& t : chart.model.ValueAxisTicks())
+            if (t.drawn)
+                drawn.push_back(t.text);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front(), c.top);
+        EXPECT_EQ(drawn.back(), c.bottom);
+    }
+}
+
 TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
     struct Row {
         const char* why;

@@ -19,6 +19,26 @@ int Round(double v) {
 
 constexpr int kReadoutLine = 18;
 
+// Two labelled rows stand at least this many pixels apart.
+constexpr int kLabelDistance = 12;
+// The value labels' face is 14 pixels high.
+constexpr int kLabelHeight = 14;
+
+// Whether the label of a row `count` steps above Y minimum is drawn in a strip `height` pixels
+// high, the labelled rows `labelSpan` pixels apart. Every row in the strip is. The grid spacing
+// is the plot height rounded to whole pixels, so the range can run a few pixels past the strip's
+// bottom (0 .. 100 in 5 steps on a plot 858 high: the zero row at 860), and a pan can leave a
+// row of the range just beyond either edge. Such a row less than half a label out keeps its
+// label, moved in to the edge, where the next label, centred on its row, stays clear of it;
+// rows farther out, or off the range, have none.
+bool LabelDrawn(int y, int height, int count, int steps, int labelSpan) {
+    const int beyond = y < 0 ? -y : y - height;
+    if (beyond <= 0)
+        return true;
+    return count >= 0 && count <= steps && 2 * beyond < kLabelHeight &&
+           labelSpan - beyond >= kLabelHeight + kLabelHeight / 2;
+}
+
 }  // namespace
 
 void CCurveModel::SetFile(CChartSource* file) {
@@ -122,9 +142,11 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth) c
     if (!m_file || spacing <= 0)
         return ticks;
     const int w = m_layout.ValueStrip().Width();
+    const int h = m_layout.ValueStrip().Height();
     const double s = m_scale.ValueStep();
+    const int steps = std::max(m_scale.YGridCount(), 1);
     int k = 1;
-    while (k * spacing < 12)
+    while (k * spacing < kLabelDistance)
         ++k;
     const std::vector<int> rows = m_scale.GridRows();
     std::vector<double> drawn;  // the labels in the strip
@@ -135,10 +157,12 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth) c
         // Without a value step (equal limits) there is no scale to label. A row lies a whole
         // number of steps from Y minimum; the division leaves that count a little over or under,
         // so it is rounded.
-        t.labelled = s != 0.0 && Round((t.value - m_scale.YMin()) / s) % k == 0;
+        const int count = s != 0.0 ? Round((t.value - m_scale.YMin()) / s) : 0;
+        t.labelled = s != 0.0 && count % k == 0;
         if (t.labelled) {
             t.textRect = {0, t.y - 10, w - 6, t.y + 10};
-            if (t.y >= 0 && t.y <= m_layout.ValueStrip().Height())
+            t.drawn = LabelDrawn(t.y, h, count, steps, k * spacing);
+            if (t.drawn)
                 drawn.push_back(t.value);
         }
         ticks.push_back(t);

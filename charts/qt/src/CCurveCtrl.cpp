@@ -255,8 +255,9 @@ void CCurveCtrl::DrawFrame() {
              Qt::AlignHCenter | Qt::AlignBottom, kBlack, CGdiPainter::Font(ChartFace(), 12));
 }
 
-// A label stays whole in the strip: the top and bottom ones move in, a long value takes a
-// smaller face, and values too long for the smallest one all read as exponents.
+// A label stays whole in the strip: the top and bottom ones move in, also those of rows just
+// beyond its edges, a long value takes a smaller face, and values too long for the smallest
+// one all read as exponents.
 std::vector<CCurveCtrl::PlacedText> CCurveCtrl::ValueAxisLabels() const {
     std::vector<PlacedText> placed;
     const int w = m_model.Layout().ValueStrip().Width();
@@ -267,16 +268,15 @@ std::vector<CCurveCtrl::PlacedText> CCurveCtrl::ValueAxisLabels() const {
         m_model.ValueAxisTicks([&smallest](const std::string& text) {
             return smallest.horizontalAdvance(QString::fromStdString(text));
         });
-    // Only the labels in the strip are drawn, and only they choose the face.
-    const auto drawn = [h](const ValueTick& t) { return t.labelled && t.y >= 0 && t.y <= h; };
+    // Only the labels drawn in the strip choose the face.
     QStringList texts;
     for (const ValueTick& t : ticks)
-        if (drawn(t))
+        if (t.drawn)
             texts << QString::fromStdString(t.text);
     const QFont font = CGdiPainter::FontToFit(axisFont, texts, w - 6);
     const int textHeight = QFontMetrics(font).height();
     for (const ValueTick& t : ticks) {
-        if (!drawn(t))
+        if (!t.drawn)
             continue;
         const int top = KeepWithin(t.y, textHeight, 0, h);
         placed.push_back({{t.textRect.left, top, t.textRect.right, top + textHeight},

@@ -19,6 +19,9 @@
 struct ValueTick {
     int y = 0;  // in the value-axis strip
     bool labelled = false;
+    // Labelled, and its label drawn in the strip: a row in it, or one of the range just beyond
+    // an edge, whose label moves in.
+    bool drawn = false;
     double value = 0.0;
     ChartRect textRect;  // labelled ticks only
     std::string text;
