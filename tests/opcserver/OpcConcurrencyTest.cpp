@@ -631,12 +631,31 @@ std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
 constexpr auto kGreeting = 500ms;
 constexpr auto kStop = 2s;
 
+// How long a flat listing that hands out nothing takes when nobody else lists: about one
+// rebuild of the flat list under the address-space lock, as slow as this build and machine are
+// (10-30 ms in a plain build, 0.5-1 s under ThreadSanitizer on a busy machine).
+std::chrono::milliseconds OneFlatListing(const std::string& path) {
+    COpcLineClient client;
+    EXPECT_TRUE(client.Connect(path));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Ask("flat x"), std::vector<std::string>{"ok"});
+    return Since(start);
+}
+
+// After clients hang up inside their listings, the next client's listing may wait for the
+// rebuild of a client that stays (its own turn under the lock) and for the gone clients' turns
+// to see their cancel: a few rebuilds' time at most, where the flat lists of dozens of gone
+// clients still rebuilt under the lock take dozens.
+constexpr auto kTurns = 200ms;
+constexpr int kRebuilds = 8;
+
 // Every client the server takes (64 from one process here, as from four processes of 16)
 // lists the largest address space with the costliest filter a line may carry and hangs up
-// inside its listing. That costs nobody else: the next client is greeted and its first listing
-// answered as quickly as when nobody lists, the server stops within 2 s whether a client waits for
-// its greeting or not, and the descriptors and threads come back. A client that only stopped
-// sending keeps its slot and gets its whole answer.
+// inside its listing. That costs nobody else: the next client is greeted as quickly as when
+// nobody lists and its first listing waits for no gone client's flat list (only for the one the
+// client that stays rebuilds: its own turn under the lock), the server stops within 2 s whether a
+// client waits for its greeting or not, and the descriptors and threads come back. A client that
+// only stopped sending keeps its slot and gets its whole answer.
 TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
     FillAddressSpace();
     constexpr size_t kAll = COpcSocketServer::kMaxClients;
@@ -663,6 +682,7 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
         ASSERT_TRUE(socket.Start());
         const int servingDescriptors = OpenDescriptors();
         const int servingThreads = RunningThreads();
+        const auto rebuild = c.then == Then::NextClient ? OneFlatListing(path) : 0ms;
         std::vector<std::unique_ptr<COpcLineClient>> clients;
         for (size_t i = 0; i < kAll; ++i) {
             clients.push_back(std::make_unique<COpcLineClient>());
@@ -686,10 +706,12 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
             ASSERT_TRUE(next.Connect(path));
             EXPECT_LT(Since(start), kGreeting);
             EXPECT_EQ(next.Greeting(), "connected; type help");
-            // Its first listing waits for no gone client's flat list either.
+            // Its first listing waits for no gone client's flat list either; at most for the
+            // one the client that stays rebuilds, which may have begun only now.
             const auto asked = std::chrono::steady_clock::now();
             EXPECT_EQ(next.Ask("branches").size(), 256u);  // 255 meters and "ok"
-            EXPECT_LT(Since(asked), kGreeting);
+            EXPECT_LT(Since(asked), kTurns + kRebuilds * rebuild)
+                << rebuild.count() << " ms a rebuild";
         }
         if (stays) {
             EXPECT_EQ(stays->NextLine(60000), "ok");  // no name matches: the whole answer
