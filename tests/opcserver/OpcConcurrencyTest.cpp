@@ -898,14 +898,16 @@ class CBusyVendorCallback : public CEndlessListingCallback {
 // holds up nobody: the accepting thread waits without spinning, for new clients or for the busy
 // client's slot; a client that can take the slot of another gone client (in a listing) is
 // greeted at once, without waiting for the busy one; a client that hangs up while the next
-// waits for a slot is cancelled at once, so the next takes its slot; and while a client waits
-// for its process's share, another process is served.
+// waits for a slot is cancelled at once, so the next takes its slot; a connection that hangs up
+// while it waits for a slot leaves it to the one behind it; and while a client waits for its
+// process's share, another process is served.
 TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
     enum class Next {
         None,
         WaitsForTheBusySlot,
         TakesTheListingsSlot,
         TakesTheSlotOfALaterHangUp,
+        HangsUpWhileItWaits,
         WaitsWhileAnotherProcessComes
     };
     struct Case {
@@ -921,6 +923,8 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
          Next::TakesTheListingsSlot},
         {"a client hangs up inside its listing while the next waits for a slot", 2,
          Next::TakesTheSlotOfALaterHangUp},
+        {"a connection hangs up while it waits for a slot, the next waits behind it", 2,
+         Next::HangsUpWhileItWaits},
         {"another process is served while the next client waits for its process's share",
          COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1},
     };
@@ -943,7 +947,10 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         ASSERT_EQ(send(busy->Fd(), "vendor\n", 7, MSG_NOSIGNAL), 7);
         ASSERT_TRUE(WaitFor([&] { return callback.m_busy == 1; }));
         auto lister = std::make_unique<COpcLineClient>();
-        if (c.next == Next::TakesTheListingsSlot || c.next == Next::TakesTheSlotOfALaterHangUp) {
+        // A client in a listing; where it is kept, it holds the second slot while the next waits.
+        const bool keepsLister =
+            c.next == Next::TakesTheSlotOfALaterHangUp || c.next == Next::HangsUpWhileItWaits;
+        if (c.next == Next::TakesTheListingsSlot || keepsLister) {
             ASSERT_TRUE(lister->Connect(path));
             ASSERT_EQ(send(lister->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
             ASSERT_TRUE(WaitFor([&] { return callback.m_inside == 1; }));
@@ -951,12 +958,11 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         const double cpu = ThreadCpuSeconds(started.front());
         const auto gone = std::chrono::steady_clock::now();
         busy.reset();
-        if (c.next != Next::TakesTheSlotOfALaterHangUp)
+        if (!keepsLister)
             lister.reset();
-        const bool waits = c.next == Next::WaitsForTheBusySlot ||
-                           c.next == Next::TakesTheSlotOfALaterHangUp ||
+        const bool waits = c.next == Next::WaitsForTheBusySlot || keepsLister ||
                            c.next == Next::WaitsWhileAnotherProcessComes;
-        const int waiting = waits ? ConnectOnly(path) : -1;
+        int waiting = waits ? ConnectOnly(path) : -1;
         if (c.next == Next::TakesTheListingsSlot) {
             COpcLineClient next;
             ASSERT_TRUE(next.Connect(path));
@@ -971,6 +977,11 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
             EXPECT_LT(Since(hungUp), kGreeting);
             EXPECT_EQ(callback.m_inside, 0);
         }
+        if (c.next == Next::HangsUpWhileItWaits) {
+            std::this_thread::sleep_for(100ms);  // the server takes the connection in hand
+            close(waiting);
+            waiting = ConnectOnly(path);
+        }
         if (c.next == Next::WaitsWhileAnotherProcessComes) {
             std::this_thread::sleep_for(100ms);  // the server takes the connection in hand
             const auto asked = std::chrono::steady_clock::now();
@@ -979,11 +990,13 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         }
         std::this_thread::sleep_until(gone + 1s);  // well within the busy client's 2 s
         EXPECT_LT(ThreadCpuSeconds(started.front()) - cpu, 0.1) << "the accepting thread spins";
-        if (c.next == Next::WaitsForTheBusySlot || c.next == Next::WaitsWhileAnotherProcessComes) {
+        if (c.next == Next::WaitsForTheBusySlot || c.next == Next::HangsUpWhileItWaits ||
+            c.next == Next::WaitsWhileAnotherProcessComes) {
             EXPECT_EQ(FirstLine(waiting, 5000), "connected; type help");
         }
         if (waiting >= 0)
             close(waiting);
+        lister.reset();
         socket.Stop();
         EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
     }

@@ -74,7 +74,8 @@ class COpcSocketServer {
     OpcSocketState Listen();
     void Accept();
     // Waits for Stop, a client's end or, when `listener` is not -1, a new connection, at most
-    // timeoutMs (-1: no limit); the clients whose peer hangs up meanwhile are cancelled.
+    // timeoutMs (-1: no limit); the clients whose peer hangs up meanwhile are cancelled, the
+    // waiting connections whose peer hangs up are closed.
     Woken Wait(int listener, int timeoutMs);
     // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
     // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
@@ -88,6 +89,9 @@ class COpcSocketServer {
 
     // Cancels the clients whose peer has gone, then judges the new connection as a waiting one.
     void Admit(int fd);
+    // Closes the waiting connections whose peer hung up while they waited (their poll entries
+    // begin at `first`): they keep no place, and take no slot from those that wait behind them.
+    void DropHungUpWaiting(const std::vector<pollfd>& fds, size_t first);
     // Judges the waiting connections in their order, but for those that wait for room.
     void AdmitWaiting();
     // Serves the connection in a thread of its own, or refuses it with a line.
