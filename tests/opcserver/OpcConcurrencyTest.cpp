@@ -900,7 +900,8 @@ class CBusyVendorCallback : public CEndlessListingCallback {
 // greeted at once, without waiting for the busy one; a client that hangs up while the next
 // waits for a slot is cancelled at once, so the next takes its slot; a connection that hangs up
 // while it waits for a slot leaves it to the one behind it; and while a client waits for its
-// process's share, another process is served.
+// process's share, another process is served, even when its process opens more connections than
+// the server takes (those past its share are refused at once).
 TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
     enum class Next {
         None,
@@ -915,6 +916,7 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         size_t slots;
         Next next;
         size_t share = COpcSocketServer::kMaxClientsPerProcess;
+        size_t crowd = 0;  // more connections of the waiting client's process
     };
     const Case cases[] = {
         {"the accepting thread waits for new clients", COpcSocketServer::kMaxClients, Next::None},
@@ -927,7 +929,9 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
          Next::HangsUpWhileItWaits},
         {"another process is served while the next client waits for its process's share",
          COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1},
-    };
+        {"another process is served while the waiting client's process opens 64 more",
+         COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1,
+         COpcSocketServer::kMaxClients}};
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -963,6 +967,9 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         const bool waits = c.next == Next::WaitsForTheBusySlot || keepsLister ||
                            c.next == Next::WaitsWhileAnotherProcessComes;
         int waiting = waits ? ConnectOnly(path) : -1;
+        std::vector<int> crowd;
+        for (size_t i = 0; i < c.crowd; ++i)
+            crowd.push_back(ConnectOnly(path));
         if (c.next == Next::TakesTheListingsSlot) {
             COpcLineClient next;
             ASSERT_TRUE(next.Connect(path));
@@ -993,6 +1000,11 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         if (c.next == Next::WaitsForTheBusySlot || c.next == Next::HangsUpWhileItWaits ||
             c.next == Next::WaitsWhileAnotherProcessComes) {
             EXPECT_EQ(FirstLine(waiting, 5000), "connected; type help");
+        }
+        for (int fd : crowd) {
+            EXPECT_EQ(FirstLine(fd, 5000),
+                      "error: too many clients of one process (at most 1); try again later");
+            close(fd);
         }
         if (waiting >= 0)
             close(waiting);

@@ -243,7 +243,15 @@ void COpcSocketServer::Accept() {
 
 void COpcSocketServer::Admit(int fd) {
     CancelGoneClients();
-    m_waiting.push_back({fd, PeerProcess(fd)});
+    const Waiting connection = {fd, PeerProcess(fd)};
+    // A process waits with its share of connections at most: more could not be served at once,
+    // and they would keep the connections of other processes at the listener.
+    const auto ofPeer = std::ranges::count(m_waiting, connection.peer, &Waiting::peer);
+    if (static_cast<size_t>(ofPeer) >= m_maxPerProcess) {
+        Judge(connection);
+        return;
+    }
+    m_waiting.push_back(connection);
     AdmitWaiting();
 }
 
