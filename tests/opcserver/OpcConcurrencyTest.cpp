@@ -631,12 +631,31 @@ std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
 constexpr auto kGreeting = 500ms;
 constexpr auto kStop = 2s;
 
+// How long a flat listing that hands out nothing takes when nobody else lists: about one
+// rebuild of the flat list under the address-space lock, as slow as this build and machine are
+// (10-30 ms in a plain build, 0.5-1 s under ThreadSanitizer on a busy machine).
+std::chrono::milliseconds OneFlatListing(const std::string& path) {
+    COpcLineClient client;
+    EXPECT_TRUE(client.Connect(path));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Ask("flat x"), std::vector<std::string>{"ok"});
+    return Since(start);
+}
+
+// After clients hang up inside their listings, the next client's listing may wait for the
+// rebuild of a client that stays (its own turn under the lock) and for the gone clients' turns
+// to see their cancel: a few rebuilds' time at most, where the flat lists of dozens of gone
+// clients still rebuilt under the lock take dozens.
+constexpr auto kTurns = 200ms;
+constexpr int kRebuilds = 8;
+
 // Every client the server takes (64 from one process here, as from four processes of 16)
 // lists the largest address space with the costliest filter a line may carry and hangs up
-// inside its listing. That costs nobody else: the next client is greeted and its first listing
-// answered as quickly as when nobody lists, the server stops within 2 s whether a client waits for
-// its greeting or not, and the descriptors and threads come back. A client that only stopped
-// sending keeps its slot and gets its whole answer.
+// inside its listing. That costs nobody else: the next client is greeted as quickly as when
+// nobody lists and its first listing waits for no gone client's flat list (only for the one the
+// client that stays rebuilds: its own turn under the lock), the server stops within 2 s whether a
+// client waits for its greeting or not, and the descriptors and threads come back. A client that
+// only stopped sending keeps its slot and gets its whole answer.
 TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
     FillAddressSpace();
     constexpr size_t kAll = COpcSocketServer::kMaxClients;
@@ -663,6 +682,7 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
         ASSERT_TRUE(socket.Start());
         const int servingDescriptors = OpenDescriptors();
         const int servingThreads = RunningThreads();
+        const auto rebuild = c.then == Then::NextClient ? OneFlatListing(path) : 0ms;
         std::vector<std::unique_ptr<COpcLineClient>> clients;
         for (size_t i = 0; i < kAll; ++i) {
             clients.push_back(std::make_unique<COpcLineClient>());
@@ -686,10 +706,12 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
             ASSERT_TRUE(next.Connect(path));
             EXPECT_LT(Since(start), kGreeting);
             EXPECT_EQ(next.Greeting(), "connected; type help");
-            // Its first listing waits for no gone client's flat list either.
+            // Its first listing waits for no gone client's flat list either; at most for the
+            // one the client that stays rebuilds, which may have begun only now.
             const auto asked = std::chrono::steady_clock::now();
             EXPECT_EQ(next.Ask("branches").size(), 256u);  // 255 meters and "ok"
-            EXPECT_LT(Since(asked), kGreeting);
+            EXPECT_LT(Since(asked), kTurns + kRebuilds * rebuild)
+                << rebuild.count() << " ms a rebuild";
         }
         if (stays) {
             EXPECT_EQ(stays->NextLine(60000), "ok");  // no name matches: the whole answer
@@ -876,14 +898,17 @@ class CBusyVendorCallback : public CEndlessListingCallback {
 // holds up nobody: the accepting thread waits without spinning, for new clients or for the busy
 // client's slot; a client that can take the slot of another gone client (in a listing) is
 // greeted at once, without waiting for the busy one; a client that hangs up while the next
-// waits for a slot is cancelled at once, so the next takes its slot; and while a client waits
-// for its process's share, another process is served.
+// waits for a slot is cancelled at once, so the next takes its slot; a connection that hangs up
+// while it waits for a slot leaves it to the one behind it; and while a client waits for its
+// process's share, another process is served, even when its process opens more connections than
+// the server takes (those past its share are refused at once).
 TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
     enum class Next {
         None,
         WaitsForTheBusySlot,
         TakesTheListingsSlot,
         TakesTheSlotOfALaterHangUp,
+        HangsUpWhileItWaits,
         WaitsWhileAnotherProcessComes
     };
     struct Case {
@@ -891,6 +916,7 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         size_t slots;
         Next next;
         size_t share = COpcSocketServer::kMaxClientsPerProcess;
+        size_t crowd = 0;  // more connections of the waiting client's process
     };
     const Case cases[] = {
         {"the accepting thread waits for new clients", COpcSocketServer::kMaxClients, Next::None},
@@ -899,9 +925,13 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
          Next::TakesTheListingsSlot},
         {"a client hangs up inside its listing while the next waits for a slot", 2,
          Next::TakesTheSlotOfALaterHangUp},
+        {"a connection hangs up while it waits for a slot, the next waits behind it", 2,
+         Next::HangsUpWhileItWaits},
         {"another process is served while the next client waits for its process's share",
          COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1},
-    };
+        {"another process is served while the waiting client's process opens 64 more",
+         COpcSocketServer::kMaxClients, Next::WaitsWhileAnotherProcessComes, 1,
+         COpcSocketServer::kMaxClients}};
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -921,7 +951,10 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         ASSERT_EQ(send(busy->Fd(), "vendor\n", 7, MSG_NOSIGNAL), 7);
         ASSERT_TRUE(WaitFor([&] { return callback.m_busy == 1; }));
         auto lister = std::make_unique<COpcLineClient>();
-        if (c.next == Next::TakesTheListingsSlot || c.next == Next::TakesTheSlotOfALaterHangUp) {
+        // A client in a listing; where it is kept, it holds the second slot while the next waits.
+        const bool keepsLister =
+            c.next == Next::TakesTheSlotOfALaterHangUp || c.next == Next::HangsUpWhileItWaits;
+        if (c.next == Next::TakesTheListingsSlot || keepsLister) {
             ASSERT_TRUE(lister->Connect(path));
             ASSERT_EQ(send(lister->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5);
             ASSERT_TRUE(WaitFor([&] { return callback.m_inside == 1; }));
@@ -929,12 +962,14 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         const double cpu = ThreadCpuSeconds(started.front());
         const auto gone = std::chrono::steady_clock::now();
         busy.reset();
-        if (c.next != Next::TakesTheSlotOfALaterHangUp)
+        if (!keepsLister)
             lister.reset();
-        const bool waits = c.next == Next::WaitsForTheBusySlot ||
-                           c.next == Next::TakesTheSlotOfALaterHangUp ||
+        const bool waits = c.next == Next::WaitsForTheBusySlot || keepsLister ||
                            c.next == Next::WaitsWhileAnotherProcessComes;
-        const int waiting = waits ? ConnectOnly(path) : -1;
+        int waiting = waits ? ConnectOnly(path) : -1;
+        std::vector<int> crowd;
+        for (size_t i = 0; i < c.crowd; ++i)
+            crowd.push_back(ConnectOnly(path));
         if (c.next == Next::TakesTheListingsSlot) {
             COpcLineClient next;
             ASSERT_TRUE(next.Connect(path));
@@ -949,6 +984,11 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
             EXPECT_LT(Since(hungUp), kGreeting);
             EXPECT_EQ(callback.m_inside, 0);
         }
+        if (c.next == Next::HangsUpWhileItWaits) {
+            std::this_thread::sleep_for(100ms);  // the server takes the connection in hand
+            close(waiting);
+            waiting = ConnectOnly(path);
+        }
         if (c.next == Next::WaitsWhileAnotherProcessComes) {
             std::this_thread::sleep_for(100ms);  // the server takes the connection in hand
             const auto asked = std::chrono::steady_clock::now();
@@ -957,11 +997,18 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
         }
         std::this_thread::sleep_until(gone + 1s);  // well within the busy client's 2 s
         EXPECT_LT(ThreadCpuSeconds(started.front()) - cpu, 0.1) << "the accepting thread spins";
-        if (c.next == Next::WaitsForTheBusySlot || c.next == Next::WaitsWhileAnotherProcessComes) {
+        if (c.next == Next::WaitsForTheBusySlot || c.next == Next::HangsUpWhileItWaits ||
+            c.next == Next::WaitsWhileAnotherProcessComes) {
             EXPECT_EQ(FirstLine(waiting, 5000), "connected; type help");
+        }
+        for (int fd : crowd) {
+            EXPECT_EQ(FirstLine(fd, 5000),
+                      "error: too many clients of one process (at most 1); try again later");
+            close(fd);
         }
         if (waiting >= 0)
             close(waiting);
+        lister.reset();
         socket.Stop();
         EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
     }

@@ -196,12 +196,26 @@ void COpcSocketServer::CancelHungUp(const std::vector<pollfd>& fds,
 COpcSocketServer::Woken COpcSocketServer::Wait(int listener, int timeoutMs) {
     std::vector<pollfd> fds = {
         {m_wake[0], POLLIN, 0}, {m_finished, POLLIN, 0}, {listener, POLLIN, 0}};
+    constexpr size_t kFirstWaiting = 3;
+    for (const Waiting& connection : m_waiting)
+        fds.push_back({connection.fd, 0, 0});  // a hang-up is reported all the same
     std::vector<Client*> watched;
     WatchClients(&fds, &watched);
     if ((poll(fds.data(), fds.size(), timeoutMs) < 0 && errno != EINTR) || fds[0].revents != 0)
         return Woken::Stop;
     CancelHungUp(fds, watched);
+    DropHungUpWaiting(fds, kFirstWaiting);
     return fds[2].revents != 0 ? Woken::NewClient : Woken::Other;
+}
+
+void COpcSocketServer::DropHungUpWaiting(const std::vector<pollfd>& fds, size_t first) {
+    size_t at = first;
+    std::erase_if(m_waiting, [&fds, &at](const Waiting& connection) {
+        const bool gone = fds[at++].revents != 0;
+        if (gone)
+            close(connection.fd);
+        return gone;
+    });
 }
 
 void COpcSocketServer::Accept() {
@@ -229,7 +243,15 @@ void COpcSocketServer::Accept() {
 
 void COpcSocketServer::Admit(int fd) {
     CancelGoneClients();
-    m_waiting.push_back({fd, PeerProcess(fd)});
+    const Waiting connection = {fd, PeerProcess(fd)};
+    // A process waits with its share of connections at most: more could not be served at once,
+    // and they would keep the connections of other processes at the listener.
+    const auto ofPeer = std::ranges::count(m_waiting, connection.peer, &Waiting::peer);
+    if (static_cast<size_t>(ofPeer) >= m_maxPerProcess) {
+        Judge(connection);
+        return;
+    }
+    m_waiting.push_back(connection);
     AdmitWaiting();
 }
 

@@ -11,11 +11,12 @@
 // joined once it has ended. A new client is judged with the slots of the cancelled clients still
 // counted, so threads stay within the limits; when only those slots stand in its way it waits
 // until enough of them have ended, not for all of them: a client that closes and connects again
-// at once is served. It waits apart, as at most as many connections as there are slots: the
-// accepting thread never waits for a client's thread to end, and goes on watching for hang-ups
-// and serving the new clients that have room. Running out of descriptors makes the accepting
-// thread wait for one to be freed instead of spinning. Stop ends every client at once and joins
-// every thread.
+// at once is served. It waits apart, as at most as many connections as there are slots (of one
+// process, as many as its share; more are judged at once), and is closed when it hangs up
+// meanwhile: the accepting thread never waits for a client's thread to end, and goes on watching
+// for hang-ups and serving the new clients that have room. Running out of descriptors makes the
+// accepting thread wait for one to be freed instead of spinning. Stop ends every client at once and
+// joins every thread.
 #include <poll.h>
 #include <sys/types.h>
 
@@ -74,7 +75,8 @@ class COpcSocketServer {
     OpcSocketState Listen();
     void Accept();
     // Waits for Stop, a client's end or, when `listener` is not -1, a new connection, at most
-    // timeoutMs (-1: no limit); the clients whose peer hangs up meanwhile are cancelled.
+    // timeoutMs (-1: no limit); the clients whose peer hangs up meanwhile are cancelled, the
+    // waiting connections whose peer hangs up are closed.
     Woken Wait(int listener, int timeoutMs);
     // Adds every client not yet cancelled to the accepting thread's poll with no events asked:
     // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
@@ -86,8 +88,12 @@ class COpcSocketServer {
         pid_t peer;
     };
 
-    // Cancels the clients whose peer has gone, then judges the new connection as a waiting one.
+    // Cancels the clients whose peer has gone, then judges the new connection as a waiting one;
+    // past its process's share of waiting connections, it is judged at once.
     void Admit(int fd);
+    // Closes the waiting connections whose peer hung up while they waited (their poll entries
+    // begin at `first`): they keep no place, and take no slot from those that wait behind them.
+    void DropHungUpWaiting(const std::vector<pollfd>& fds, size_t first);
     // Judges the waiting connections in their order, but for those that wait for room.
     void AdmitWaiting();
     // Serves the connection in a thread of its own, or refuses it with a line.
@@ -119,6 +125,7 @@ class COpcSocketServer {
     std::thread m_acceptThread;
     std::list<Client> m_clients;
     // Connections that wait for the slot of a cancelled client, in the order they came; at most
-    // m_maxClients. Only the accepting thread uses it, and Stop once it has ended.
+    // m_maxClients, and m_maxPerProcess of one process. Only the accepting thread uses it, and
+    // Stop once it has ended.
     std::deque<Waiting> m_waiting;
 };
