@@ -457,6 +457,14 @@ TEST(CurveModelAxes, ARowOfTheRangeJustBeyondAnEdgeKeepsItsLabel) {
          "20.00"},
         {"in 20 on 219, dragged down 11: the row 1 below is one the interval skips", 100, 20, 219,
          11, "100.00", "10.00"},
+        // On a strip lower than two labels and a half the next label is itself moved in at the
+        // other edge: the row beyond would be drawn over it.
+        {"in 2 on 21: 1 below, the next label on the top edge", 100, 2, 21, 0, "100.00", "100.00"},
+        {"in 2 on 21, dragged up 1: the top row 1 above, the next label on the bottom edge", 100, 2,
+         21, -1, "0.00", "0.00"},
+        {"in 2 on 43: 1 below, the next label 21 above the edge", 100, 2, 43, 0, "100.00", "0.00"},
+        {"in 2 on 43, dragged up 1: the top row 1 above, the next label 21 below the edge", 100, 2,
+         43, -1, "100.00", "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,14 +29,18 @@ constexpr int kLabelHeight = 14;
 // is the plot height rounded to whole pixels, so the range can run a few pixels past the strip's
 // bottom (0 .. 100 in 5 steps on a plot 858 high: the zero row at 860), and a pan can leave a
 // row of the range just beyond either edge. Such a row less than half a label out keeps its
-// label, moved in to the edge, where the next label, centred on its row, stays clear of it;
-// rows farther out, or off the range, have none.
+// label, moved in to the edge, where the next label, centred on its row or moved in at the
+// other edge of a low strip (0 .. 100 in 2 steps on a plot 21 high: 100.00 on the top edge,
+// the zero row 1 below), stays clear of it; rows farther out, or off the range, have none.
 bool LabelDrawn(int y, int height, int count, int steps, int labelSpan) {
     const int beyond = y < 0 ? -y : y - height;
     if (beyond <= 0)
         return true;
+    const int next = y < 0 ? y + labelSpan : y - labelSpan;
+    const int nextCentre = std::max(kLabelHeight / 2, std::min(next, height - kLabelHeight / 2));
+    const int clearance = y < 0 ? nextCentre : height - nextCentre;
     return count >= 0 && count <= steps && 2 * beyond < kLabelHeight &&
-           labelSpan - beyond >= kLabelHeight + kLabelHeight / 2;
+           clearance >= kLabelHeight + kLabelHeight / 2;
 }
 
 }  // namespace
