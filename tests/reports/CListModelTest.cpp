@@ -713,6 +713,7 @@ TEST(ListModel, NumberAndTimeColumnsWidenOnlyToThePagesRightEdge) {
 TEST(ListModel, TheFooterKeepsToThePageAndAlwaysShowsThePageNumber) {
     enum Shown { Whole, Cut, Out };
     const std::string longName = "Boiler 3 feed water flow record";  // the field's 31 bytes
+    const std::string twenty = "Recorder of line 12A";
     const struct {
         const char* name;
         int width;
@@ -740,6 +741,14 @@ TEST(ListModel, TheFooterKeepsToThePageAndAlwaysShowsThePageNumber) {
          1200, 0, "Recorder", false, true, Whole, Whole},
         {"a long device name into the print time", 3400, 6780, 600, 0, longName, false, false,
          Whole, Whole},
+        // The device name's 1365 pixels from the line height of 152 end 46 pixels (a space)
+        // before the middle, 45 before it, or where the print time starts.
+        {"the device name a space before the print time", 3126, 6780, 600, 200, twenty, true, true,
+         Whole, Whole},
+        {"the device name less than a space before the print time", 3124, 6780, 600, 200, twenty,
+         false, false, Whole, Whole},
+        {"the device name ending where the print time starts", 3034, 6780, 600, 200, twenty, false,
+         false, Whole, Whole},
         {"120 mm paper: all three shrink", 2599, 6780, 600, 118, "Sample recorder", false, false,
          Whole, Whole},
         {"80 mm paper: the device name is cut at six points", 1654, 6780, 600, 118,

@@ -855,7 +855,9 @@ TEST(ListPrintResolutions, APageIsTheSameAtEveryResolution) {
 // Papers for the footer: the standard sizes, whose footers stand at their places, and narrow
 // custom ones, too narrow for them there. On 100 x 200 mm the page number, a line height after
 // the print time, stood past the paper's edge with 5 mm margins, and with 10 mm margins past the
-// page's width, where it is not drawn, at all resolutions but 150 dpi.
+// page's width, where it is not drawn, at all resolutions but 150 dpi. On 70 mm with 10 mm
+// margins the channel columns are squeezed to less than nothing, which stopped the program
+// while it fitted their values.
 enum class Paper {
     A4Portrait,
     A4Landscape,
@@ -863,7 +865,8 @@ enum class Paper {
     LetterPortrait,
     Custom100x200,
     Custom120,
-    Custom80
+    Custom80,
+    Custom70
 };
 
 struct FooterCase {
@@ -876,7 +879,7 @@ struct FooterCase {
 std::string FooterCaseName(const testing::TestParamInfo<FooterCase>& info) {
     static const char* const papers[] = {"A4Portrait",     "A4Landscape",   "A5Portrait",
                                          "LetterPortrait", "Custom100x200", "Custom120x297",
-                                         "Custom80x297"};
+                                         "Custom80x297",   "Custom70x297"};
     const FooterCase& c = info.param;
     return std::string(papers[static_cast<int>(c.paper)]) + "_" + std::to_string(c.margin) + "mm_" +
            std::to_string(c.dpi) + "dpi";
@@ -892,6 +895,7 @@ std::vector<FooterCase> FooterCases() {
         {Paper::A5Portrait, 5, true},     {Paper::LetterPortrait, 5, true},
         {Paper::Custom100x200, 10, true}, {Paper::Custom100x200, 5, false},
         {Paper::Custom120, 5, false},     {Paper::Custom80, 5, false},
+        {Paper::Custom70, 10, false},
     };
     std::vector<FooterCase> cases;
     for (const auto& p : papers)
@@ -920,6 +924,8 @@ QPageSize SizeOf(Paper paper) {
             return custom(120, 297);
         case Paper::Custom80:
             return custom(80, 297);
+        case Paper::Custom70:
+            return custom(70, 297);
     }
     return {};
 }
@@ -940,7 +946,7 @@ struct ListFooterPapers : testing::TestWithParam<FooterCase>, ListPrinting {
 // font height: the device name a line height from the left, the print time from the middle,
 // the page number 600 pixels from the right edge or a line height after the print time. Where
 // it does not, it keeps inside the page's width: on 100 and 120 mm its texts read whole, on
-// 80 mm the device name is cut.
+// 80 mm the device name is cut, on 70 mm with 10 mm margins left out.
 TEST_P(ListFooterPapers, TheFooterIsOnThePaperApartWithItsPageNumber) {
     const FooterCase& c = GetParam();
     Open(mkfixture::NativeSpec());
@@ -974,9 +980,11 @@ TEST_P(ListFooterPapers, TheFooterIsOnThePaperApartWithItsPageNumber) {
     }
     const QString text = read.join(' ');
     const QString time = QStringLiteral(R"(打印时间：\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
-    const QString device = c.paper == Paper::Custom80 ? QStringLiteral("设备名称：[^…]*…")
-                                                      : QStringLiteral("设备名称：Sample recorder");
-    EXPECT_TRUE(QRegularExpression('^' + device + ' ' + time + " 第1页$").match(text).hasMatch())
+    const QString device = c.paper == Paper::Custom80 ? QStringLiteral("设备名称：[^…]*… ")
+                           : c.paper == Paper::Custom70
+                               ? QString()
+                               : QStringLiteral("设备名称：Sample recorder ");
+    EXPECT_TRUE(QRegularExpression('^' + device + time + " 第1页$").match(text).hasMatch())
         << text.toStdString();
     if (!c.laidOut)
         return;

@@ -183,6 +183,10 @@ TEST(ListCellFit, AColumnsValuesTakeTheLargestHeightAtWhichAllFit) {
         {"64 pixels at 18, estimated at 17", {"12345678"}, 64, 18},
         {"a shorter value beside it", {"1234", "12345678", "1"}, 64, 18},
         {"a pixel less: 16, as estimated", {"12345678"}, 63, 16},
+        // A page narrower than its columns leaves a column less than no room and no values.
+        {"no values, no room", {}, 0, 20},
+        {"no values, less than no room", {}, -14, 20},
+        {"empty values, less than no room", {"", ""}, -14, 20},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValuesHeight(rounded, c.values, c.room, 20, true), c.height) << c.name;

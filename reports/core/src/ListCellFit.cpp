@@ -41,7 +41,9 @@ int FittingHeight(const ListRuler& ruler, const std::vector<std::string>& texts,
     int widest = 0;
     for (const std::string& text : texts)
         widest = std::max(widest, ruler.Needed(text, height, systemFace));
-    if (widest <= room)
+    // Texts that take no width (none, or only empty ones) fit any room, a column squeezed
+    // to nothing by a narrow page included.
+    if (widest <= room || widest == 0)
         return height;
     // Widths grow about in proportion to the height: start from that estimate and step down.
     // Glyph widths are not exactly proportional, so the estimate may lie below the smallest,
