@@ -5,9 +5,9 @@
 // are apart there, by a space at least, and the page number starts on the page and ends on
 // the paper. Elsewhere the three texts keep to the page's width, apart from each other, each
 // as near its place as the others let it stand: they shrink, each as a caption does in its
-// own room, in about the same proportion, never below six points. Where they do not fit even at six points the page number
-// stays whole, the print time gives way to it and the device name to both: cut at a character
-// and ended by "…", or left out. The page number is always printed.
+// own room, in about the same proportion, never below six points. Where they do not fit even at six
+// points the page number stays whole, the print time gives way to it and the device name to both:
+// cut at a character and ended by "…", or left out. The page number is always printed.
 #include "reports/ListCellFit.h"
 #include "reports/ListPage.h"
 
