@@ -26,7 +26,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "CKroApp.h"
 #include "CMainFrame.h"
@@ -34,6 +37,7 @@
 #include "CTitleKeeper.h"
 #include "FileSizeLimit.h"
 #include "ModalWatcher.h"
+#include "PdfProbe.h"
 #include "PreviewProbe.h"
 #include "TempFolder.h"
 #include "WorkbookText.h"
@@ -42,6 +46,7 @@
 #include "app/CommandIds.h"
 #include "charts/CHCView.h"
 #include "charts/CQFileSource.h"
+#include "charts/ValueText.h"
 #include "datafile/CQFile.h"
 #include "mkfixture/Fixture.h"
 #include "platform/CodePage.h"
@@ -413,6 +418,243 @@ TEST_F(ReportFixture, ThePreviewShowsEveryTextOfThePrintedPages) {
     for (int page = 1; page <= 2; ++page)
         ExpectPreviewShowsThePrintedPage(shown[page - 1], pdf.toStdString(), page, kDpi, 50);
 }
+
+// Report files whose channels hold values of one size each, from hundredths to a billion:
+// record r of channel ch holds kMagnitudes[ch] plus r modulo 9 hundredths. On A4 landscape at
+// 600 dpi an hourly cell cut 10011.10 to "10011.1", on Letter 1001.11 to "1001.1". The first
+// three channels fill the first page on every paper with values that fit.
+constexpr int64_t kMagnitudes[] = {1, 999, 99990, 100111, 1001110, 10011100, 100000000000};
+constexpr size_t kMagnitudeChannels = std::size(kMagnitudes);
+
+struct ReportPrintCase {
+    const char* paper;
+    QPageSize::PageSizeId size;
+    int dpi;
+    uint8_t type;
+};
+
+std::string ReportPrintName(const testing::TestParamInfo<ReportPrintCase>& info) {
+    static const char* const types[] = {"Hourly", "EightHour", "TwelveHour", "Daily"};
+    const ReportPrintCase& c = info.param;
+    return std::string(c.paper) + "_" + std::to_string(c.dpi) + "dpi_" +
+           types[std::min(c.type, uint8_t{3})];
+}
+
+void PrintTo(const ReportPrintCase& c, std::ostream* out) {
+    *out << c.paper << " at " << c.dpi << " dpi, type " << int{c.type};
+}
+
+// Hourly and daily (with its month columns) on the three papers at every resolution; the
+// shift reports, whose columns are wide, once.
+std::vector<ReportPrintCase> ReportPrintCases() {
+    const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
+        {"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}, {"A5", QPageSize::A5}};
+    std::vector<ReportPrintCase> cases;
+    for (const auto& [name, size] : papers)
+        for (const int dpi : {150, 300, 600, 1200})
+            for (const uint8_t type : {0, 5})
+                cases.push_back({name, size, dpi, type});
+    cases.push_back({"Letter", QPageSize::Letter, 600, 1});
+    cases.push_back({"Letter", QPageSize::Letter, 600, 2});
+    return cases;
+}
+
+// A text of a printed page and where the page lays it: in points on the paper.
+struct ReportCell {
+    QString text;
+    QRectF rect;
+    bool value;  // a number of a value column; else a caption
+    int column;  // the value's column
+};
+
+struct ReportPrintTable : ReportFixture, testing::WithParamInterface<ReportPrintCase> {
+    // Ten days of hours, or thirteen months of days, of a channel of each size.
+    CCumuShowView* OpenMagnitudes(uint8_t type) {
+        mkfixture::ReportSpec spec;
+        spec.type = type;
+        spec.channels = static_cast<int>(kMagnitudeChannels);
+        spec.records = spec.capacity = type == 0 ? 240 : type == 1 ? 30 : type == 2 ? 20 : 396;
+        std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+        // Totals follow the header and 64 bytes a channel, 8 bytes a channel and record.
+        const size_t totals = 192 + 64 * kMagnitudeChannels;
+        for (uint32_t r = 0; r < spec.records; ++r)
+            for (size_t ch = 0; ch < kMagnitudeChannels; ++ch)
+                WriteU64(&bytes[totals + 8 * (kMagnitudeChannels * r + ch)],
+                         static_cast<uint64_t>(kMagnitudes[ch] + r % 9));
+        const QString path = dir.filePath("magnitudes.arf");
+        EXPECT_TRUE(mkfixture::WriteBytes(path.toStdString(), bytes));
+        return OpenReport(path);
+    }
+};
+
+// Every text of every page lies inside its cell, at seven points or less and never below six,
+// and reads as the table's text; a number that is wider at six points than its cell shows "#"
+// marks instead, and a caption that is cut ends with "…". The values of a column are of one
+// size on a page. Where all of a column's values on a page fit at the report's seven points
+// (as every caption that fits) they are printed as they always were: at seven points, from the
+// cell's left margin.
+TEST_P(ReportPrintTable, EveryNumberIsWholeOrMarkedInItsCell) {
+    const ReportPrintCase& c = GetParam();
+    CCumuShowView* view = OpenMagnitudes(c.type);
+    ASSERT_NE(view, nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(c.dpi);
+    printer.setPageSize(QPageSize(c.size));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath("magnitudes.pdf");
+    printer.setOutputFileName(pdf);
+    const int pages = view->PrintReport(printer);
+    const CReportLayout& layout = view->RangeLayout();
+
+    // The page as the report lays it out: lines one and a half of its 7-point font's height,
+    // the header on two lines, a free line, the titles, then the rows; the columns share the
+    // page's width as they share the screen's, each text a line's eighth from its left border
+    // and running on over the empty cells after it.
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(7);
+    const int line = QFontMetrics(font, &printer).height() * 3 / 2;
+    const int width = printer.width();
+    const int rowsPerPage = std::max(1, (printer.height() - 4 * line) / line - 1);
+    ASSERT_EQ(pages, (layout.RowCount() + rowsPerPage - 1) / rowsPerPage);
+    std::vector<int> borders{0};
+    int screen = 0;
+    for (int col = 0; col < layout.ColumnCount(); ++col)
+        screen += layout.ColumnWidth(col);
+    for (int col = 0; col < layout.ColumnCount(); ++col)
+        borders.push_back(borders.back() + layout.ColumnWidth(col) * width / screen);
+    const double scale = 72.0 / c.dpi;
+    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    auto toPoints = [&](int left, int top, int right) {
+        return QRectF(origin + QPointF(left, top) * scale, QSizeF(right - left, line) * scale);
+    };
+    const QString types[] = {QStringLiteral("时报"), QStringLiteral("8时班报"),
+                             QStringLiteral("12时班报"), QStringLiteral("日报+月报")};
+    const QString header[] = {
+        QStringLiteral("设备别名: Flow recorder 结算时间: 8点 报表类型: ") +
+            types[std::min(c.type, uint8_t{3})],
+        QStringLiteral("时间范围: ") +
+            QString::fromStdString(FormatLocalTime(view->RangeStart(), "%Y-%m-%d %H:%M:%S") +
+                                   " - " + FormatLocalTime(view->RangeEnd(), "%Y-%m-%d %H:%M:%S")),
+    };
+    const double slack = 36.0 / c.dpi;  // half a device pixel
+    auto advance = [&](const QString& text, double points) {
+        QFont f(QStringLiteral("宋体"));
+        f.setPixelSize(static_cast<int>(std::ceil(points * c.dpi / 72)));
+        if (points == 7)
+            f.setPointSize(7);
+        return QFontMetricsF(f, &printer).horizontalAdvance(text) * scale;
+    };
+    int fittingPages = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        std::vector<ReportCell> cells;
+        for (int i = 0; i < 2; ++i)
+            cells.push_back({header[i], toPoints(0, i * line, width), false, 0});
+        auto addRow = [&](int top, const std::vector<std::string>& texts, bool values) {
+            for (size_t col = 0; col < texts.size(); ++col) {
+                if (texts[col].empty())
+                    continue;
+                size_t next = col + 1;
+                while (next < texts.size() && texts[next].empty())
+                    ++next;
+                cells.push_back({QString::fromStdString(texts[col]),
+                                 toPoints(borders[col] + line / 8, top, borders[next]),
+                                 values && col > 0, static_cast<int>(col)});
+            }
+        };
+        const int first = (page - 1) * rowsPerPage;
+        addRow(3 * line, layout.Titles(), false);
+        for (int r = first; r < std::min(first + rowsPerPage, layout.RowCount()); ++r) {
+            std::vector<std::string> texts;
+            for (int col = 0; col < layout.ColumnCount(); ++col)
+                texts.push_back(layout.CellText(r, col));
+            addRow(3 * line + (r - first + 1) * line, texts, true);
+        }
+        // The columns whose values all fit at seven points.
+        std::set<int> fitting;
+        for (int col = 1; col < layout.ColumnCount(); ++col)
+            fitting.insert(col);
+        for (const ReportCell& cell : cells)
+            if (cell.value && advance(cell.text, 7) > cell.rect.width())
+                fitting.erase(cell.column);
+        std::vector<PdfWord> unread = PdfWords(pdf.toStdString(), page);
+        // pdftotext's word boxes are as high as the ascent and descent of the font of their
+        // first character: Latin or Chinese, whose heights at seven points the header's first
+        // two words give.
+        ASSERT_GE(unread.size(), 2u);
+        ASSERT_EQ(unread[1].text, "Flow");
+        const double sevenPoints[] = {unread[1].box.height(), unread[0].box.height()};
+        auto pointsOf = [&](const PdfWord& w) {
+            return 7 * w.box.height() / sevenPoints[w.text.front().unicode() < 0x80 ? 0 : 1];
+        };
+        std::map<int, std::pair<double, double>> sizes;  // the least and most of a column
+        bool pageFits = fitting.size() + 1 == static_cast<size_t>(layout.ColumnCount());
+        for (const ReportCell& cell : cells) {
+            QStringList read;
+            std::vector<PdfWord> words;
+            for (auto it = unread.begin(); it != unread.end();) {
+                if (!cell.rect.contains(it->box.center())) {
+                    ++it;
+                    continue;
+                }
+                read << it->text;
+                words.push_back(*it);
+                it = unread.erase(it);
+            }
+            const QString text = read.join(' ');
+            const QString expected = cell.text.simplified();
+            const bool fits = !cell.value ? advance(cell.text, 7) <= cell.rect.width()
+                                          : fitting.count(cell.column) > 0;
+            pageFits = pageFits && fits;
+            if (text != expected) {
+                const bool marks = cell.value && !text.isEmpty() && text.count('#') == text.size();
+                const bool cut = !cell.value && text.endsWith(QStringLiteral("…")) &&
+                                 expected.startsWith(text.chopped(1));
+                EXPECT_TRUE(marks || cut)
+                    << text.toStdString() << " for " << expected.toStdString();
+                if (marks) {
+                    EXPECT_GT(advance(cell.text, 6), cell.rect.width())
+                        << "marks for " << expected.toStdString();
+                }
+            }
+            for (const PdfWord& w : words) {
+                EXPECT_GE(w.box.left(), cell.rect.left() - slack) << w.text.toStdString();
+                EXPECT_LE(w.box.right(), cell.rect.right() + slack) << w.text.toStdString();
+                const double points = pointsOf(w);
+                EXPECT_GE(points, 6 - 0.05) << w.text.toStdString();
+                EXPECT_LE(points, 7 + 0.05) << w.text.toStdString();
+                if (fits) {
+                    EXPECT_NEAR(points, 7, 0.05) << "as printed before: " << w.text.toStdString();
+                }
+                if (cell.value) {
+                    auto& [least, most] =
+                        sizes.try_emplace(cell.column, points, points).first->second;
+                    least = std::min(least, points);
+                    most = std::max(most, points);
+                }
+            }
+            if (fits && !words.empty()) {
+                EXPECT_NEAR(words.front().box.left(), cell.rect.left(), slack)
+                    << "as printed before: " << expected.toStdString();
+            }
+        }
+        for (const auto& [column, size] : sizes) {
+            EXPECT_NEAR(size.first, size.second, 0.1) << "one size in column " << column;
+            if (fitting.count(column) == 0) {
+                EXPECT_LT(size.second, 7 - 0.05) << "shrunk column " << column;
+            }
+        }
+        for (const PdfWord& w : unread)
+            ADD_FAILURE() << "outside every cell: " << w.text.toStdString();
+        fittingPages += pageFits ? 1 : 0;
+    }
+    // The hundredths of the first channel fill the first page on every paper.
+    EXPECT_GT(fittingPages, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportPrintTable, ReportPrintTable, testing::ValuesIn(ReportPrintCases()),
+                         ReportPrintName);
 
 // The report's cells look as the default delegate draws them, pixel for pixel: texts, colours,
 // alignment, the selected row, the sums reaching over their row, and the elided texts of a

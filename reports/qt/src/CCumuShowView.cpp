@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -34,6 +35,8 @@
 #include "reports/CDhExcel.h"
 #include "reports/CReportCellDelegate.h"
 #include "reports/CTimePickers.h"
+#include "reports/ListPainter.h"
+#include "reports/ReportPrintPage.h"
 #include "reports/ReportRange.h"
 #include "reports/ReportTextIds.h"
 #include "reports/ReportWorkbook.h"
@@ -71,6 +74,7 @@ constexpr int kMargin = 10;
 // Beside a cell's margins: the grid line and the pixel fractions the text layout rounds up.
 constexpr int kCellSlack = 4;
 constexpr int kPrintFontPoints = 7;
+constexpr int kPointsPerInch = 72;
 
 ReportTexts TextsOfLanguage() {
     auto text = [](uint32_t id) { return ResString(id).toStdString(); };
@@ -398,74 +402,72 @@ QFont ReportPrintFont() {
     return font;
 }
 
+// The report's font height in device pixels, which the fitting starts from.
+int ReportFontHeight(int dpi) {
+    return (kPrintFontPoints * dpi + kPointsPerInch / 2) / kPointsPerInch;
+}
+
+// At the report's font height the report's own font; a value or caption fitted to its cell is
+// smaller.
+QFont ReportPrintFont(int height, int dpi) {
+    if (height == ReportFontHeight(dpi))
+        return ReportPrintFont();
+    QFont font(ResString(kFontFace));
+    font.setPixelSize(height);
+    return font;
+}
+
+// The printer's measure of the report's texts in its fonts.
+ListRuler ReportRuler(QPaintDevice& device) {
+    ListRuler ruler = PrinterRuler(device);
+    ruler.width = [&device](const std::string& text, int height, bool /*systemFace*/) {
+        return QFontMetricsF(ReportPrintFont(height, device.logicalDpiX()), &device)
+            .horizontalAdvance(QString::fromStdString(text));
+    };
+    return ruler;
+}
+
 // A printed line: one and a half of the font's.
 int ReportPrintLine(const QFontMetrics& metrics) {
     return metrics.height() * 3 / 2;
 }
 
-// The rows of a page below the header fields and the column titles.
-int RowsOnPage(const QFontMetrics& metrics, int height) {
-    const int line = ReportPrintLine(metrics);
-    return std::max(1, (height - 4 * line) / line - 1);
-}
-
 }  // namespace
 
 int CCumuShowView::ReportPrintRows(const QPrinter& printer) {
-    return RowsOnPage(QFontMetrics(ReportPrintFont(), &printer), printer.height());
+    return ReportRowsOnPage(ReportPrintLine(QFontMetrics(ReportPrintFont(), &printer)),
+                            printer.height());
 }
 
-// A page: the header fields on three lines, then the column titles and as many whole rows as
-// fit; the columns share the page's width in the proportions of the screen's.
+// A page: the header fields on two lines, then the column titles and as many whole rows as
+// fit, each text at the size the page's layout fits it to.
 void CCumuShowView::PrintReportPage(QPainter& painter, const ChartRect& area, int page) {
-    const CReportLayout& layout = RangeLayout();
     painter.setFont(ReportPrintFont());
     const int line = ReportPrintLine(painter.fontMetrics());
-    const int width = area.Width();
-    const int headerHeight = 4 * line;
-    const int rowsPerPage = RowsOnPage(painter.fontMetrics(), area.Height());
-    int screenWidth = 0;  // the columns share the page's width as they share the screen's
-    for (int c = 0; c < layout.ColumnCount(); ++c)
-        screenWidth += layout.ColumnWidth(c);
-    const QString header[] = {
-        ResDialogText(kForm, kDeviceLabel) + ' ' + m_device->text() + "    " +
-            ResDialogText(kForm, kSettleLabel) + ' ' + m_settle->text() + "    " +
-            ResDialogText(kForm, kTypeLabel) + ' ' + m_type->text(),
-        ResDialogText(kForm, kRangeLabel) + ' ' +
-            QString::fromStdString(FormatLocalTime(m_rangeStart, timefmt::kDateTime) + " - " +
-                                   FormatLocalTime(m_rangeEnd, timefmt::kDateTime)),
+    const std::vector<std::string> header = {
+        (ResDialogText(kForm, kDeviceLabel) + ' ' + m_device->text() + "    " +
+         ResDialogText(kForm, kSettleLabel) + ' ' + m_settle->text() + "    " +
+         ResDialogText(kForm, kTypeLabel) + ' ' + m_type->text())
+            .toStdString(),
+        (ResDialogText(kForm, kRangeLabel) + ' ' +
+         QString::fromStdString(FormatLocalTime(m_rangeStart, timefmt::kDateTime) + " - " +
+                                FormatLocalTime(m_rangeEnd, timefmt::kDateTime)))
+            .toStdString(),
     };
-    std::vector<int> lefts{0};
-    for (int c = 0; c < layout.ColumnCount(); ++c)
-        lefts.push_back(lefts.back() +
-                        static_cast<int>(static_cast<int64_t>(layout.ColumnWidth(c)) * width /
-                                         std::max(screenWidth, 1)));
-    // A text runs on over the empty cells that follow it in its row.
-    auto drawRow = [&](int y, auto textOf) {
-        for (int c = 0; c < layout.ColumnCount(); ++c) {
-            const QString text = textOf(c);
-            if (text.isEmpty())
-                continue;
-            int next = c + 1;
-            while (next < layout.ColumnCount() && textOf(next).isEmpty())
-                ++next;
-            painter.drawText(QRect(lefts[c] + line / 8, y, lefts[next] - lefts[c] - line / 8, line),
-                             Qt::AlignVCenter, text);
-        }
-    };
+    QPaintDevice& device = *painter.device();
+    const ReportPrintPage laid =
+        LayReportPage(RangeLayout(), header, page, area.Width(), area.Height(), line,
+                      ReportFontHeight(device.logicalDpiX()), ReportRuler(device));
     painter.setPen(QPen(Qt::black, 2));
-    for (int i = 0; i < 2; ++i)
-        painter.drawText(QRect(0, i * line, width, line), Qt::AlignVCenter, header[i]);
-    const int first = (page - 1) * rowsPerPage;
-    const int rows = std::max(0, std::min(rowsPerPage, layout.RowCount() - first));
-    const int top = headerHeight - line;
-    drawRow(top,
-            [&](int c) { return QString::fromStdString(layout.Titles()[static_cast<size_t>(c)]); });
-    for (int r = 0; r < rows; ++r)
-        drawRow(top + (r + 1) * line,
-                [&](int c) { return QString::fromStdString(layout.CellText(first + r, c)); });
-    for (int x : lefts)
-        painter.drawLine(x, top, x, top + (rows + 1) * line);
-    for (int r = 0; r <= rows + 1; ++r)
-        painter.drawLine(0, top + r * line, lefts.back(), top + r * line);
+    for (const ReportPrintText& text : laid.texts) {
+        const ChartRect& r = text.rect;
+        painter.setFont(ReportPrintFont(text.height, device.logicalDpiX()));
+        painter.drawText(QRect(r.left, r.top, r.Width(), r.Height()), Qt::AlignVCenter,
+                         QString::fromStdString(text.text));
+    }
+    const int bottom = laid.top + (laid.rows + 1) * line;
+    for (int x : laid.borders)
+        painter.drawLine(x, laid.top, x, bottom);
+    for (int r = 0; r <= laid.rows + 1; ++r)
+        painter.drawLine(0, laid.top + r * line, laid.borders.back(), laid.top + r * line);
 }
