@@ -467,22 +467,27 @@ struct ReportCell {
     int column;  // the value's column
 };
 
+// Ten days of hours, eight-hour shifts or twelve-hour halves, or thirteen months of days, of
+// a channel of each size.
+std::vector<uint8_t> MagnitudesReport(uint8_t type) {
+    mkfixture::ReportSpec spec;
+    spec.type = type;
+    spec.channels = static_cast<int>(kMagnitudeChannels);
+    spec.records = spec.capacity = type == 0 ? 240 : type == 1 ? 30 : type == 2 ? 20 : 396;
+    std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
+    // Totals follow the header and 64 bytes a channel, 8 bytes a channel and record.
+    const size_t totals = 192 + 64 * kMagnitudeChannels;
+    for (uint32_t r = 0; r < spec.records; ++r)
+        for (size_t ch = 0; ch < kMagnitudeChannels; ++ch)
+            WriteU64(&bytes[totals + 8 * (kMagnitudeChannels * r + ch)],
+                     static_cast<uint64_t>(kMagnitudes[ch] + r % 9));
+    return bytes;
+}
+
 struct ReportPrintTable : ReportFixture, testing::WithParamInterface<ReportPrintCase> {
-    // Ten days of hours, or thirteen months of days, of a channel of each size.
     CCumuShowView* OpenMagnitudes(uint8_t type) {
-        mkfixture::ReportSpec spec;
-        spec.type = type;
-        spec.channels = static_cast<int>(kMagnitudeChannels);
-        spec.records = spec.capacity = type == 0 ? 240 : type == 1 ? 30 : type == 2 ? 20 : 396;
-        std::vector<uint8_t> bytes = mkfixture::BuildReportFile(spec);
-        // Totals follow the header and 64 bytes a channel, 8 bytes a channel and record.
-        const size_t totals = 192 + 64 * kMagnitudeChannels;
-        for (uint32_t r = 0; r < spec.records; ++r)
-            for (size_t ch = 0; ch < kMagnitudeChannels; ++ch)
-                WriteU64(&bytes[totals + 8 * (kMagnitudeChannels * r + ch)],
-                         static_cast<uint64_t>(kMagnitudes[ch] + r % 9));
         const QString path = dir.filePath("magnitudes.arf");
-        EXPECT_TRUE(mkfixture::WriteBytes(path.toStdString(), bytes));
+        EXPECT_TRUE(mkfixture::WriteBytes(path.toStdString(), MagnitudesReport(type)));
         return OpenReport(path);
     }
 };
@@ -655,6 +660,24 @@ TEST_P(ReportPrintTable, EveryNumberIsWholeOrMarkedInItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(ReportPrintTable, ReportPrintTable, testing::ValuesIn(ReportPrintCases()),
                          ReportPrintName);
+
+// The preview shows the numbers as the printed pages fit them: smaller in the columns of the
+// wide values, and "#" marks where they do not fit at six points.
+TEST_F(ReportFixture, ThePreviewShowsTheNumbersAsTheyAreFitted) {
+    constexpr int kDpi = 150;
+    const QString path = dir.filePath("magnitudes.arf");
+    ASSERT_TRUE(mkfixture::WriteBytes(path.toStdString(), MagnitudesReport(0)));
+    CCumuShowView* view = OpenReport(path);
+    ASSERT_NE(view, nullptr);
+    const QString pdf = dir.filePath("fitted.pdf");
+    const std::vector<QImage> shown = PreviewThenPrint(
+        [view](bool preview) { view->OnCommand(preview ? cmd::kPrintPreview : cmd::kPrint); }, 3,
+        pdf, kDpi);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(PdfText(pdf.toStdString()).find("####") != std::string::npos);
+    for (int page = 1; page <= 3; ++page)
+        ExpectPreviewShowsThePrintedPage(shown[page - 1], pdf.toStdString(), page, kDpi, 50);
+}
 
 // The report's cells look as the default delegate draws them, pixel for pixel: texts, colours,
 // alignment, the selected row, the sums reaching over their row, and the elided texts of a
