@@ -533,11 +533,7 @@ struct DefaultColourPrint : testing::Test {
     }
     // Whether a pixel within two of p has the ink.
     static bool Inked(const QImage& page, QPoint p, const QColor& ink) {
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                if (Distance(page.pixelColor(p.x() + dx, p.y() + dy), ink) < 60)
-                    return true;
-        return false;
+        return PrintFixture::Near(page, p, ink.rgb());
     }
     // Of 40 points along the curve, those that carry the ink; later curves cross it here and
     // there.
