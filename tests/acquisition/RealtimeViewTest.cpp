@@ -159,6 +159,40 @@ TEST_F(RealtimeViewTest, ThePreviewShowsEveryTextOfThePrintedPage) {
     ExpectPreviewShowsThePrintedPage(shown[0], pdf, 1, kDpi, 10, &view.Chart().Model());
 }
 
+// The recorder's 14 channels take the settings library's default colours, the seventh white
+// for the dark screen. On the preview and on paper every legend square has ink the paper has
+// not, the seventh a dark stand-in.
+TEST_F(RealtimeViewTest, ThePreviewAndThePrintoutShowEveryChannelsLegendSquare) {
+    constexpr int kDpi = 150;
+    Start();
+    answers.Box(QMessageBox::Yes);
+    view.RunCommand(kStop);
+    const CChartSource* file = view.Chart().Model().GetFile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->GetChannelColour(6), 0x00FFFFFFu);
+    const std::string pdf = line.Folder() + "realtime.pdf";
+    const std::vector<QImage> shown = PreviewThenPrint(
+        [this](bool preview) { view.RunCommand(preview ? kPrintPreview : kPrint); }, 1,
+        QString::fromStdString(pdf), kDpi);
+    ASSERT_EQ(shown.size(), 1u);
+    const QImage printed = PdfPage(pdf, 1, kDpi);
+    ASSERT_FALSE(printed.isNull());
+    const QPrinter& printer = CKroApp::Printer();
+    const CTrendPrintLayout layout(view.Chart().Model(), {0, 0, printer.width(), printer.height()},
+                                   static_cast<double>(printer.width()) / printer.widthMM());
+    const std::vector<PrintLegendCell> legend = layout.LegendCells();
+    ASSERT_EQ(legend.size(), 14u);
+    const auto fromPaper = [](const QImage& page, QPoint p) {
+        const QColor c = page.pixelColor(p);
+        return 3 * 255 - c.red() - c.green() - c.blue();
+    };
+    for (const PrintLegendCell& c : legend) {
+        const QPoint centre = OnSheet(printer, c.swatch, kDpi).center();
+        EXPECT_GT(fromPaper(shown[0], centre), 150) << "preview, channel " << c.channel + 1;
+        EXPECT_GT(fromPaper(printed, centre), 150) << "printout, channel " << c.channel + 1;
+    }
+}
+
 struct CloseCase {
     const char* name;
     QMessageBox::StandardButton answer;

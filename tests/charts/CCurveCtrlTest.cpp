@@ -63,6 +63,19 @@ TEST_F(ChartFixture, CurvePixelsHoldTheChannelColour) {
     EXPECT_EQ(At(shot, plot.left + 200, plot.top + 2), Rgb(kBack));
 }
 
+// White, the settings library's seventh channel colour, is meant for the dark screen and stays
+// white there; only paper draws it darker.
+TEST_F(ChartFixture, AWhiteChannelStaysWhiteOnTheScreen) {
+    file.channels[0].colour = 0x00FFFFFF;
+    chart.Refresh();
+    QImage shot = Shot();
+    const ChartRect& plot = chart.Model().Layout().Plot();
+    auto points = chart.Model().CurvePoints(0);
+    ASSERT_GT(points.size(), 50u);
+    for (size_t i = 0; i + 1 < points.size(); i += 7)
+        EXPECT_EQ(At(shot, plot.left + points[i].x, plot.top + points[i].y), Rgb(0x00FFFFFF)) << i;
+}
+
 // Every axis label is whole inside its strip: the last time label (the window's end, on the
 // plot's right edge) and the top value label (on the plot's top edge) move in, in any width.
 TEST_F(ChartFixture, AxisLabelsFitInsideTheirStrips) {

@@ -1,6 +1,7 @@
 // The trend chart printed through the shared page loop into a PDF file at 600 dpi, read back
 // with poppler's tools.
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <QFontMetrics>
@@ -12,10 +13,14 @@
 #include "ZoneScope.h"
 #include "charts/CCurveCtrl.h"
 #include "charts/CGdiPainter.h"
+#include "charts/CQFileSource.h"
 #include "charts/CRange.h"
 #include "charts/CTrendPrintLayout.h"
 #include "charts/PageLoop.h"
+#include "charts/PaperInk.h"
 #include "charts/ValueText.h"
+#include "mkfixture/Fixture.h"
+#include "settings/ViewSettings.h"
 
 namespace {
 
@@ -467,6 +472,164 @@ TEST(RoundChartPrint, OneLandscapePageWithTheCurveInItsWidePen) {
                    ? 1
                    : 0;
     EXPECT_GE(red, static_cast<int>(curve.size() / 150) - 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A 14-channel file as live acquisition and uploads write it: channel i in the settings
+// library's default colour i modulo 8, so channel 7, white for the black screen, among them.
+// Read back at half the printer's resolution: a curve's 5-pixel pen is over two pixels wide.
+struct DefaultColourPrint : testing::Test {
+    static constexpr int kChannels = 14;
+
+    DefaultColourPrint() : printer(QPrinter::HighResolution) {
+        mkfixture::NativeSpec spec;
+        spec.channels = kChannels;
+        spec.records = 1500;
+        spec.interval = 10;
+        for (int i = 0; i < kChannels; ++i) {
+            mkfixture::ChannelSpec c = mkfixture::DefaultChannel(i);
+            c.colour = kDefaultChannelColors[static_cast<size_t>(i % 8)];
+            spec.channel.push_back(c);
+        }
+        path = folder.File("live.plr");
+        auto file = std::make_unique<CQFile>();
+        opened = mkfixture::WriteNativeFile(path, spec) && file->Open(path);
+        stored = ReadBytes(path);
+        source = std::make_unique<CQFileSource>(std::move(file));
+        pdf = folder.File("printed.pdf");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setResolution(600);
+    }
+    // The trend chart over the file in percent, every curve within the plot.
+    void ShowTrend() {
+        chart.resize(1000, 600);
+        chart.SetFile(source.get());
+        chart.ApplyFileDisplay();
+        chart.Model().SetValueMode(0);
+        chart.Refresh();
+    }
+    int ReadDpi() const { return printer.resolution() / 2; }
+    CTrendPrintLayout Layout() const {
+        return CTrendPrintLayout(chart.Model(), {0, 0, printer.width(), printer.height()},
+                                 static_cast<double>(printer.width()) / printer.widthMM());
+    }
+    QPoint OnPage(ChartPoint p) const {
+        const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+        const double k = static_cast<double>(ReadDpi()) / printer.resolution();
+        return {static_cast<int>((paper.left() + p.x) * k),
+                static_cast<int>((paper.top() + p.y) * k)};
+    }
+    // The colour channel ch has on paper; it must stand out from the paper.
+    QColor Ink(int ch) const { return CGdiPainter::Colour(PaperInk(source->GetChannelColour(ch))); }
+    static int Distance(const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    }
+    // Whether a pixel within two of p has the ink.
+    static bool Inked(const QImage& page, QPoint p, const QColor& ink) {
+        return PrintFixture::Near(page, p, ink.rgb());
+    }
+    // Of 40 points along the curve, those that carry the ink; later curves cross it here and
+    // there.
+    int InkedPoints(const QImage& page, const std::vector<ChartPoint>& curve,
+                    const QColor& ink) const {
+        int inked = 0;
+        for (size_t i = 0; i < 40; ++i)
+            inked += Inked(page, OnPage(curve[(2 * i + 1) * curve.size() / 80]), ink) ? 1 : 0;
+        return inked;
+    }
+    // Every channel's curve and legend square on the trend page carry the channel's ink.
+    void ExpectEveryChannelInked(int pageNumber) {
+        const QImage page = PdfPage(pdf, pageNumber, ReadDpi());
+        ASSERT_FALSE(page.isNull());
+        const CTrendPrintLayout layout = Layout();
+        const std::vector<PrintLegendCell> legend = layout.LegendCells();
+        ASSERT_EQ(legend.size(), static_cast<size_t>(kChannels));
+        for (const PrintLegendCell& c : legend) {
+            SCOPED_TRACE("channel " + std::to_string(c.channel + 1));
+            const QColor ink = Ink(c.channel);
+            EXPECT_GT(Distance(ink, Qt::white), 150);
+            const ChartRect& s = c.swatch;
+            EXPECT_TRUE(Inked(page, OnPage({(s.left + s.right) / 2, (s.top + s.bottom) / 2}), ink));
+            const std::vector<ChartPoint> curve = layout.CurvePoints(c.channel);
+            ASSERT_GT(curve.size(), 1000u);
+            EXPECT_GE(InkedPoints(page, curve, ink), 30);
+        }
+    }
+
+    TempFolder folder;
+    std::string path;
+    bool opened = false;
+    std::vector<uint8_t> stored;
+    std::unique_ptr<CQFileSource> source;
+    CCurveCtrl chart;
+    std::string pdf;
+    QPrinter printer;
+};
+
+TEST_F(DefaultColourPrint, TheTrendPrintsEveryCurveAndLegendSquareVisiblyTheFileUnchanged) {
+    ASSERT_TRUE(opened);
+    ShowTrend();
+    ASSERT_TRUE(PrintPageRange(printer, 1, 1, [&](QPainter& painter, const ChartRect& area, int) {
+        chart.PrintPage(painter, area, 1);
+    }));
+    ExpectEveryChannelInked(1);
+    EXPECT_EQ(source->GetChannelColour(6), 0x00FFFFFFu);
+    EXPECT_EQ(ReadBytes(path), stored);
+}
+
+TEST_F(DefaultColourPrint, TheContinuousPrintPrintsEveryCurveAndLegendSquareVisibly) {
+    ASSERT_TRUE(opened);
+    ShowTrend();
+    chart.SetPrintRange(source->GetStartTime(), source->GetEndTime(), 1);
+    ASSERT_TRUE(
+        PrintPageRange(printer, 1, 1, [&](QPainter& painter, const ChartRect& area, int page) {
+            chart.PrintContinuousPage(painter, area, page);
+        }));
+    CChartScale& scale = chart.Model().Scale();
+    const int64_t start = scale.WindowStart();
+    const int64_t end = scale.WindowEnd();
+    const auto window =
+        CTrendPrintLayout::ContinuousWindow(source->GetStartTime(), source->GetInterval(), 1);
+    scale.SetWindow(window.first, window.second);
+    ExpectEveryChannelInked(1);
+    scale.SetWindow(start, end);
+}
+
+// One round chart a channel, a page each, on a printer of 300 dpi.
+TEST_F(DefaultColourPrint, TheRoundChartPrintsEveryChannelsCurveVisibly) {
+    ASSERT_TRUE(opened);
+    printer.setResolution(300);
+    CRange round;
+    round.resize(600, 400);
+    round.SetFile(source.get());
+    round.SetStartTime(source->GetStartTime());
+    round.SetEndTime(source->GetEndTime());
+    ASSERT_TRUE(PrintPageRange(
+        printer, 1, kChannels, [&](QPainter& painter, const ChartRect& area, int page) {
+            round.SetChannel(page - 1);
+            round.Print(painter, area.left, area.top, area.right, area.bottom);
+        }));
+    CRoundChartModel model;
+    model.SetFile(source.get());
+    model.SetDisc(CRoundChartModel::FitPage(printer.width(), printer.height()));
+    for (int ch = 0; ch < kChannels; ++ch) {
+        SCOPED_TRACE("channel " + std::to_string(ch + 1));
+        const QImage page = PdfPage(pdf, ch + 1, ReadDpi());
+        ASSERT_FALSE(page.isNull());
+        const QColor ink = Ink(ch);
+        EXPECT_GT(Distance(ink, Qt::white), 150);
+        const std::vector<ChartPoint> curve =
+            model.HistoryCurve(ch, source->GetStartTime(), source->GetEndTime());
+        ASSERT_GT(curve.size(), 1000u);
+        EXPECT_GE(InkedPoints(page, curve, ink), 36);
+    }
 }
 
 }  // namespace

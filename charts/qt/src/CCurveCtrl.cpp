@@ -11,6 +11,7 @@
 #include "charts/CBarScrl.h"
 #include "charts/CGdiPainter.h"
 #include "charts/CTrendPrintLayout.h"
+#include "charts/PaperInk.h"
 #include "charts/TextFit.h"
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
@@ -641,7 +642,7 @@ void CCurveCtrl::PrintCurves(CGdiPainter& p, const CTrendPrintLayout& page) {
         p.TextAt(mark.textOrigin.x, mark.textOrigin.y, Stored(mark.text), kBlack, font);
     }
     for (int ch : page.ShownChannels())
-        p.Polyline(page.CurveLine(ch), CGdiPainter::Colour(file->GetChannelColour(ch)),
+        p.Polyline(page.CurveLine(ch), CGdiPainter::Colour(PaperInk(file->GetChannelColour(ch))),
                    5 * file->GetPenWidth(ch));
 }
 
@@ -722,7 +723,7 @@ void CCurveCtrl::PrintHeader(CGdiPainter& p, const CTrendPrintLayout& page) {
     if (!file)
         return;
     for (const PrintLegendCell& c : page.LegendCells()) {
-        p.FillRect(c.swatch, CGdiPainter::Colour(file->GetChannelColour(c.channel)));
+        p.FillRect(c.swatch, CGdiPainter::Colour(PaperInk(file->GetChannelColour(c.channel))));
         p.TextIn(c.text,
                  Stored(file->GetChannelName(c.channel)) + "[" +
                      UnitToQString(file->GetUnitText(c.channel)) + "]",

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "charts/CGdiPainter.h"
+#include "charts/PaperInk.h"
 #include "charts/ValueText.h"
 #include "lang/LangText.h"
 #include "platform/TimeFormats.h"
@@ -217,7 +218,7 @@ void CRange::Print(QPainter& painter, int left, int top, int right, int bottom) 
                  down);
     p.TextTurned(x - w / 10, y, Filled(kChannelLine, m_channel + 1), ink, header, down);
     p.Polyline(page.HistoryCurve(m_channel, m_start, m_end),
-               CGdiPainter::Colour(file->GetChannelColour(m_channel)),
+               CGdiPainter::Colour(PaperInk(file->GetChannelColour(m_channel))),
                5 * file->GetPenWidth(m_channel));
 }
 
