@@ -6,16 +6,20 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "CModalAnswers.h"
 #include "DialogTestSupport.h"
 #include "ModalWatcher.h"
 #include "SegTestSupport.h"
 #include "app/CommandIds.h"
+#include "platform/Profile.h"
 #include "reports/CFileCfgDlg.h"
 #include "reports/CSetValueDlg.h"
 #include "settings/CClrBtn.h"
+#include "settings/CQViewDef.h"
 
 namespace {
 
@@ -189,6 +193,107 @@ TEST(FileInfoDialogBytes, OkWithoutEditsKeepsStoredSettingsAndUnnamedBytes) {
         EXPECT_TRUE(closed);
         view.reset();
         EXPECT_EQ(FirstDifference(FileBytes(path), before), -1);
+    }
+}
+
+// 恢复缺省值 takes the default display as the default display dialog keeps it in "QViewDef.ini"
+// of the program folder: its keys, and its own defaults where the file has none. The main
+// program's own keys in the same file are not read. Round-chart settings, scientific display,
+// pen widths, tags and units stay as stored; OK writes what the dialog shows. Nine channels: the
+// seventh colour, and the ninth taking the first.
+TEST_F(DialogFixture, RestoreDefaultsShowsTheDefaultDisplaySettings) {
+    spec = ExactSpec(9, 100, kInterval);
+    for (mkfixture::ChannelSpec& channel : spec.channel) {
+        channel.colour = 0x00123456;
+        channel.penWidth = 2;
+    }
+    path = folder.File("nine.plr");
+    ASSERT_TRUE(WriteExactFile(path, spec, {}));
+    _tagViewDef typed{};
+    typed.nXMode = 1;
+    typed.nYMode = 1;
+    typed.fYLow = -20.5f;
+    typed.fYHigh = 150.0f;
+    typed.nXGrids = 5;
+    typed.nYGrids = 7;
+    typed.clrBk = 0x00102030;
+    typed.clrGrid = 0x00204060;
+    for (uint32_t i = 0; i < 8; ++i)
+        typed.clrChnl[i] = 0x00010101 * (i + 1);
+    _tagViewDef library{};
+    library.fYHigh = 100.0f;
+    library.nXGrids = 10;
+    library.nYGrids = 10;
+    library.clrBk = 0x00000000;
+    library.clrGrid = 0x00408000;
+    const uint32_t libraryColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,
+                                        0xFFFF00, 0xFF00FF, 0xFFFFFF, 0x0080FF};
+    std::copy(std::begin(libraryColours), std::end(libraryColours), library.clrChnl);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& ini)> write;
+        _tagViewDef shown;
+    };
+    const Case cases[] = {
+        {"no ini: the library's defaults", [](const std::string&) {}, library},
+        {"an ini written by the library", [&](const std::string&) { CQViewDef().SetView(&typed); },
+         typed},
+        {"the main program's own keys beside the library's are not read",
+         [&](const std::string& ini) {
+             CQViewDef().SetView(&typed);
+             WritePrivateProfileString("ViewDef", "XGridsTime", "20", ini);
+             WritePrivateProfileString("ViewDef", "DisplayGrid", "0", ini);
+         },
+         typed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder program;
+        c.write(program.File("QViewDef.ini"));
+        const _tagViewDef& d = c.shown;
+        auto view = OpenView();
+        ASSERT_NE(view, nullptr);
+        bool closed = false;
+        OnNextModal<CFileCfgDlg>([&](CFileCfgDlg* dialog) {
+            const QString ringCount = Control<QLineEdit>(dialog, 1120)->text();
+            const QString ringTime = Control<QComboBox>(dialog, 1124)->currentText();
+            const bool scientific = Control<QCheckBox>(dialog, 1103)->isChecked();
+            Control<QCheckBox>(dialog, 1016)->setChecked(false);
+            Type(dialog, 1012, "3");
+            Type(dialog, 1017, QStringLiteral("未存"));  // an unsaved edit of the page
+            Click(dialog, 1031);
+            EXPECT_TRUE(Control<QCheckBox>(dialog, 1016)->isChecked());
+            EXPECT_EQ(Control<CClrBtn>(dialog, 1014)->GetColor(), d.clrBk);
+            EXPECT_EQ(Control<CClrBtn>(dialog, 1015)->GetColor(), d.clrGrid);
+            EXPECT_TRUE(Control<QRadioButton>(dialog, 1006 + d.nXMode)->isChecked());
+            EXPECT_TRUE(Control<QRadioButton>(dialog, 1008 + d.nYMode)->isChecked());
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1010)->text().toFloat(), d.fYLow);
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1011)->text().toFloat(), d.fYHigh);
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1012)->text(), QString::number(d.nXGrids));
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1013)->text(), QString::number(d.nYGrids));
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1120)->text(), ringCount);
+            EXPECT_EQ(Control<QComboBox>(dialog, 1124)->currentText(), ringTime);
+            EXPECT_EQ(Control<QCheckBox>(dialog, 1103)->isChecked(), scientific);
+            for (int ch = 0; ch < 9; ++ch) {
+                SCOPED_TRACE(ch + 1);
+                EXPECT_EQ(Control<CClrBtn>(dialog, 1024)->GetColor(), d.clrChnl[ch % 8]);
+                EXPECT_EQ(Control<QCheckBox>(dialog, 1032)->checkState(), Qt::Checked);
+                EXPECT_EQ(Control<QComboBox>(dialog, 1049)->currentText(), QStringLiteral("2"));
+                EXPECT_NE(Control<QLineEdit>(dialog, 1017)->text(), QStringLiteral("未存"));
+                Click(dialog, 1037);
+            }
+            Click(dialog, 1);
+            closed = !dialog->isVisible();
+        });
+        view->RunCommand(kFileInfo);
+        EXPECT_TRUE(closed);
+        view.reset();
+        auto file = OpenNative(path);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->m_nXGrids, d.nXGrids);
+        EXPECT_EQ(file->m_clrGrid, d.clrGrid);
+        EXPECT_EQ(file->m_Chnl[6].clrChnl, d.clrChnl[6]);
+        EXPECT_EQ(file->m_Chnl[8].clrChnl, d.clrChnl[0]);
     }
 }
 
