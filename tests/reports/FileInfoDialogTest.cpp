@@ -6,9 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <functional>
-#include <iterator>
 
 #include "CModalAnswers.h"
 #include "DialogTestSupport.h"
@@ -209,26 +207,28 @@ TEST_F(DialogFixture, RestoreDefaultsShowsTheDefaultDisplaySettings) {
     }
     path = folder.File("nine.plr");
     ASSERT_TRUE(WriteExactFile(path, spec, {}));
-    _tagViewDef typed{};
-    typed.nXMode = 1;
-    typed.nYMode = 1;
-    typed.fYLow = -20.5f;
-    typed.fYHigh = 150.0f;
-    typed.nXGrids = 5;
-    typed.nYGrids = 7;
-    typed.clrBk = 0x00102030;
-    typed.clrGrid = 0x00204060;
-    for (uint32_t i = 0; i < 8; ++i)
-        typed.clrChnl[i] = 0x00010101 * (i + 1);
-    _tagViewDef library{};
-    library.fYHigh = 100.0f;
-    library.nXGrids = 10;
-    library.nYGrids = 10;
-    library.clrBk = 0x00000000;
-    library.clrGrid = 0x00408000;
-    const uint32_t libraryColours[8] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,
-                                        0xFFFF00, 0xFF00FF, 0xFFFFFF, 0x0080FF};
-    std::copy(std::begin(libraryColours), std::end(libraryColours), library.clrChnl);
+    // The grid-shown flag is no key of the library's; the dialog always shows the grid.
+    _tagViewDef typed{.nXMode = 1,
+                      .nYMode = 1,
+                      .fYLow = -20.5f,
+                      .fYHigh = 150.0f,
+                      .nXGrids = 5,
+                      .nYGrids = 7,
+                      .bGridShown = 0,
+                      .clrGrid = 0x00204060,
+                      .clrBk = 0x00102030,
+                      .clrChnl = {1, 2, 3, 4, 5, 6, 7, 8}};
+    const _tagViewDef library{.nXMode = 0,
+                              .nYMode = 0,
+                              .fYLow = 0.0f,
+                              .fYHigh = 100.0f,
+                              .nXGrids = 10,
+                              .nYGrids = 10,
+                              .bGridShown = 0,
+                              .clrGrid = 0x00408000,
+                              .clrBk = 0x00000000,
+                              .clrChnl = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00,
+                                          0xFF00FF, 0xFFFFFF, 0x0080FF}};
     struct Case {
         const char* name;
         std::function<void(const std::string& ini)> write;
