@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cfloat>
 #include <memory>
 #include <tuple>
 
@@ -142,6 +143,7 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
         {"0 .. 1e5, fits in a smaller face", 0, 1e5f, 5, false, "100000.00", "0.00"},
         {"-3e38 .. 3e38", -3e38f, 3e38f, 5, true, "3.00E+38", "-3.00E+38"},
         {"0 .. 1e9", 0, 1e9f, 5, true, "1.00E+09", "0.00E+00"},
+        {"0 .. the largest float, 4 grids", 0, FLT_MAX, 4, true, "3.40E+38", "0.00E+00"},
         // Zero rows that stepping down from the top leaves a little below zero. With 60 and 120
         // grids every fourth row is labelled, counted from the bottom: the top one too. With 60
         // the spacing rounds short and rows past the range's bottom stand in the strip.
@@ -169,6 +171,8 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
          10, false, "49999.99", "-50000.01"},
         {"-200000.1 .. 199999.9, 4 grids: the row of -0.09 is no zero row", -200000.1f, 199999.9f,
          4, false, "199999.91", "-200000.09"},
+        {"-9999999 .. 10000001, 20 grids: the row of 1 is no zero row", -9999999, 10000001, 20,
+         false, "10000001.00", "-9999999.00"},
         // The row above the top, 1089.00, is not drawn and would need a smaller face.
         {"0 .. 990, 10 grids: the face of the strip's labels", 0, 990, 10, false, "990.00", "0.00"},
         // The spacing rounds to 172 and the bottom row falls 2 pixels below the plot: its label

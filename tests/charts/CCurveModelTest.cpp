@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -298,6 +299,21 @@ TEST(CurveModelAxes, ValueLabelsTooWideForTheStripReadAsExponents) {
          8,
          {"99.00", "90.00", "81.00", "72.00", "63.00", "54.00", "45.00", "36.00", "27.00", "18.00",
           "9.00"}},
+        // A range as wide as the floats steps its rows in doubles: they stay finite.
+        {"-3e38 .. 3e38 in 10",
+         -3e38f,
+         3e38f,
+         10,
+         5,
+         {"3.00E+38", "2.40E+38", "1.80E+38", "1.20E+38", "6.00E+37", "0.00E+00", "-6.00E+37",
+          "-1.20E+38", "-1.80E+38", "-2.40E+38", "-3.00E+38"}},
+        // The largest float has no float above it: its rounding is half the spacing below it.
+        {"0 .. the largest float in 4",
+         0,
+         FLT_MAX,
+         4,
+         5,
+         {"3.40E+38", "2.55E+38", "1.70E+38", "8.51E+37", "0.00E+00"}},
         {"0 .. 1e9 unmeasured",
          0,
          1e9f,
@@ -560,6 +576,9 @@ TEST(CurveModelAxes, TheZeroRowReadsZeroAfterPansAndBetweenRoundedLimits) {
         {"-50000.01 .. 49999.99 in 10, up 3 steps: -0.01", -50000.01f, 49999.99f, 10, 3, "-0.01"},
         {"-200000.1 .. 199999.9 in 4: -0.09", -200000.1f, 199999.9f, 4, 0, "-0.09"},
         {"-200000.1 .. 199999.9 in 4, up 1 step: -0.09", -200000.1f, 199999.9f, 4, 1, "-0.09"},
+        // Two float steps off zero, twice the limits' rounding: a wider slack would zero it.
+        {"-9999999 .. 10000001 in 20: 1", -9999999, 10000001, 20, 0, "1.00"},
+        {"-9999999 .. 10000001 in 20, up 3 steps: 1", -9999999, 10000001, 20, 3, "1.00"},
     };
     for (const Case& c : cases) {
         Chart chart;  // plot 200 high

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -243,6 +244,7 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
     } const cases[] = {
         {"across all floats", -3e38f, 3e38f, "-3.00E+38", "-2.40E+38", "0.00E+00"},
         {"up to the float maximum", 0.0f, 3.4e38f, "0.00E+00", "3.40E+37", "1.70E+38"},
+        {"up to the largest float itself", 0.0f, FLT_MAX, "0.00E+00", "3.40E+37", "1.70E+38"},
         {"an ordinary range", -50.0f, 950.0f, "-50.00", "50.00", "450.00"},
         {"the longest plain number", -9999999.0f, 0.0f, "-9999999.00", "-8999999.10",
          "-4999999.50"},
@@ -268,6 +270,8 @@ TEST_F(ProcessFixture, AxisNumbersNearTheFloatLimitsStayFiniteAndShort) {
          "-50000.01", "-40000.01", "-0.01"},
         {"-200000.1 .. 199999.9: the middle row, -0.09, is no zero row", -200000.1f, 199999.9f,
          "-200000.09", "-160000.09", "-0.09"},
+        {"-9999999 .. 10000001: the middle row, 1, is no zero row", -9999999, 10000001,
+         "-9999999.00", "-7999999.00", "1.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -169,6 +170,26 @@ TEST(RoundChartRings, ValuesStepFromTheLowEndAndTheZeroRingReadsZero) {
          199999.9f,
          4,
          {"-200000.09", "-100000.09", "-0.09", "99999.91", "199999.91"}},
+        {"-9999999 .. 10000001 in 4: the ring of 1 is no zero ring",
+         -9999999,
+         10000001,
+         4,
+         {"-9999999.00", "-4999999.00", "1.00", "5000001.00", "10000001.00"}},
+        {"0 .. the largest float in 4: every ring reads its value",
+         0,
+         FLT_MAX,
+         4,
+         {"0.00", "85070586659632214952926045871129231360.00",
+          "170141173319264429905852091742258462720.00",
+          "255211754908294243945860531626574872576.00",
+          "340282346638528859811704183484516925440.00"}},
+        // The rings step in floats: past the float range they step to infinity, and the hub,
+        // the low end plus zero infinite steps, is no number.
+        {"-3e38 .. 3e38 in 10: rings beyond the float range read infinite",
+         -3e38f,
+         3e38f,
+         10,
+         {"-nan", "inf", "inf", "inf", "inf", "inf", "inf", "inf", "inf", "inf", "inf"}},
     };
     for (const Case& c : cases) {
         Round r(2, 60, kDstMidnight, 2, c.rings);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 
@@ -304,6 +305,23 @@ TEST(TrendPrintLayout, ValueLabelsStayWholeApartAndWithinTheRange) {
          kA4,
          kMm,
          "%.2E"},
+        // Two float steps off zero, twice the limits' rounding: a wider slack would zero it.
+        {"-9999999 .. 10000001 in 20 steps: exponents, the row of 1 is no zero row",
+         -9999999,
+         10000001,
+         20,
+         Rows(0, 20),
+         {},
+         kA4,
+         kMm,
+         "%.2E"},
+        // The largest float has no float above it: its rounding is half the spacing below it.
+        {"0 .. the largest float in 4 steps: every row reads its value",
+         0,
+         FLT_MAX,
+         4,
+         Rows(0, 4),
+         {"3.40E+38", "2.55E+38", "1.70E+38", "8.51E+37", "0.00E+00"}},
         // Rows 15 apart, labelled every seventh by value: 70.00 and 0.00, which would overlap.
         {"a plot lower than two labels: only the top one", 0, 100, 10, {3}, {}, kLow},
     };

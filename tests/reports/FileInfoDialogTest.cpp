@@ -13,9 +13,11 @@
 #include "ModalWatcher.h"
 #include "SegTestSupport.h"
 #include "app/CommandIds.h"
+#include "platform/Profile.h"
 #include "reports/CFileCfgDlg.h"
 #include "reports/CSetValueDlg.h"
 #include "settings/CClrBtn.h"
+#include "settings/CQViewDef.h"
 
 namespace {
 
@@ -189,6 +191,109 @@ TEST(FileInfoDialogBytes, OkWithoutEditsKeepsStoredSettingsAndUnnamedBytes) {
         EXPECT_TRUE(closed);
         view.reset();
         EXPECT_EQ(FirstDifference(FileBytes(path), before), -1);
+    }
+}
+
+// 恢复缺省值 takes the default display as the default display dialog keeps it in "QViewDef.ini"
+// of the program folder: its keys, and its own defaults where the file has none. The main
+// program's own keys in the same file are not read. Round-chart settings, scientific display,
+// pen widths, tags and units stay as stored; OK writes what the dialog shows. Nine channels: the
+// seventh colour, and the ninth taking the first.
+TEST_F(DialogFixture, RestoreDefaultsShowsTheDefaultDisplaySettings) {
+    spec = ExactSpec(9, 100, kInterval);
+    for (mkfixture::ChannelSpec& channel : spec.channel) {
+        channel.colour = 0x00123456;
+        channel.penWidth = 2;
+    }
+    path = folder.File("nine.plr");
+    ASSERT_TRUE(WriteExactFile(path, spec, {}));
+    // The grid-shown flag is no key of the library's; the dialog always shows the grid.
+    _tagViewDef typed{.nXMode = 1,
+                      .nYMode = 1,
+                      .fYLow = -20.5f,
+                      .fYHigh = 150.0f,
+                      .nXGrids = 5,
+                      .nYGrids = 7,
+                      .bGridShown = 0,
+                      .clrGrid = 0x00204060,
+                      .clrBk = 0x00102030,
+                      .clrChnl = {1, 2, 3, 4, 5, 6, 7, 8}};
+    const _tagViewDef library{.nXMode = 0,
+                              .nYMode = 0,
+                              .fYLow = 0.0f,
+                              .fYHigh = 100.0f,
+                              .nXGrids = 10,
+                              .nYGrids = 10,
+                              .bGridShown = 0,
+                              .clrGrid = 0x00408000,
+                              .clrBk = 0x00000000,
+                              .clrChnl = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00,
+                                          0xFF00FF, 0xFFFFFF, 0x0080FF}};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& ini)> write;
+        _tagViewDef shown;
+    };
+    const Case cases[] = {
+        {"no ini: the library's defaults", [](const std::string&) {}, library},
+        {"an ini written by the library", [&](const std::string&) { CQViewDef().SetView(&typed); },
+         typed},
+        {"the main program's own keys beside the library's are not read",
+         [&](const std::string& ini) {
+             CQViewDef().SetView(&typed);
+             WritePrivateProfileString("ViewDef", "XGridsTime", "20", ini);
+             WritePrivateProfileString("ViewDef", "DisplayGrid", "0", ini);
+         },
+         typed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder program;
+        c.write(program.File("QViewDef.ini"));
+        const _tagViewDef& d = c.shown;
+        auto view = OpenView();
+        ASSERT_NE(view, nullptr);
+        bool closed = false;
+        OnNextModal<CFileCfgDlg>([&](CFileCfgDlg* dialog) {
+            const QString ringCount = Control<QLineEdit>(dialog, 1120)->text();
+            const QString ringTime = Control<QComboBox>(dialog, 1124)->currentText();
+            const bool scientific = Control<QCheckBox>(dialog, 1103)->isChecked();
+            Control<QCheckBox>(dialog, 1016)->setChecked(false);
+            Type(dialog, 1012, "3");
+            Type(dialog, 1017, QStringLiteral("未存"));  // an unsaved edit of the page
+            Click(dialog, 1031);
+            EXPECT_TRUE(Control<QCheckBox>(dialog, 1016)->isChecked());
+            EXPECT_EQ(Control<CClrBtn>(dialog, 1014)->GetColor(), d.clrBk);
+            EXPECT_EQ(Control<CClrBtn>(dialog, 1015)->GetColor(), d.clrGrid);
+            EXPECT_TRUE(Control<QRadioButton>(dialog, 1006 + d.nXMode)->isChecked());
+            EXPECT_TRUE(Control<QRadioButton>(dialog, 1008 + d.nYMode)->isChecked());
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1010)->text().toFloat(), d.fYLow);
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1011)->text().toFloat(), d.fYHigh);
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1012)->text(), QString::number(d.nXGrids));
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1013)->text(), QString::number(d.nYGrids));
+            EXPECT_EQ(Control<QLineEdit>(dialog, 1120)->text(), ringCount);
+            EXPECT_EQ(Control<QComboBox>(dialog, 1124)->currentText(), ringTime);
+            EXPECT_EQ(Control<QCheckBox>(dialog, 1103)->isChecked(), scientific);
+            for (int ch = 0; ch < 9; ++ch) {
+                SCOPED_TRACE(ch + 1);
+                EXPECT_EQ(Control<CClrBtn>(dialog, 1024)->GetColor(), d.clrChnl[ch % 8]);
+                EXPECT_EQ(Control<QCheckBox>(dialog, 1032)->checkState(), Qt::Checked);
+                EXPECT_EQ(Control<QComboBox>(dialog, 1049)->currentText(), QStringLiteral("2"));
+                EXPECT_NE(Control<QLineEdit>(dialog, 1017)->text(), QStringLiteral("未存"));
+                Click(dialog, 1037);
+            }
+            Click(dialog, 1);
+            closed = !dialog->isVisible();
+        });
+        view->RunCommand(kFileInfo);
+        EXPECT_TRUE(closed);
+        view.reset();
+        auto file = OpenNative(path);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->m_nXGrids, d.nXGrids);
+        EXPECT_EQ(file->m_clrGrid, d.clrGrid);
+        EXPECT_EQ(file->m_Chnl[6].clrChnl, d.clrChnl[6]);
+        EXPECT_EQ(file->m_Chnl[8].clrChnl, d.clrChnl[0]);
     }
 }
 

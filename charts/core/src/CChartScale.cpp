@@ -213,8 +213,13 @@ double CChartScale::AxisRowValue(double v, float low, float high, int steps) {
     const double m = std::round((v - low) / step);
     const double lowPart = static_cast<double>(low) * (steps - m);
     const double highPart = static_cast<double>(high) * m;
+    const double sum = lowPart + highPart;
+    // An infinite or NaN row (rings stepped in floats past the float range), or one too many
+    // steps out for the doubles, lies on no step of the limits: it keeps its value, never 0.
+    if (!std::isfinite(sum))
+        return v;
     const double limitsRounding =
         HalfFloatSpacing(low) * std::abs(steps - m) + HalfFloatSpacing(high) * std::abs(m);
     const double sumRounding = (std::abs(lowPart) + std::abs(highPart)) * kDoubleRoundings;
-    return std::abs(lowPart + highPart) <= limitsRounding + sumRounding ? 0.0 : v;
+    return std::abs(sum) <= limitsRounding + sumRounding ? 0.0 : v;
 }

@@ -15,7 +15,7 @@
 #include "reports/DialogSupport.h"
 #include "reports/ReportTextIds.h"
 #include "settings/CClrBtn.h"
-#include "settings/ViewSettings.h"
+#include "settings/CQViewDef.h"
 
 namespace {
 
@@ -334,8 +334,9 @@ void CFileCfgDlg::OnYMode() {
 void CFileCfgDlg::OnRestoreDefaults() {
     if (!m_edit)
         return;
+    // The defaults as the default display dialog keeps them.
     _tagViewDef defaults{};
-    LoadViewDefaults(&defaults);
+    CQViewDef().GetView(&defaults);
     m_edit->RestoreDefaults(defaults);
     ShowDisplay();
     ShowChannel();
