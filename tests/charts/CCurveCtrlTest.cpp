@@ -26,6 +26,18 @@ QRgb Rgb(uint32_t colorref) {
     return CGdiPainter::Colour(colorref).rgb() & 0x00FFFFFF;
 }
 
+// The chart shows the file's values from low to high in `grids` steps, `width` wide on a plot
+// `plotHeight` high.
+void ShowRange(CCurveCtrl& chart, FakeSource& file, float low, float high, int grids, int width,
+               int plotHeight) {
+    file.display.yLow = low;
+    file.display.yHigh = high;
+    file.display.yGrids = grids;
+    chart.resize(width, 36 + plotHeight);
+    chart.ApplyFileDisplay();
+    chart.Refresh();
+}
+
 // A 451 x 236 chart (plot 399 x 200) over 100 records at 10 s of two channels, grid off.
 struct ChartFixture : testing::Test {
     ChartFixture() : file(2, 100, 10) {
@@ -167,12 +179,7 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
     const QFont axisFace = CGdiPainter::Font(QStringLiteral("Times New Roman"), 14);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file.display.yLow = c.low;
-        file.display.yHigh = c.high;
-        file.display.yGrids = c.grids;
-        chart.resize(451, 36 + c.plotHeight);
-        chart.ApplyFileDisplay();
-        chart.Refresh();
+        ShowRange(chart, file, c.low, c.high, c.grids, 451, c.plotHeight);
         ASSERT_EQ(chart.Model().Layout().PlotHeight(), c.plotHeight);
         const auto labels = chart.ValueAxisLabels();
         ASSERT_FALSE(labels.empty());
@@ -537,12 +544,7 @@ struct AxisChart {
         chart.show();
     }
     void Show(const AxisState& s) {
-        file.display.yLow = s.low;
-        file.display.yHigh = s.high;
-        file.display.yGrids = s.grids;
-        chart.resize(700, 36 + s.plotHeight);
-        chart.ApplyFileDisplay();
-        chart.Refresh();
+        ShowRange(chart, file, s.low, s.high, s.grids, 700, s.plotHeight);
         chart.Model().BeginPan(10, 1000);
         chart.Model().PanTo(10, 1000 + s.drag);
         chart.Model().EndPan();
@@ -565,11 +567,11 @@ struct AxisChart {
 
 // A row of the range just beyond an edge keeps its label, moved in, only where the label next
 // to it, drawn in its face, stays clear of it: the labels are 15 pixels high, not the 14 of
-// their face. On a plot 238 high (a view of 700 x 300) the ten steps of 0 .. 100 are 24 pixels
-// apart and the zero row falls 2 below: "0.00" would stand in 223 .. 237 over "10.00" in
-// 209 .. 223. Across ranges, faces (0 .. 1e5 and 0 .. 990 take smaller ones), steps, heights
-// and drags, no label moved in touches its neighbour; 24 and 22 pixels above the edge the next
-// label is clear, and the moved-in one is drawn.
+// their face. On a plot 238 high, as in the 700 x 300 view where it was seen, the ten steps of
+// 0 .. 100 are 24 pixels apart and the zero row falls 2 below: "0.00" would stand in 223 .. 237
+// over "10.00" in 209 .. 223; on 239, 1 below, 10.00 is 23 above the edge, clear of it. Across
+// ranges, faces (0 .. 1e5 and 0 .. 990 take smaller ones), steps, heights and drags, no label
+// moved in touches its neighbour.
 TEST(ChartValueAxis, ALabelMovedInAtAnEdgeKeepsClearOfItsNeighbourAsDrawn) {
     AxisChart c;
     struct Named {
@@ -582,8 +584,8 @@ TEST(ChartValueAxis, ALabelMovedInAtAnEdgeKeepsClearOfItsNeighbourAsDrawn) {
          {0, 100, 10, 238, 0},
          "10.00"},
         {"0 .. 100 in 10 on 240: the zero row on the edge", {0, 100, 10, 240, 0}, "0.00"},
-        {"0 .. 100 in 10 on 242: the zero row 2 below, 10.00 24 above the edge",
-         {0, 100, 10, 242, 0},
+        {"0 .. 100 in 10 on 239: the zero row 1 below, 10.00 23 above the edge",
+         {0, 100, 10, 239, 0},
          "0.00"},
         {"0 .. 100 in 5 on 858: the zero row 2 below, 20.00 170 above",
          {0, 100, 5, 858, 0},
