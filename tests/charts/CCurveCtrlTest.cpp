@@ -27,6 +27,18 @@ QRgb Rgb(uint32_t colorref) {
     return CGdiPainter::Colour(colorref).rgb() & 0x00FFFFFF;
 }
 
+// The chart shows the file's values from low to high in `grids` steps, `width` wide on a plot
+// `plotHeight` high.
+void ShowRange(CCurveCtrl& chart, FakeSource& file, float low, float high, int grids, int width,
+               int plotHeight) {
+    file.display.yLow = low;
+    file.display.yHigh = high;
+    file.display.yGrids = grids;
+    chart.resize(width, 36 + plotHeight);
+    chart.ApplyFileDisplay();
+    chart.Refresh();
+}
+
 // A 451 x 236 chart (plot 399 x 200) over 100 records at 10 s of two channels, grid off.
 struct ChartFixture : testing::Test {
     ChartFixture() : file(2, 100, 10) {
@@ -184,12 +196,7 @@ TEST_F(ChartFixture, ValueLabelsReadWholeNumbers) {
     const QFont axisFace = CGdiPainter::Font(QStringLiteral("Times New Roman"), 14);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file.display.yLow = c.low;
-        file.display.yHigh = c.high;
-        file.display.yGrids = c.grids;
-        chart.resize(451, 36 + c.plotHeight);
-        chart.ApplyFileDisplay();
-        chart.Refresh();
+        ShowRange(chart, file, c.low, c.high, c.grids, 451, c.plotHeight);
         ASSERT_EQ(chart.Model().Layout().PlotHeight(), c.plotHeight);
         const auto labels = chart.ValueAxisLabels();
         ASSERT_FALSE(labels.empty());
@@ -528,6 +535,113 @@ TEST(ChartOverTheSampleFile, TheZeroRowIsLabelledWhereTheSpacingRoundsItBelowThe
                 ink += qGray(shot.pixel(strip.left + x, strip.top + y)) < 80;
         EXPECT_GT(ink, 20);
     }
+}
+
+// A chart of one channel, grid off, whose value strip shows low .. high in `grids` steps on a
+// plot `plotHeight` high, dragged `drag` pixels down (up when negative).
+struct AxisState {
+    float low;
+    float high;
+    int grids;
+    int plotHeight;
+    int drag;
+};
+
+std::string Describe(const AxisState& s) {
+    return std::to_string(s.low) + " .. " + std::to_string(s.high) + " in " +
+           std::to_string(s.grids) + " on " + std::to_string(s.plotHeight) + ", dragged " +
+           std::to_string(s.drag);
+}
+
+struct AxisChart {
+    AxisChart() : file(1, 100, 10) {
+        file.display.gridShown = 0;
+        file.display.yMode = 1;
+        chart.SetFile(&file);
+        chart.show();
+    }
+    void Show(const AxisState& s) {
+        ShowRange(chart, file, s.low, s.high, s.grids, 700, s.plotHeight);
+        chart.Model().BeginPan(10, 1000);
+        chart.Model().PanTo(10, 1000 + s.drag);
+        chart.Model().EndPan();
+    }
+    // Whether each label drawn is that of a row beyond the strip, moved in (a row's text is
+    // its own on the axis).
+    std::vector<bool> MovedIn(const std::vector<CCurveCtrl::PlacedText>& labels) const {
+        std::vector<bool> moved;
+        const int h = chart.Model().Layout().ValueStrip().Height();
+        const std::vector<ValueTick> ticks = chart.Model().ValueAxisTicks();
+        for (const auto& label : labels)
+            moved.push_back(std::any_of(ticks.begin(), ticks.end(), [&](const ValueTick& t) {
+                return t.labelled && (t.y < 0 || t.y > h) && label.text.toStdString() == t.text;
+            }));
+        return moved;
+    }
+    FakeSource file;
+    CCurveCtrl chart;
+};
+
+// A row of the range just beyond an edge keeps its label, moved in, only where the label next
+// to it, drawn in its face, stays clear of it: the labels are 15 pixels high, not the 14 of
+// their face. On a plot 238 high, as in the 700 x 300 view where it was seen, the ten steps of
+// 0 .. 100 are 24 pixels apart and the zero row falls 2 below: "0.00" would stand in 223 .. 237
+// over "10.00" in 209 .. 223; on 239, 1 below, 10.00 is 23 above the edge, clear of it. Across
+// ranges, faces (0 .. 1e5 and 0 .. 990 take smaller ones), steps, heights and drags, no label
+// moved in touches its neighbour.
+TEST(ChartValueAxis, ALabelMovedInAtAnEdgeKeepsClearOfItsNeighbourAsDrawn) {
+    AxisChart c;
+    struct Named {
+        const char* why;
+        AxisState state;
+        const char* last;  // the bottom label drawn
+    };
+    const Named named[] = {
+        {"0 .. 100 in 10 on 238: the zero row 2 below, 10.00 22 above the edge",
+         {0, 100, 10, 238, 0},
+         "10.00"},
+        {"0 .. 100 in 10 on 240: the zero row on the edge", {0, 100, 10, 240, 0}, "0.00"},
+        {"0 .. 100 in 10 on 239: the zero row 1 below, 10.00 23 above the edge",
+         {0, 100, 10, 239, 0},
+         "0.00"},
+        {"0 .. 100 in 5 on 858: the zero row 2 below, 20.00 170 above",
+         {0, 100, 5, 858, 0},
+         "0.00"},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.why);
+        c.Show(n.state);
+        ASSERT_EQ(c.chart.Model().Layout().PlotHeight(), n.state.plotHeight);
+        const auto labels = c.chart.ValueAxisLabels();
+        ASSERT_GE(labels.size(), 2U);
+        EXPECT_EQ(labels.back().text.toStdString(), n.last);
+        EXPECT_LE(labels[labels.size() - 2].rect.bottom, labels.back().rect.top);
+    }
+    int movedIn = 0;
+    for (const auto& [low, high] :
+         {std::pair{0.0f, 100.0f}, {-50.0f, 50.0f}, {0.0f, 1e5f}, {0.0f, 990.0f}})
+        for (const int grids : {2, 5, 10, 20})
+            for (int plotHeight = 150; plotHeight <= 330; ++plotHeight)
+                for (const int drag : {-6, -3, 0, 3, 6}) {
+                    const AxisState s{low, high, grids, plotHeight, drag};
+                    c.Show(s);
+                    const auto labels = c.chart.ValueAxisLabels();
+                    const std::vector<bool> moved = c.MovedIn(labels);
+                    for (size_t i = 0; i < labels.size(); ++i) {
+                        if (!moved[i])
+                            continue;
+                        ++movedIn;
+                        if (i > 0) {
+                            EXPECT_LE(labels[i - 1].rect.bottom, labels[i].rect.top)
+                                << Describe(s) << ": " << labels[i].text.toStdString();
+                        }
+                        if (i + 1 < labels.size()) {
+                            EXPECT_LE(labels[i].rect.bottom, labels[i + 1].rect.top)
+                                << Describe(s) << ": " << labels[i].text.toStdString();
+                        }
+                    }
+                }
+    EXPECT_GT(movedIn, 1000);
 }
 
 }  // namespace

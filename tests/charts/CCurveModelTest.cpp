@@ -498,6 +498,60 @@ TEST(CurveModelAxes, ARowOfTheRangeJustBeyondAnEdgeKeepsItsLabel) {
     }
 }
 
+// A label moved in at an edge keeps clear of the next label by the height the labels are drawn
+// at, as the caller measures it for the face the drawn labels choose, and never less than the
+// face's 14 pixels. On a plot 238 high the ten steps of 0 .. 100 are 24 pixels apart: the zero
+// row falls 2 below and 10.00 stands 22 above the edge, clear of a 14-pixel label but not of a
+// 15-pixel one; on 239, 23 above, clear of both. Dragged up, the top row stands above the strip
+// and the next label 21 or 22 below the edge.
+TEST(CurveModelAxes, ALabelMovedInKeepsClearByTheHeightItIsDrawnAt) {
+    const auto high = [](int h) { return [h](const std::vector<std::string>&) { return h; }; };
+    const TextHeight none;
+    struct Case {
+        const char* name;
+        int plotHeight;
+        int drag;
+        TextHeight textHeight;
+        const char* top;
+        const char* bottom;  // the first and the last label drawn
+    };
+    const Case cases[] = {
+        {"on 238, no height given: 14, 10.00 22 above", 238, 0, none, "100.00", "0.00"},
+        {"on 238, drawn 14 high", 238, 0, high(14), "100.00", "0.00"},
+        {"on 238, drawn 15 high: the zero row's label left out", 238, 0, high(15), "100.00",
+         "10.00"},
+        {"on 238, drawn 10 high: counted 14", 238, 0, high(10), "100.00", "0.00"},
+        {"on 239, drawn 15 high: 10.00 23 above", 239, 0, high(15), "100.00", "0.00"},
+        {"on 239, drawn 16 high", 239, 0, high(16), "100.00", "10.00"},
+        // The face the labels choose with the zero row's is lower: it keeps its label there.
+        {"on 238, 14 high with 0.00, 15 without", 238, 0,
+         [](const std::vector<std::string>& texts) {
+             return std::find(texts.begin(), texts.end(), "0.00") != texts.end() ? 14 : 15;
+         },
+         "100.00", "0.00"},
+        {"on 240 dragged up 3, drawn 14 high: 90.00 21 below the edge", 240, -3, high(14), "100.00",
+         "0.00"},
+        {"on 240 dragged up 3, drawn 15 high: the top row's label left out", 240, -3, high(15),
+         "90.00", "0.00"},
+        {"on 240 dragged up 2, drawn 15 high: 90.00 22 below the edge", 240, -2, high(15), "100.00",
+         "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.SetRange(0, 100, 10, c.plotHeight);
+        chart.model.BeginPan(10, 1000);
+        chart.model.PanTo(10, 1000 + c.drag);
+        std::vector<std::string> drawn;
+        for (const ValueTick& t : chart.model.ValueAxisTicks(nullptr, c.textHeight))
+            if (t.drawn)
+                drawn.push_back(t.text);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn.front(), c.top);
+        EXPECT_EQ(drawn.back(), c.bottom);
+    }
+}
+
 TEST(CurveModelPan, RemainderStaysWithinOneGridStep) {
     struct Row {
         const char* why;

@@ -857,7 +857,10 @@ TEST(ListPrintResolutions, APageIsTheSameAtEveryResolution) {
 // the print time, stood past the paper's edge with 5 mm margins, and with 10 mm margins past the
 // page's width, where it is not drawn, at all resolutions but 150 dpi. On 70 mm with 10 mm
 // margins the channel columns are squeezed to less than nothing, which stopped the program
-// while it fitted their values.
+// while it fitted their values. On 60 mm papers 24 to 30 mm high with 10 mm margins the line
+// height is a pixel or none and the page's font height none, so its texts are drawn in the
+// device's default size; at 150 dpi on 25 mm the print time of page 123 ran into "第123…" and
+// the page number was cut.
 enum class Paper {
     A4Portrait,
     A4Landscape,
@@ -866,7 +869,8 @@ enum class Paper {
     Custom100x200,
     Custom120,
     Custom80,
-    Custom70
+    Custom70,
+    Custom60Low
 };
 
 struct FooterCase {
@@ -874,15 +878,18 @@ struct FooterCase {
     int margin;  // mm
     int dpi;
     bool laidOut;  // the footer at its places
+    int page = 1;
+    int height = 0;  // mm, of a low paper
 };
 
 std::string FooterCaseName(const testing::TestParamInfo<FooterCase>& info) {
     static const char* const papers[] = {"A4Portrait",     "A4Landscape",   "A5Portrait",
                                          "LetterPortrait", "Custom100x200", "Custom120x297",
-                                         "Custom80x297",   "Custom70x297"};
+                                         "Custom80x297",   "Custom70x297",  "Custom60x"};
     const FooterCase& c = info.param;
-    return std::string(papers[static_cast<int>(c.paper)]) + "_" + std::to_string(c.margin) + "mm_" +
-           std::to_string(c.dpi) + "dpi";
+    return std::string(papers[static_cast<int>(c.paper)]) +
+           (c.height > 0 ? std::to_string(c.height) : "") + "_" + std::to_string(c.margin) + "mm_" +
+           std::to_string(c.dpi) + "dpi" + (c.page != 1 ? "_page" + std::to_string(c.page) : "");
 }
 
 std::vector<FooterCase> FooterCases() {
@@ -902,10 +909,14 @@ std::vector<FooterCase> FooterCases() {
         for (const int dpi : {150, 300, 600, 1200})
             cases.push_back({p.paper, p.margin, dpi,
                              p.laidOut && (p.paper != Paper::Custom100x200 || dpi == 150)});
+    for (const int height : {24, 25, 26, 28, 30})
+        for (const int page : {1, 12, 123})
+            for (const int dpi : {150, 300, 600, 1200})
+                cases.push_back({Paper::Custom60Low, 10, dpi, false, page, height});
     return cases;
 }
 
-QPageSize SizeOf(Paper paper) {
+QPageSize SizeOf(Paper paper, int height) {
     auto custom = [](double width, double height) {
         return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(),
                          QPageSize::ExactMatch);
@@ -926,6 +937,8 @@ QPageSize SizeOf(Paper paper) {
             return custom(80, 297);
         case Paper::Custom70:
             return custom(70, 297);
+        case Paper::Custom60Low:
+            return custom(60, height);
     }
     return {};
 }
@@ -936,6 +949,18 @@ struct ListFooterPapers : testing::TestWithParam<FooterCase>, ListPrinting {
     ~ListFooterPapers() override {
         printer.setPageLayout(layout);
         printer.setResolution(resolution);
+    }
+    // The PDF file of the continuous print's page `page` alone, in the direction printed last.
+    QString PrintPageOn(const QPageSize& size, int page) {
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        OnNextModal<QPrintPreviewDialog>([](QPrintPreviewDialog* d) { d->reject(); });
+        EXPECT_TRUE(list.RunCommand(kContinuousPrint));
+        printer.setPageSize(size);
+        PrintToPdf(printer, pdf);
+        printer.setFromTo(page, page);
+        EXPECT_TRUE(list.PrintTo(printer));
+        printer.setFromTo(0, 0);
+        return pdf;
     }
     QPageLayout layout;
     int resolution;
@@ -949,11 +974,16 @@ struct ListFooterPapers : testing::TestWithParam<FooterCase>, ListPrinting {
 // 80 mm the device name is cut, on 70 mm with 10 mm margins left out.
 TEST_P(ListFooterPapers, TheFooterIsOnThePaperApartWithItsPageNumber) {
     const FooterCase& c = GetParam();
-    Open(mkfixture::NativeSpec());
+    mkfixture::NativeSpec spec;
+    if (40U * c.page > spec.records)
+        spec.capacity = spec.records = 40U * c.page;
+    Open(spec);
     printer.setResolution(c.dpi);
     printer.setPageMargins(QMarginsF(c.margin, c.margin, c.margin, c.margin),
                            QPageLayout::Millimeter);
-    const QString pdf = PrintOn(SizeOf(c.paper), c.paper != Paper::A4Landscape);
+    QString pdf = PrintOn(SizeOf(c.paper, c.height), c.paper != Paper::A4Landscape);
+    if (c.page != 1)
+        pdf = PrintPageOn(SizeOf(c.paper, c.height), c.page);
     const double slack = 72.0 / c.dpi;  // a device pixel
     const int width = printer.width();
     const int line = static_cast<int>(printer.height() * 0.92 / 41);
@@ -980,11 +1010,19 @@ TEST_P(ListFooterPapers, TheFooterIsOnThePaperApartWithItsPageNumber) {
     }
     const QString text = read.join(' ');
     const QString time = QStringLiteral(R"(打印时间：\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+    const QString page = QStringLiteral("第%1页$").arg(c.page);
+    if (c.paper == Paper::Custom60Low) {
+        // Each of the device name and the print time whole, cut or left out.
+        const QString low =
+            "^(设备名称：(Sample recorder|[^…]*…) )?(" + time + " |打印时间：[^…]*… )?";
+        EXPECT_TRUE(QRegularExpression(low + page).match(text).hasMatch()) << text.toStdString();
+        return;
+    }
     const QString device = c.paper == Paper::Custom80 ? QStringLiteral("设备名称：[^…]*… ")
                            : c.paper == Paper::Custom70
                                ? QString()
                                : QStringLiteral("设备名称：Sample recorder ");
-    EXPECT_TRUE(QRegularExpression('^' + device + time + " 第1页$").match(text).hasMatch())
+    EXPECT_TRUE(QRegularExpression('^' + device + time + ' ' + page).match(text).hasMatch())
         << text.toStdString();
     if (!c.laidOut)
         return;

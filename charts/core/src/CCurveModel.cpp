@@ -21,26 +21,35 @@ constexpr int kReadoutLine = 18;
 
 // Two labelled rows stand at least this many pixels apart.
 constexpr int kLabelDistance = 12;
-// The value labels' face is 14 pixels high.
+// The value labels' face is 14 pixels high; a label is counted at least that high.
 constexpr int kLabelHeight = 14;
 
 // Whether the label of a row `count` steps above Y minimum is drawn in a strip `height` pixels
-// high, the labelled rows `labelSpan` pixels apart. Every row in the strip is. The grid spacing
-// is the plot height rounded to whole pixels, so the range can run a few pixels past the strip's
-// bottom (0 .. 100 in 5 steps on a plot 858 high: the zero row at 860), and a pan can leave a
-// row of the range just beyond either edge. Such a row less than half a label out keeps its
-// label, moved in to the edge, where the next label, centred on its row or moved in at the
-// other edge of a low strip (0 .. 100 in 2 steps on a plot 21 high: 100.00 on the top edge,
-// the zero row 1 below), stays clear of it; rows farther out, or off the range, have none.
-bool LabelDrawn(int y, int height, int count, int steps, int labelSpan) {
+// high, the labelled rows `labelSpan` pixels apart and their labels `labelHeight` high. Every
+// row in the strip is. The grid spacing is the plot height rounded to whole pixels, so the range
+// can run a few pixels past the strip's bottom (0 .. 100 in 5 steps on a plot 858 high: the zero
+// row at 860), and a pan can leave a row of the range just beyond either edge. Such a row less
+// than half a label out keeps its label, moved in to the edge, where the next label, centred on
+// its row or moved in at the other edge of a low strip (0 .. 100 in 2 steps on a plot 21 high:
+// 100.00 on the top edge, the zero row 1 below), stays clear of it; rows farther out, or off the
+// range, have none.
+bool LabelDrawn(int y, int height, int count, int steps, int labelSpan, int labelHeight) {
     const int beyond = y < 0 ? -y : y - height;
     if (beyond <= 0)
         return true;
     const int next = y < 0 ? y + labelSpan : y - labelSpan;
-    const int nextCentre = std::max(kLabelHeight / 2, std::min(next, height - kLabelHeight / 2));
-    const int clearance = y < 0 ? nextCentre : height - nextCentre;
-    return count >= 0 && count <= steps && 2 * beyond < kLabelHeight &&
-           clearance >= kLabelHeight + kLabelHeight / 2;
+    const int nextTop = KeepWithin(next, labelHeight, 0, height);
+    const bool clear =
+        y < 0 ? nextTop >= labelHeight : nextTop + labelHeight <= height - labelHeight;
+    return count >= 0 && count <= steps && 2 * beyond < kLabelHeight && clear;
+}
+
+std::vector<std::string> DrawnTexts(const std::vector<ValueTick>& ticks) {
+    std::vector<std::string> texts;
+    for (const ValueTick& t : ticks)
+        if (t.drawn)
+            texts.push_back(t.text);
+    return texts;
 }
 
 }  // namespace
@@ -140,7 +149,21 @@ bool CCurveModel::ZoomTo(int, int y) {
     return m_scale.Zoom(m_interaction.DragTo(y));
 }
 
-std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth) const {
+std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth,
+                                                   const TextHeight& textHeight) const {
+    // The labels' face is chosen by the labels drawn, and leaving a label out can only widen
+    // it: the height counted grows to the face's until the labels drawn keep to it.
+    int counted = kLabelHeight;
+    for (;;) {
+        std::vector<ValueTick> ticks = ValueTicks(textWidth, counted);
+        const int drawnHeight = textHeight ? textHeight(DrawnTexts(ticks)) : 0;
+        if (drawnHeight <= counted)
+            return ticks;
+        counted = drawnHeight;
+    }
+}
+
+std::vector<ValueTick> CCurveModel::ValueTicks(const TextWidth& textWidth, int labelHeight) const {
     std::vector<ValueTick> ticks;
     const int spacing = m_scale.GridSpacing();
     if (!m_file || spacing <= 0)
@@ -165,7 +188,7 @@ std::vector<ValueTick> CCurveModel::ValueAxisTicks(const TextWidth& textWidth) c
         t.labelled = s != 0.0 && count % k == 0;
         if (t.labelled) {
             t.textRect = {0, t.y - 10, w - 6, t.y + 10};
-            t.drawn = LabelDrawn(t.y, h, count, steps, k * spacing);
+            t.drawn = LabelDrawn(t.y, h, count, steps, k * spacing, labelHeight);
             if (t.drawn)
                 drawn.push_back(t.value);
         }

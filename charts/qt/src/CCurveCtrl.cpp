@@ -265,16 +265,25 @@ std::vector<CCurveCtrl::PlacedText> CCurveCtrl::ValueAxisLabels() const {
     const int h = m_model.Layout().ValueStrip().Height();
     const QFont axisFont = CGdiPainter::Font(QStringLiteral("Times New Roman"), kLabelFont);
     const QFontMetrics smallest(CGdiPainter::SmallestToFit(axisFont));
-    const std::vector<ValueTick> ticks =
-        m_model.ValueAxisTicks([&smallest](const std::string& text) {
-            return smallest.horizontalAdvance(QString::fromStdString(text));
-        });
     // Only the labels drawn in the strip choose the face.
-    QStringList texts;
+    auto face = [&axisFont, w](const std::vector<std::string>& drawn) {
+        QStringList texts;
+        for (const std::string& text : drawn)
+            texts << QString::fromStdString(text);
+        return CGdiPainter::FontToFit(axisFont, texts, w - 6);
+    };
+    std::vector<std::string> drawn;
+    const std::vector<ValueTick> ticks = m_model.ValueAxisTicks(
+        [&smallest](const std::string& text) {
+            return smallest.horizontalAdvance(QString::fromStdString(text));
+        },
+        [&face](const std::vector<std::string>& texts) {
+            return QFontMetrics(face(texts)).height();
+        });
     for (const ValueTick& t : ticks)
         if (t.drawn)
-            texts << QString::fromStdString(t.text);
-    const QFont font = CGdiPainter::FontToFit(axisFont, texts, w - 6);
+            drawn.push_back(t.text);
+    const QFont font = face(drawn);
     const int textHeight = QFontMetrics(font).height();
     for (const ValueTick& t : ticks) {
         if (!t.drawn)

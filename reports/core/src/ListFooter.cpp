@@ -153,5 +153,12 @@ ListPage FooterItems(const ListFooter& f, const ListRuler& ruler) {
         return {At(f.margin, f.top, f.device, f.fontHeight),
                 At(middle, f.top, f.printTime, f.fontHeight),
                 At(static_cast<int>(pageAt), f.top, f.page, f.fontHeight)};
+    // A page lower than two line heights has no font height; its texts are drawn in the
+    // painter's own size, which nothing shrinks from, so they are fitted from six points.
+    if (f.fontHeight <= 0) {
+        ListFooter sixPoints = f;
+        sixPoints.fontHeight = ruler.Smallest();
+        return Fitted(sixPoints, ruler);
+    }
     return Fitted(f, ruler);
 }

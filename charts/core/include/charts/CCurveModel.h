@@ -150,7 +150,10 @@ class CCurveModel {
     // What the layers hold.
     // textWidth: when given, the narrowest a text can be drawn in the value strip; every label
     // reads "%.2E" once a "%.2f" one drawn in the strip is wider than its rectangle even so.
-    std::vector<ValueTick> ValueAxisTicks(const TextWidth& textWidth = nullptr) const;
+    // textHeight: when given, the height the drawn labels are drawn at together; a label moved
+    // in at an edge keeps clear of its neighbour by that height (14 pixels at least).
+    std::vector<ValueTick> ValueAxisTicks(const TextWidth& textWidth = nullptr,
+                                          const TextHeight& textHeight = nullptr) const;
     std::vector<TimeTick> TimeAxisTicks() const;
     std::vector<int> HorizontalGridRows() const;
     std::vector<int> VerticalGridColumns() const;
@@ -173,6 +176,7 @@ class CCurveModel {
     SelectionBand Selection() const;
 
   private:
+    std::vector<ValueTick> ValueTicks(const TextWidth& textWidth, int labelHeight) const;
     std::optional<int> ChannelRow(int ch, int64_t t) const;
     bool ChannelShown(int ch) const;
 

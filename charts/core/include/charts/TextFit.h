@@ -8,6 +8,8 @@
 
 // The width of a text as it is drawn, measured by the caller.
 using TextWidth = std::function<int(const std::string&)>;
+// The height texts drawn together in one face are drawn at, measured by the caller.
+using TextHeight = std::function<int(const std::vector<std::string>&)>;
 
 // The format of a value axis's labels: "%.2f", or "%.2E" for every label once one of the values
 // in "%.2f" is wider than `room`. Without a measure, "%.2f".
