@@ -94,19 +94,29 @@ void CServerCallback::AttachBranch(CMeter& meter) {
     m_root->Children().push_back(meter.branch);
 }
 
+std::shared_ptr<const FlatIds> CServerCallback::FlatIdsNow() const {
+    std::lock_guard lock(m_flatIdsLock);
+    return m_flatIds;
+}
+
+void CServerCallback::PublishFlatIds(std::shared_ptr<const FlatIds> ids) {
+    std::lock_guard lock(m_flatIdsLock);
+    m_flatIds.swap(ids);  // the old list goes (when no browser walks it) outside the lock
+}
+
 void CServerCallback::RebuildFlatIds() {
     auto ids = std::make_shared<FlatIds>();
     AppendFlatIds(*m_root, ids.get());
-    m_flatIds = std::move(ids);
+    PublishFlatIds(std::move(ids));
 }
 
 void CServerCallback::AddMeter(CMeter& meter) {
     std::lock_guard lock(Lock());
     AttachBranch(meter);
     // The root's last child: its identifiers come after all the others.
-    auto ids = std::make_shared<FlatIds>(*m_flatIds.load());
+    auto ids = std::make_shared<FlatIds>(*FlatIdsNow());
     AppendFlatIds(*meter.branch, ids.get());
-    m_flatIds = std::move(ids);
+    PublishFlatIds(std::move(ids));
 }
 
 void CServerCallback::RemoveMeter(CMeter& meter) {

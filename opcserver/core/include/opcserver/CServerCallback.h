@@ -4,8 +4,8 @@
 // base, the tree's changes and the poll thread's item writes included. Every change of the
 // tree also makes the flat list of identifiers anew, which browsers share and walk without
 // the lock.
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,9 +39,9 @@ class CServerCallback : public COPCCallback {
 
     CTagBranch& Root() { return *m_root; }
     const std::shared_ptr<CTagBranch>& RootShared() { return m_root; }
-    // The flat list as the tree stands, taken in one step without the lock. It never changes:
-    // a change of the tree makes a new one, and a browser walks the one it took.
-    std::shared_ptr<const FlatIds> FlatIdsNow() const { return m_flatIds.load(); }
+    // The flat list as the tree stands, taken in one step without the address-space lock. It
+    // never changes: a change of the tree makes a new one, and a browser walks the one it took.
+    std::shared_ptr<const FlatIds> FlatIdsNow() const;
 
     HRESULT QueryItem(const std::string& itemId, int* count, CTag** tag) override;
     HRESULT QueryPropertyList(const std::string& itemId, int count, CTag* tag,
@@ -61,8 +61,11 @@ class CServerCallback : public COPCCallback {
   private:
     void AttachBranch(CMeter& meter);
     void RebuildFlatIds();
+    void PublishFlatIds(std::shared_ptr<const FlatIds> ids);
 
     std::string m_strError;
     std::shared_ptr<CTagBranch> m_root;
-    std::atomic<std::shared_ptr<const FlatIds>> m_flatIds;
+    // Held only to copy or replace the pointer: it never waits for the tree's lock.
+    mutable std::mutex m_flatIdsLock;
+    std::shared_ptr<const FlatIds> m_flatIds;
 };
