@@ -7,9 +7,10 @@ set_target_properties(opc_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
     AUTOMOC OFF)
 add_dependencies(opc_bench Tallybus)
 
-# Waves of clients that hang up inside their listings: the greeting of a prober meanwhile.
+# Clients listing the largest address space, hanging up inside their listings or not: the
+# greeting of a prober and the answers of a reader meanwhile.
 add_executable(opc_hangup_bench ${CMAKE_CURRENT_LIST_DIR}/opc_hangups.cpp)
-target_link_libraries(opc_hangup_bench PRIVATE tavlo_opc_core tavlo_opc_testclient
+target_link_libraries(opc_hangup_bench PRIVATE tavlo_opc_fakes tavlo_opc_testclient
     tavlo_testsupport)
 set_target_properties(opc_hangup_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY
     ${CMAKE_BINARY_DIR}/bench AUTOMOC OFF)

@@ -225,6 +225,32 @@ TEST_F(AddressSpaceTest, RemovedMeterLivesForItsBrowserAndHeldItem) {
     held->Release();
 }
 
+// A meter added comes last in the flat list and a meter removed leaves it, as a list rebuilt
+// from the tree has it; a walk begun before the changes goes on through the list it began.
+TEST_F(AddressSpaceTest, TheFlatListFollowsEveryChangeOfTheTree) {
+    auto walking = NewBrowser();
+    walking->BeginBrowse(BrowseFlat, "", VT_EMPTY, 0);
+    EXPECT_EQ(GbkToUtf8(walking->Next()), "M1.1通道瞬时流量");
+    CMeter added = Meter(3, "M3", 1, true);
+    m_callback->AddMeter(added);
+    m_table.push_back(std::move(added));
+    auto browser = NewBrowser();
+    EXPECT_EQ(Browse(*browser, BrowseFlat),
+              (std::vector<std::string>{"M1.1通道瞬时流量", "M1.2通道瞬时流量", "M1.1通道累积流量",
+                                        "M1.2通道累积流量", "M2.1通道瞬时流量", "M3.1通道瞬时流量",
+                                        "M3.1通道累积流量"}));
+    m_callback->RemoveMeter(m_table[0]);
+    m_table.erase(m_table.begin());
+    EXPECT_EQ(
+        Browse(*browser, BrowseFlat),
+        (std::vector<std::string>{"M2.1通道瞬时流量", "M3.1通道瞬时流量", "M3.1通道累积流量"}));
+    std::vector<std::string> rest;
+    for (const char* name = walking->Next(); name[0] != '\0'; name = walking->Next())
+        rest.push_back(GbkToUtf8(name));
+    EXPECT_EQ(rest, (std::vector<std::string>{"M1.2通道瞬时流量", "M1.1通道累积流量",
+                                              "M1.2通道累积流量", "M2.1通道瞬时流量"}));
+}
+
 // The toolkit's conversions, as a client's write or a property read meets them.
 TEST(VariantTest, ConversionTable) {
     struct Case {

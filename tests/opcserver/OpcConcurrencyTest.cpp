@@ -33,6 +33,7 @@
 #include "CEndlessBrowser.h"
 #include "COpcLineClient.h"
 #include "FakeService.h"
+#include "LargestAddressSpace.h"
 #include "TempFolder.h"
 #include "WaitFor.h"
 #include "opcserver/CPollService.h"
@@ -42,6 +43,7 @@
 #include "opctoolkit/COpcSocketServer.h"
 #include "opctoolkit/OpcToolkit.h"
 #include "opctoolkit/PrivateFolder.h"
+#include "platform/CodePage.h"
 
 extern char** environ;
 
@@ -729,6 +731,150 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
         if (waiting >= 0)
             close(waiting);
         EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
+    }
+}
+
+// Clients of one process that list `flat` over and over, each reading its answers through,
+// until they are stopped.
+class CListers {
+  public:
+    CListers(const std::string& path, size_t count, const std::string& line) {
+        for (size_t i = 0; i < count; ++i) {
+            m_clients.push_back(std::make_unique<COpcLineClient>());
+            if (!m_clients.back()->Connect(path) ||
+                m_clients.back()->Greeting() != "connected; type help")
+                ++m_failures;
+        }
+        for (auto& client : m_clients) {
+            m_threads.emplace_back([this, &client, line] {
+                ++m_listing;
+                while (!m_stop) {
+                    const std::vector<std::string> answer = client->Ask(line);
+                    if (!m_stop && (answer.empty() || answer.back() != "ok"))
+                        ++m_failures;
+                }
+            });
+        }
+    }
+    ~CListers() { Stop(); }
+
+    // Whether every client has sent its first listing.
+    bool AllListing() const { return m_listing == static_cast<int>(m_clients.size()); }
+    // Ends the listings under way (their connections are shut) and waits for the clients.
+    void Stop() {
+        m_stop = true;
+        for (auto& client : m_clients)
+            shutdown(client->Fd(), SHUT_RDWR);
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+    // Connections refused and listings not ended by "ok".
+    int Failures() const { return m_failures; }
+
+  private:
+    std::vector<std::unique_ptr<COpcLineClient>> m_clients;
+    std::vector<std::thread> m_threads;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_listing{0};
+    std::atomic<int> m_failures{0};
+};
+
+// The time of one read of the item over the client's connection.
+std::chrono::microseconds TimedRead(COpcLineClient& client, const std::string& id) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.Ask("read " + id, 60000).size(), 2u);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+// The largest address space as plant engineers name it, on a server that takes `slots`
+// clients, all of one process if need be.
+struct LargestServer {
+    explicit LargestServer(const std::string& socketPath, size_t slots)
+        : path(socketPath), socket(&callback, path, slots, slots) {}
+    CMeterTable table = [] {
+        CMeterTable meters;
+        FillLargestAddressSpace(&meters);
+        return meters;
+    }();
+    CServerCallback callback{table};
+    std::string path;
+    COpcSocketServer socket;
+};
+
+// A listing takes the address-space lock for moments that do not grow with the address space:
+// while 60 clients list `flat` over the largest one without end, reading every listing through,
+// a reader's `read` never waits long. The bound is a few turns of a busy machine and a few
+// reads' time, as slow as this build and machine are; listings that built their flat lists
+// under the lock held a read up for a second or more.
+TEST_F(OpcConcurrencyTest, AReaderIsAnsweredWhileSixtyClientsListFlat) {
+    constexpr size_t kListers = 60;
+    constexpr auto kTurns = 300ms;
+    constexpr int kReadsAtMost = 20;
+    LargestServer server(m_folder.File("sixty"), COpcSocketServer::kMaxClients);
+    ASSERT_TRUE(server.socket.Start());
+    const std::string id = GbkToUtf8(IniShapedMeterName(1)) + ".1通道瞬时流量";
+    COpcLineClient reader;
+    ASSERT_TRUE(reader.Connect(server.path));
+    auto alone = 0us;
+    for (int i = 0; i < 10; ++i)
+        alone = std::max(alone, TimedRead(reader, id));
+
+    CListers listers(server.path, kListers, "flat");
+    ASSERT_TRUE(WaitFor([&] { return listers.AllListing(); }));
+    std::this_thread::sleep_for(200ms);  // the listings under way
+    auto slowest = 0us;
+    for (int i = 0; i < 50; ++i) {
+        slowest = std::max(slowest, TimedRead(reader, id));
+        std::this_thread::sleep_for(20ms);
+    }
+    listers.Stop();
+    EXPECT_EQ(listers.Failures(), 0);
+    EXPECT_LT(slowest, kTurns + kReadsAtMost * alone) << alone.count() << " us a read alone";
+}
+
+// A client that hangs up inside its listing frees its slot for the next connection while 40
+// others list the largest address space over and over (a filter that nothing passes), even
+// while another holds the address-space lock (as a change of the tree does): the walk of the
+// flat list and the client's end need no lock.
+TEST_F(OpcConcurrencyTest, AClientGoneInsideAListingFreesItsSlotWhileOthersList) {
+    constexpr size_t kOthers = 40;
+    struct Case {
+        const char* why;
+        bool lockHeld;
+    };
+    const Case cases[] = {
+        {"the others list", false},
+        {"the others list and another holds the lock", true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        LargestServer server(m_folder.File("gone" + std::to_string(++round)), kOthers + 1);
+        ASSERT_TRUE(server.socket.Start());
+        CListers others(server.path, kOthers, "flat x");
+        ASSERT_TRUE(WaitFor([&] { return others.AllListing(); }));
+        auto gone = std::make_unique<COpcLineClient>();
+        ASSERT_TRUE(gone->Connect(server.path));
+        ASSERT_EQ(gone->Greeting(), "connected; type help");
+        std::unique_lock lock(server.callback.Lock(), std::defer_lock);
+        if (c.lockHeld)
+            lock.lock();
+        const std::string line = "flat " + CostlyFilter() + "\n";
+        ASSERT_EQ(send(gone->Fd(), line.data(), line.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(line.size()));
+        std::this_thread::sleep_for(100ms);  // inside the listing
+        const auto hungUp = std::chrono::steady_clock::now();
+        gone.reset();
+        const int next = ConnectOnly(server.path);
+        EXPECT_EQ(FirstLine(next, 5000), "connected; type help");
+        EXPECT_LT(Since(hungUp), kGreeting);
+        if (lock.owns_lock())
+            lock.unlock();
+        close(next);
+        others.Stop();
+        EXPECT_EQ(others.Failures(), 0);
     }
 }
 

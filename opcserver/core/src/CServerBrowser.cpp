@@ -11,10 +11,9 @@
 CServerBrowser::CServerBrowser(CServerCallback* callback)
     : COPCBrowser(callback), m_pCurrent(callback->RootShared()) {}
 
-CServerBrowser::~CServerBrowser() {
-    std::lock_guard lock(Callback()->Lock());
-    m_pCurrent.reset();
-}
+// Without the lock: a client that has hung up ends without waiting for anyone. A branch taken
+// out of the tree that goes with the browser is nobody else's any more.
+CServerBrowser::~CServerBrowser() = default;
 
 CServerCallback* CServerBrowser::Callback() const {
     return static_cast<CServerCallback*>(m_pCallback);
@@ -42,28 +41,18 @@ int CServerBrowser::MoveDown(const std::string& branch) {
 
 int CServerBrowser::BeginBrowse(int type, const std::string& nameFilter, uint16_t dataTypeFilter,
                                 uint32_t accessFilter) {
-    std::lock_guard lock(Callback()->Lock());
     m_nType = type;
     m_strFilter = nameFilter;
     m_nDataTypeFilter = dataTypeFilter;
     m_nAccessFilter = accessFilter;
     if (type == BrowseFlat) {
-        m_flatList.clear();
-        BuildFlatList(Callback()->Root());
+        // One step, whatever the size of the address space: the list is made when the tree
+        // changes, and the walk needs no lock.
+        m_flatIds = Callback()->FlatIdsNow();
         m_pCurrent = Callback()->RootShared();
     }
     m_nPosition = 0;
     return 0;
-}
-
-void CServerBrowser::BuildFlatList(const CTagBranch& branch) {
-    if (Cancelled())
-        return;  // nobody waits for the list any more: the lock is given back at once
-    const std::string path = branch.GetPath();
-    for (const CMeterTag* item : branch.Items())
-        m_flatList.push_back(path + item->Name());
-    for (const auto& child : branch.Children())
-        BuildFlatList(*child);
 }
 
 const char* CServerBrowser::GetItemID(const std::string& itemName) {
@@ -73,38 +62,34 @@ const char* CServerBrowser::GetItemID(const std::string& itemName) {
     return HandOut(m_pCurrent->GetPath() + itemName);
 }
 
-const std::string* CServerBrowser::EntryAt(size_t position) const {
-    switch (m_nType) {
-        case BrowseBranches: {
-            const auto& children = m_pCurrent->Children();
-            return position < children.size() ? &children[position]->Name() : nullptr;
-        }
-        case BrowseItems: {
-            const auto& items = m_pCurrent->Items();
-            return position < items.size() ? &items[position]->Name() : nullptr;
-        }
-        case BrowseFlat:
-            return position < m_flatList.size() ? &m_flatList[position] : nullptr;
-        default:
+const std::string* CServerBrowser::TakeEntry() {
+    if (m_nType == BrowseFlat) {
+        if (!m_flatIds || m_nPosition >= m_flatIds->size())
             return nullptr;
+        return &(*m_flatIds)[m_nPosition++];
     }
+    // The lock is held for taking one entry, never for the filter's matching: a client's
+    // listing must not hold up the poll thread or another client.
+    std::lock_guard lock(Callback()->Lock());
+    const std::string* at = nullptr;
+    if (m_nType == BrowseBranches && m_nPosition < m_pCurrent->Children().size())
+        at = &m_pCurrent->Children()[m_nPosition]->Name();
+    if (m_nType == BrowseItems && m_nPosition < m_pCurrent->Items().size())
+        at = &m_pCurrent->Items()[m_nPosition]->Name();
+    if (at == nullptr)
+        return nullptr;
+    ++m_nPosition;
+    m_strTaken = *at;
+    return &m_strTaken;
 }
 
 const char* CServerBrowser::Next() {
     while (!Cancelled()) {
-        std::string entry;
-        {
-            // The lock is held for taking one entry, never for the filter's matching: a
-            // client's listing must not hold up the poll thread or another client.
-            std::lock_guard lock(Callback()->Lock());
-            const std::string* at = EntryAt(m_nPosition);
-            if (at == nullptr)
-                return HandOut("");
-            entry = *at;
-            ++m_nPosition;
-        }
-        if (m_strFilter.empty() || OpcMatchFilter(entry.c_str(), m_strFilter.c_str(), 0) != 0)
-            return HandOut(entry);
+        const std::string* entry = TakeEntry();
+        if (entry == nullptr)
+            break;
+        if (m_strFilter.empty() || OpcMatchFilter(entry->c_str(), m_strFilter.c_str(), 0) != 0)
+            return HandOut(*entry);
     }
     return HandOut("");
 }

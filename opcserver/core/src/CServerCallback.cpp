@@ -70,20 +70,53 @@ void Publish(CTag* item, const COpcVariant& value, bool read, FILETIME now) {
     item->m_quality = OPC_QUALITY_GOOD;
 }
 
+void AppendFlatIds(const CTagBranch& branch, FlatIds* ids) {
+    const std::string path = branch.GetPath();
+    for (const CMeterTag* item : branch.Items())
+        ids->push_back(path + item->Name());
+    for (const auto& child : branch.Children())
+        AppendFlatIds(*child, ids);
+}
+
 }  // namespace
 
 CServerCallback::CServerCallback(CMeterTable& table)
     : m_root(std::make_shared<CTagBranch>("Root", nullptr)) {
     for (CMeter& meter : table)
-        AddMeter(meter);
+        AttachBranch(meter);
+    RebuildFlatIds();
 }
 
 CServerCallback::~CServerCallback() = default;
 
-void CServerCallback::AddMeter(CMeter& meter) {
-    std::lock_guard lock(Lock());
+void CServerCallback::AttachBranch(CMeter& meter) {
     meter.branch = CTagBranch::ForMeter(*meter.info, m_root.get());
     m_root->Children().push_back(meter.branch);
+}
+
+std::shared_ptr<const FlatIds> CServerCallback::FlatIdsNow() const {
+    std::lock_guard lock(m_flatIdsLock);
+    return m_flatIds;
+}
+
+void CServerCallback::PublishFlatIds(std::shared_ptr<const FlatIds> ids) {
+    std::lock_guard lock(m_flatIdsLock);
+    m_flatIds.swap(ids);  // the old list goes (when no browser walks it) outside the lock
+}
+
+void CServerCallback::RebuildFlatIds() {
+    auto ids = std::make_shared<FlatIds>();
+    AppendFlatIds(*m_root, ids.get());
+    PublishFlatIds(std::move(ids));
+}
+
+void CServerCallback::AddMeter(CMeter& meter) {
+    std::lock_guard lock(Lock());
+    AttachBranch(meter);
+    // The root's last child: its identifiers come after all the others.
+    auto ids = std::make_shared<FlatIds>(*FlatIdsNow());
+    AppendFlatIds(*meter.branch, ids.get());
+    PublishFlatIds(std::move(ids));
 }
 
 void CServerCallback::RemoveMeter(CMeter& meter) {
@@ -91,6 +124,7 @@ void CServerCallback::RemoveMeter(CMeter& meter) {
     auto& children = m_root->Children();
     children.erase(std::remove(children.begin(), children.end(), meter.branch), children.end());
     meter.branch.reset();
+    RebuildFlatIds();
 }
 
 void CServerCallback::PublishMeter(const CMeter& meter, const MeterPoll& poll, FILETIME now) {

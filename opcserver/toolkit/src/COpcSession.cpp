@@ -119,12 +119,16 @@ std::string COpcSession::Browse(int type, const std::string& filter) {
         return "error: filter longer than " + std::to_string(kMaxFilter) + " bytes\n";
     COPCBrowser& browser = Browser();
     browser.BeginBrowse(type, filter, VT_EMPTY, 0);
-    std::string answer;
-    for (const char* entry = browser.Next(); entry[0] != '\0'; entry = browser.Next())
-        answer += GbkToUtf8(entry) + "\n";
+    // Converted in one piece: a converter opened for every entry would queue the listings of
+    // all clients on the C library's lock of its converters.
+    std::string listing;
+    for (const char* entry = browser.Next(); entry[0] != '\0'; entry = browser.Next()) {
+        listing += entry;
+        listing += '\n';
+    }
     if (m_pStopping != nullptr && *m_pStopping)
         return "error: the server is stopping\n";
-    return answer + kOk;
+    return GbkToUtf8(listing) + kOk;
 }
 
 std::string COpcSession::Describe(const std::string& id, const TagSnapshot& snapshot) {

@@ -1,9 +1,9 @@
 #pragma once
 // One client's walk through the address space: the current branch (shared, so a meter
 // deleted under it does not pull it away), a browse type, a name filter and the position of
-// the next entry. Every call takes the callback's lock; Next takes it for one entry at a time
-// and matches the name filter outside it. Once cancelled, the flat list's rebuild gives the lock
-// back at once and Next ends the walk.
+// the next entry. A flat browse takes the callback's flat list in one step and walks it
+// without the lock; the walks of a branch's children or items take the lock for one entry at a
+// time. The name filter is always matched outside the lock. Once cancelled, Next ends the walk.
 #include <array>
 #include <memory>
 #include <string>
@@ -29,16 +29,17 @@ class CServerBrowser : public COPCBrowser {
     void Reset() override { m_nPosition = 0; }
 
   private:
-    // The entry at the position, or null past the end.
-    const std::string* EntryAt(size_t position) const;
-    void BuildFlatList(const CTagBranch& branch);
+    // The entry at the position, the position moved past it; null at the end. A flat entry
+    // lies in the flat list taken, any other in m_strTaken.
+    const std::string* TakeEntry();
     const char* HandOut(const std::string& text);
 
     CServerCallback* Callback() const;
 
     size_t m_nPosition = 0;
     std::shared_ptr<CTagBranch> m_pCurrent;
-    std::vector<std::string> m_flatList;
+    std::shared_ptr<const std::vector<std::string>> m_flatIds;
+    std::string m_strTaken;
     int m_nType = BrowseNone;
     std::string m_strFilter;
     uint16_t m_nDataTypeFilter = 0;  // stored, not applied

@@ -1,9 +1,13 @@
 #pragma once
 // The server's address space as the toolkit sees it: a root branch with one branch a meter,
 // its items the meters' flows. Everything here runs under the lock of the toolkit's callback
-// base, the tree's changes and the poll thread's item writes included.
+// base, the tree's changes and the poll thread's item writes included. Every change of the
+// tree also makes the flat list of identifiers anew, which browsers share and walk without
+// the lock.
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "opcserver/CTagBranch.h"
 #include "opcserver/StationInfo.h"
@@ -14,6 +18,10 @@ struct MeterPoll {
     bool valuesRead = false;
     bool totalsRead = false;
 };
+
+// The full identifier of every item, depth first from the root: a branch's items in their
+// order, then each child branch's.
+using FlatIds = std::vector<std::string>;
 
 class CServerCallback : public COPCCallback {
   public:
@@ -31,6 +39,9 @@ class CServerCallback : public COPCCallback {
 
     CTagBranch& Root() { return *m_root; }
     const std::shared_ptr<CTagBranch>& RootShared() { return m_root; }
+    // The flat list as the tree stands, taken in one step without the address-space lock. It
+    // never changes: a change of the tree makes a new one, and a browser walks the one it took.
+    std::shared_ptr<const FlatIds> FlatIdsNow() const;
 
     HRESULT QueryItem(const std::string& itemId, int* count, CTag** tag) override;
     HRESULT QueryPropertyList(const std::string& itemId, int count, CTag* tag,
@@ -48,6 +59,13 @@ class CServerCallback : public COPCCallback {
     std::string GetVendorString() override;
 
   private:
+    void AttachBranch(CMeter& meter);
+    void RebuildFlatIds();
+    void PublishFlatIds(std::shared_ptr<const FlatIds> ids);
+
     std::string m_strError;
     std::shared_ptr<CTagBranch> m_root;
+    // Held only to copy or replace the pointer: it never waits for the tree's lock.
+    mutable std::mutex m_flatIdsLock;
+    std::shared_ptr<const FlatIds> m_flatIds;
 };

@@ -27,7 +27,7 @@ class COPCBrowser {
     virtual void Reset() = 0;
 
     // A flag the toolkit sets when nobody waits for the answers any more (it stops serving, or
-    // the client has hung up): a listing, its flat list's rebuild included, then ends at once.
+    // the client has hung up): a listing then ends at once.
     void SetCancel(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
 
   protected:
