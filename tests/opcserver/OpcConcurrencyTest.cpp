@@ -1283,9 +1283,11 @@ TEST_F(OpcConcurrencyTest, OnlyConnectionsThatCancelledSlotsCanServeWait) {
             if (i >= c.waits) {
                 EXPECT_EQ(first, c.refusal) << i;
                 EXPECT_LT(connection.firstLine - connection.made, kGreeting) << i;
-                EXPECT_EQ(ReadOn(connection.fd, connection.text, "\n\n", 1000),
-                          first + "\n<closed>")
-                    << i;  // its own line, and no other
+                if (first == c.refusal) {
+                    EXPECT_EQ(ReadOn(connection.fd, connection.text, "\n\n", 1000),
+                              first + "\n<closed>")
+                        << i;  // its own line, and no other
+                }
                 continue;
             }
             EXPECT_EQ(first, "connected; type help") << i;
