@@ -1160,6 +1160,305 @@ TEST_F(OpcConcurrencyTest, AGoneClientBusyInACallbackHoldsUpNobody) {
     }
 }
 
+// Hands a descriptor (or, for -1, none) over a Unix socket.
+void SendDescriptor(int channel, int fd) {
+    char mark = fd >= 0 ? 1 : 0;
+    iovec part = {&mark, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    if (fd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+    }
+    (void)!sendmsg(channel, &message, MSG_NOSIGNAL);
+}
+
+// The descriptor SendDescriptor handed over; -1 for none.
+int ReceiveDescriptor(int channel) {
+    char mark = 0;
+    iovec part = {&mark, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(channel, &message, MSG_CMSG_CLOEXEC) != 1)
+        return -1;
+    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (header == nullptr || header->cmsg_type != SCM_RIGHTS)
+        return -1;
+    int fd = -1;
+    std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+    return fd;
+}
+
+// Another process that connects to a server when asked: a child that connects and hands the
+// connection over, keeping no copy, so the server counts the connection as that process's and
+// sees its hang-up when the test closes it. Made before the server starts, the child holds none
+// of the server's descriptors.
+class CPeerProcess {
+  public:
+    explicit CPeerProcess(const std::string& path) {
+        int channel[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
+            return;
+        m_child = fork();
+        if (m_child == 0) {
+            close(channel[0]);
+            char asked = 0;
+            while (read(channel[1], &asked, 1) == 1) {
+                const int fd = ConnectOnly(path);
+                SendDescriptor(channel[1], fd);
+                if (fd >= 0)
+                    close(fd);
+            }
+            _exit(0);
+        }
+        close(channel[1]);
+        m_channel = channel[0];
+    }
+    ~CPeerProcess() {
+        if (m_channel >= 0) {
+            shutdown(m_channel, SHUT_RDWR);  // the child ends, though later ones hold a copy
+            close(m_channel);
+        }
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+    }
+    CPeerProcess(const CPeerProcess&) = delete;
+    CPeerProcess& operator=(const CPeerProcess&) = delete;
+
+    // A connection as ConnectOnly's, made by the child.
+    int Connect() {
+        const char ask = 1;
+        return m_child > 0 && write(m_channel, &ask, 1) == 1 ? ReceiveDescriptor(m_channel) : -1;
+    }
+
+  private:
+    int m_channel = -1;
+    pid_t m_child = -1;
+};
+
+// A connection that comes to a full server, and what it reads.
+struct Coming {
+    int fd;
+    std::chrono::steady_clock::time_point made;  // just before it connected
+    std::string text;
+    std::chrono::steady_clock::time_point firstLine{};  // when its first line had come
+};
+
+// Reads the connections until each has its first line, or until the deadline.
+void ReadFirstLines(std::vector<Coming>& connections,
+                    std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<Coming*> unread;
+        for (Coming& connection : connections) {
+            if (connection.fd >= 0 && connection.text.find('\n') == std::string::npos) {
+                fds.push_back({connection.fd, POLLIN, 0});
+                unread.push_back(&connection);
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (fds.empty() || left.count() <= 0 ||
+            poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < fds.size(); ++i) {
+            char buffer[256];
+            const ssize_t got =
+                fds[i].revents != 0 ? recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT) : -1;
+            if (got == 0)
+                unread[i]->text += "<closed>\n";
+            if (got > 0)
+                unread[i]->text.append(buffer, static_cast<size_t>(got));
+            if (unread[i]->text.find('\n') != std::string::npos)
+                unread[i]->firstLine = now;
+        }
+    }
+}
+
+// The text a connection has read, read on until the server closes it or the text ends with
+// `end`.
+std::string ReadOn(int fd, std::string text, const std::string& end, int timeoutMs) {
+    while (text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end)) {
+        pollfd ready = {fd, POLLIN, 0};
+        char buffer[256];
+        if (poll(&ready, 1, timeoutMs) <= 0)
+            return text + "<no more within " + std::to_string(timeoutMs) + " ms>";
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return text + "<closed>";
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text;
+}
+
+// Connections come while every slot they could take is held: by live clients, or by gone clients
+// whose listings end only some time after their cancel. Only as many wait as those cancelled
+// slots can serve, counted over all processes and for their own (its live clients included):
+// they are greeted in the order they came once the slots are free, as far apart as the listings
+// end, and a line a waiting connection sends is answered after its greeting. The rest are refused
+// at once, each with its own line, whichever limit they meet.
+TEST_F(OpcConcurrencyTest, OnlyConnectionsThatCancelledSlotsCanServeWait) {
+    // How long a gone client's listing goes on after its cancel: well past the greeting bound.
+    constexpr auto kLinger = 2s;
+    // Clients of one process that hold slots before the connections come.
+    struct Holding {
+        size_t live = 0;
+        size_t gone = 0;
+    };
+    struct Case {
+        const char* why;
+        size_t slots;
+        Holding own;                        // of the test's own process
+        std::vector<Holding> others;        // of other processes, one each
+        size_t ownComing;                   // then come connections of the test's own process
+        std::vector<size_t> othersComing;   // and of other processes, one each
+        size_t waits;                       // the first of the coming that are greeted
+        const char* refusal;                // for the rest
+        std::chrono::milliseconds apart{};  // between the gone clients' hang-ups
+        bool asksFirst = false;  // each coming connection sends "help" before its greeting
+    };
+    const char* ofAll = "error: too many clients (at most 64); try again later";
+    const char* ofAllTwo = "error: too many clients (at most 2); try again later";
+    const char* ofOneProcess =
+        "error: too many clients of one process (at most 16); try again later";
+    const Case cases[] = {
+        {"49 live clients and 15 cancelled slots, 80 connections of 5 processes",
+         64,
+         {1, 15},
+         {{16, 0}, {16, 0}, {16, 0}},
+         0,
+         {16, 16, 16, 16, 16},
+         15,
+         ofAll},
+        {"a process with 8 live clients and 8 cancelled slots opens 16 more",
+         64,
+         {8, 8},
+         {},
+         16,
+         {},
+         8,
+         ofOneProcess},
+        {"63 cancelled slots of other processes and 1 live client, one process opens 64",
+         64,
+         {},
+         {{0, 16}, {0, 16}, {0, 16}, {1, 15}},
+         64,
+         {},
+         16,
+         ofOneProcess},
+        {"2 cancelled slots, three processes connect", 2, {0, 2}, {}, 0, {1, 1, 1}, 2, ofAllTwo},
+        {"2 cancelled slots freed a second apart, two connections wait",
+         2,
+         {0, 2},
+         {},
+         2,
+         {},
+         2,
+         "",
+         1s},
+        {"a waiting connection asks before its greeting", 1, {0, 1}, {}, 1, {}, 1, "", {}, true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int descriptors = OpenDescriptors();
+        const int threads = ThreadsBeforeAServer();
+        CMeterTable table;
+        CEndlessListingCallback callback(table, CEndlessBrowser::Waits::InEachEntry, kLinger);
+        const std::string path = m_folder.File("queue" + std::to_string(++round));
+        std::vector<std::unique_ptr<CPeerProcess>> holders;
+        for (size_t i = 0; i < c.others.size(); ++i)
+            holders.push_back(std::make_unique<CPeerProcess>(path));
+        std::vector<std::unique_ptr<CPeerProcess>> comers;
+        for (size_t i = 0; i < c.othersComing.size(); ++i)
+            comers.push_back(std::make_unique<CPeerProcess>(path));
+        COpcSocketServer socket(&callback, path, c.slots);
+        ASSERT_TRUE(socket.Start());
+        std::vector<int> live;
+        std::vector<int> gone;
+        for (size_t p = 0; p <= c.others.size(); ++p) {
+            const Holding& process = p == 0 ? c.own : c.others[p - 1];
+            for (size_t i = 0; i < process.live + process.gone; ++i) {
+                const int fd = p == 0 ? ConnectOnly(path) : holders[p - 1]->Connect();
+                (i < process.live ? live : gone).push_back(fd);
+            }
+        }
+        for (int fd : live)
+            ASSERT_EQ(FirstLine(fd, 5000), "connected; type help");
+        for (int fd : gone) {
+            ASSERT_EQ(FirstLine(fd, 5000), "connected; type help");
+            ASSERT_EQ(send(fd, "flat\n", 5, MSG_NOSIGNAL), 5);
+        }
+        ASSERT_TRUE(WaitFor([&] { return callback.m_inside == static_cast<int>(gone.size()); }));
+        for (size_t i = 0; i < gone.size(); ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(c.apart);
+            close(gone[i]);
+        }
+
+        std::vector<Coming> coming;
+        for (size_t i = 0; i < c.ownComing; ++i) {
+            const auto made = std::chrono::steady_clock::now();
+            coming.push_back({ConnectOnly(path), made, ""});
+            if (c.asksFirst) {
+                ASSERT_EQ(send(coming.back().fd, "help\n", 5, MSG_NOSIGNAL), 5);
+            }
+        }
+        for (size_t p = 0; p < comers.size(); ++p) {
+            for (size_t i = 0; i < c.othersComing[p]; ++i) {
+                const auto made = std::chrono::steady_clock::now();
+                coming.push_back({comers[p]->Connect(), made, ""});
+            }
+        }
+        ReadFirstLines(coming, std::chrono::steady_clock::now() + kLinger + c.apart * 2 + 5s);
+        for (size_t i = 0; i < coming.size(); ++i) {
+            const Coming& connection = coming[i];
+            const std::string first = connection.text.substr(0, connection.text.find('\n'));
+            if (i >= c.waits) {
+                EXPECT_EQ(first, c.refusal) << i;
+                EXPECT_LT(connection.firstLine - connection.made, kGreeting) << i;
+                if (first == c.refusal) {
+                    EXPECT_EQ(ReadOn(connection.fd, connection.text, "\n\n", 1000),
+                              first + "\n<closed>")
+                        << i;  // its own line, and no other
+                }
+                continue;
+            }
+            EXPECT_EQ(first, "connected; type help") << i;
+            if (i > 0 && c.apart > 0ms) {
+                EXPECT_GT(connection.firstLine - coming[i - 1].firstLine, c.apart / 2) << i;
+            }
+            if (c.asksFirst) {
+                EXPECT_EQ(ReadOn(connection.fd, connection.text, "quit\nok\n", 5000),
+                          "connected; type help\n"
+                          "branches|items|flat [filter], up, down <branch>, id <name>, read <id>,\n"
+                          "write <id> <value>, props <id>, watch <id> [ms], unwatch, vendor, quit\n"
+                          "ok\n");
+            }
+        }
+        for (int fd : live)
+            close(fd);
+        for (const Coming& connection : coming)
+            close(connection.fd);
+        socket.Stop();
+        holders.clear();
+        comers.clear();
+        EXPECT_TRUE(BackWithin(descriptors, threads, 1s));
+    }
+}
+
 // An exit while a client's listing holds the address-space lock and the poll thread waits for
 // it: the exit ends the clients (the listing gives up) before it stops the poll thread, so it
 // returns within the stop's bound.

@@ -224,10 +224,8 @@ void COpcSocketServer::Accept() {
         JoinFinishedClients();
         AdmitWaiting();
         // Out of descriptors, the listener is left alone until a client ends or a moment has
-        // passed: the waiting connection would make it ready again at once. With as many
-        // connections waiting for a slot as there are slots, the next ones wait at the listener.
-        const bool listen = !backOff && m_waiting.size() < m_maxClients;
-        const Woken woken = Wait(listen ? m_listener : -1, backOff ? kBackOffMs : -1);
+        // passed: the waiting connection would make it ready again at once.
+        const Woken woken = Wait(backOff ? -1 : m_listener, backOff ? kBackOffMs : -1);
         if (woken == Woken::Stop)
             return;
         backOff = false;
@@ -244,11 +242,12 @@ void COpcSocketServer::Accept() {
 void COpcSocketServer::Admit(int fd) {
     CancelGoneClients();
     const Waiting connection = {fd, PeerProcess(fd)};
-    // A process waits with its share of connections at most: more could not be served at once,
-    // and they would keep the connections of other processes at the listener.
-    const auto ofPeer = std::ranges::count(m_waiting, connection.peer, &Waiting::peer);
-    if (static_cast<size_t>(ofPeer) >= m_maxPerProcess) {
-        Judge(connection);
+    // Only as many connections wait as the slots of cancelled clients can serve once those have
+    // ended: the live clients and the connections waiting already come first, of every process
+    // and of its own. The rest could never be served from the queue.
+    const Held ahead = LiveAndWaiting(connection.peer);
+    if (Refused(ahead)) {
+        Refuse(fd, Refusal(ahead));
         return;
     }
     m_waiting.push_back(connection);
@@ -261,23 +260,20 @@ void COpcSocketServer::AdmitWaiting() {
             ++it;
             continue;
         }
-        Judge(*it);
+        StartServing(*it);
         it = m_waiting.erase(it);
     }
 }
 
-void COpcSocketServer::Judge(const Waiting& connection) {
-    const Held held = HeldBy(connection.peer, true);
-    if (held.all >= m_maxClients) {
-        Refuse(connection.fd, "error: too many clients (at most " + std::to_string(m_maxClients) +
-                                  "); try again later\n");
-        return;
-    }
-    if (held.ofPeer >= m_maxPerProcess) {
-        Refuse(connection.fd, "error: too many clients of one process (at most " +
-                                  std::to_string(m_maxPerProcess) + "); try again later\n");
-        return;
-    }
+std::string COpcSocketServer::Refusal(const Held& held) const {
+    if (held.all >= m_maxClients)
+        return "error: too many clients (at most " + std::to_string(m_maxClients) +
+               "); try again later\n";
+    return "error: too many clients of one process (at most " + std::to_string(m_maxPerProcess) +
+           "); try again later\n";
+}
+
+void COpcSocketServer::StartServing(const Waiting& connection) {
     Client& client = m_clients.emplace_back();
     client.fd = connection.fd;
     client.peer = connection.peer;
@@ -306,7 +302,7 @@ void COpcSocketServer::CancelGoneClients() {
 }
 
 bool COpcSocketServer::WaitsForRoom(pid_t peer) const {
-    return Refused(HeldBy(peer, true)) && !Refused(HeldBy(peer, false));
+    return Refused(HeldBy(peer, true));
 }
 
 COpcSocketServer::Held COpcSocketServer::HeldBy(pid_t peer, bool countCancelled) const {
@@ -317,6 +313,13 @@ COpcSocketServer::Held COpcSocketServer::HeldBy(pid_t peer, bool countCancelled)
         ++held.all;
         held.ofPeer += client.peer == peer ? 1 : 0;
     }
+    return held;
+}
+
+COpcSocketServer::Held COpcSocketServer::LiveAndWaiting(pid_t peer) const {
+    Held held = HeldBy(peer, false);
+    held.all += m_waiting.size();
+    held.ofPeer += static_cast<size_t>(std::ranges::count(m_waiting, peer, &Waiting::peer));
     return held;
 }
 

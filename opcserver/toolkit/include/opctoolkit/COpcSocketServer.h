@@ -11,12 +11,13 @@
 // joined once it has ended. A new client is judged with the slots of the cancelled clients still
 // counted, so threads stay within the limits; when only those slots stand in its way it waits
 // until enough of them have ended, not for all of them: a client that closes and connects again
-// at once is served. It waits apart, as at most as many connections as there are slots (of one
-// process, as many as its share; more are judged at once), and is closed when it hangs up
-// meanwhile: the accepting thread never waits for a client's thread to end, and goes on watching
-// for hang-ups and serving the new clients that have room. Running out of descriptors makes the
-// accepting thread wait for one to be freed instead of spinning. Stop ends every client at once and
-// joins every thread.
+// at once is served. It waits apart, and only while the slots of cancelled clients can serve it
+// once they have ended: the live clients and the connections waiting before it, of every process
+// and of its own, leave it a slot and a place in its process's share, else it is refused at once.
+// It is closed when it hangs up meanwhile: the accepting thread never waits for a client's thread
+// to end, and goes on watching for hang-ups and serving the new clients that have room. Running
+// out of descriptors makes the accepting thread wait for one to be freed instead of spinning.
+// Stop ends every client at once and joins every thread.
 #include <poll.h>
 #include <sys/types.h>
 
@@ -82,29 +83,34 @@ class COpcSocketServer {
     // its peer's hang-up is reported all the same. CancelHungUp then cancels those that hung up.
     void WatchClients(std::vector<pollfd>* fds, std::vector<Client*>* watched);
     static void CancelHungUp(const std::vector<pollfd>& fds, const std::vector<Client*>& watched);
-    // A connection taken from the listener and not yet judged.
+    // A connection taken from the listener and not yet served.
     struct Waiting {
         int fd;
         pid_t peer;
     };
 
-    // Cancels the clients whose peer has gone, then judges the new connection as a waiting one;
-    // past its process's share of waiting connections, it is judged at once.
+    // Cancels the clients whose peer has gone, then refuses the new connection at once when the
+    // live clients and the waiting connections leave it no slot, or queues it.
     void Admit(int fd);
     // Closes the waiting connections whose peer hung up while they waited (their poll entries
     // begin at `first`): they keep no place, and take no slot from those that wait behind them.
     void DropHungUpWaiting(const std::vector<pollfd>& fds, size_t first);
-    // Judges the waiting connections in their order, but for those that wait for room.
+    // Serves the waiting connections in their order, but for those that wait for room.
     void AdmitWaiting();
-    // Serves the connection in a thread of its own, or refuses it with a line.
-    void Judge(const Waiting& connection);
+    // The line that refuses a connection for the slots `held`.
+    std::string Refusal(const Held& held) const;
+    // Serves the connection in a thread of its own, or refuses it with a line when no thread
+    // can be started.
+    void StartServing(const Waiting& connection);
     void CancelGoneClients();
     static bool PeerHasGone(Client& client);
-    // Whether a connection of `peer` would be refused only for the slots of cancelled clients:
-    // it waits until one more of them has ended.
+    // Whether a waiting connection of `peer` has no slot yet: the slots of cancelled clients
+    // stand in its way until enough of them have ended.
     bool WaitsForRoom(pid_t peer) const;
     // The slots held by the clients of the list, cancelled ones counted or not.
     Held HeldBy(pid_t peer, bool countCancelled) const;
+    // The slots that the live clients hold and the waiting connections will take.
+    Held LiveAndWaiting(pid_t peer) const;
     bool Refused(const Held& held) const;
     void Serve(Client* client);
     void Converse(Client& client);
@@ -124,8 +130,8 @@ class COpcSocketServer {
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
     std::list<Client> m_clients;
-    // Connections that wait for the slot of a cancelled client, in the order they came; at most
-    // m_maxClients, and m_maxPerProcess of one process. Only the accepting thread uses it, and
-    // Stop once it has ended.
+    // Connections that wait for the slot of a cancelled client, in the order they came; with the
+    // live clients at most m_maxClients, and m_maxPerProcess of one process. Only the accepting
+    // thread uses it, and Stop once it has ended.
     std::deque<Waiting> m_waiting;
 };
