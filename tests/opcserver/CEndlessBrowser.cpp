@@ -7,7 +7,7 @@
 
 int CEndlessBrowser::BeginBrowse(int type, const std::string& nameFilter, uint16_t dataTypeFilter,
                                  uint32_t accessFilter) {
-    if (m_where == Waits::InTheRebuild && type == BrowseFlat) {
+    if (m_where == Waits::HoldingTheLock && type == BrowseFlat) {
         std::lock_guard lock(m_pCallback->Lock());
         WaitForCancel();
     }

@@ -633,9 +633,9 @@ std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
 constexpr auto kGreeting = 500ms;
 constexpr auto kStop = 2s;
 
-// How long a flat listing that hands out nothing takes when nobody else lists: about one
-// rebuild of the flat list under the address-space lock, as slow as this build and machine are
-// (10-30 ms in a plain build, 0.5-1 s under ThreadSanitizer on a busy machine).
+// How long a flat listing that hands out nothing takes when nobody else lists: one walk of the
+// flat list with the filter matched against every identifier, as slow as this build and machine
+// are.
 std::chrono::milliseconds OneFlatListing(const std::string& path) {
     COpcLineClient client;
     EXPECT_TRUE(client.Connect(path));
@@ -644,20 +644,20 @@ std::chrono::milliseconds OneFlatListing(const std::string& path) {
     return Since(start);
 }
 
-// After clients hang up inside their listings, the next client's listing may wait for the
-// rebuild of a client that stays (its own turn under the lock) and for the gone clients' turns
-// to see their cancel: a few rebuilds' time at most, where the flat lists of dozens of gone
-// clients still rebuilt under the lock take dozens.
+// After clients hang up inside their listings, the next client's listing waits for none of
+// them: at most it shares the processors with the flat listing of a client that stays. A few
+// flat listings' time at most, where gone clients that each had to take the address-space lock
+// to see their cancel would take dozens.
 constexpr auto kTurns = 200ms;
-constexpr int kRebuilds = 8;
+constexpr int kListings = 8;
 
 // Every client the server takes (64 from one process here, as from four processes of 16)
 // lists the largest address space with the costliest filter a line may carry and hangs up
 // inside its listing. That costs nobody else: the next client is greeted as quickly as when
-// nobody lists and its first listing waits for no gone client's flat list (only for the one the
-// client that stays rebuilds: its own turn under the lock), the server stops within 2 s whether a
-// client waits for its greeting or not, and the descriptors and threads come back. A client that
-// only stopped sending keeps its slot and gets its whole answer.
+// nobody lists and its first listing waits for no gone client (at most it runs beside the flat
+// listing of the client that stays), the server stops within 2 s whether a client waits for its
+// greeting or not, and the descriptors and threads come back. A client that only stopped
+// sending keeps its slot and gets its whole answer.
 TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
     FillAddressSpace();
     constexpr size_t kAll = COpcSocketServer::kMaxClients;
@@ -684,7 +684,7 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
         ASSERT_TRUE(socket.Start());
         const int servingDescriptors = OpenDescriptors();
         const int servingThreads = RunningThreads();
-        const auto rebuild = c.then == Then::NextClient ? OneFlatListing(path) : 0ms;
+        const auto listing = c.then == Then::NextClient ? OneFlatListing(path) : 0ms;
         std::vector<std::unique_ptr<COpcLineClient>> clients;
         for (size_t i = 0; i < kAll; ++i) {
             clients.push_back(std::make_unique<COpcLineClient>());
@@ -708,12 +708,12 @@ TEST_F(OpcConcurrencyTest, ClientsThatHangUpInsideListingsCostNobodyElse) {
             ASSERT_TRUE(next.Connect(path));
             EXPECT_LT(Since(start), kGreeting);
             EXPECT_EQ(next.Greeting(), "connected; type help");
-            // Its first listing waits for no gone client's flat list either; at most for the
-            // one the client that stays rebuilds, which may have begun only now.
+            // Its first listing waits for no gone client either; at most it runs beside the
+            // flat listing of the client that stays, which may have begun only now.
             const auto asked = std::chrono::steady_clock::now();
             EXPECT_EQ(next.Ask("branches").size(), 256u);  // 255 meters and "ok"
-            EXPECT_LT(Since(asked), kTurns + kRebuilds * rebuild)
-                << rebuild.count() << " ms a rebuild";
+            EXPECT_LT(Since(asked), kTurns + kListings * listing)
+                << listing.count() << " ms a flat listing";
         }
         if (stays) {
             EXPECT_EQ(stays->NextLine(60000), "ok");  // no name matches: the whole answer
@@ -910,13 +910,13 @@ TEST_F(OpcConcurrencyTest, AListingThatCannotEndByItselfEndsWhenNobodyWaitsForIt
     };
     const Case cases[] = {
         {"its client hangs up inside the walk", Waits::InEachEntry, End::HangUp},
-        {"its client hangs up inside the rebuild, under the lock", Waits::InTheRebuild,
+        {"its client hangs up while its listing holds the lock", Waits::HoldingTheLock,
          End::HangUp},
         {"its client hangs up, and another connects", Waits::InEachEntry, End::HangUpAndNextClient},
         {"the server stops", Waits::InEachEntry, End::Stop},
         {"the server stops while the next client waits for the slot of a gone one that waits "
          "for the lock",
-         Waits::InTheRebuild, End::StopBehindAGoneClient, 2},
+         Waits::HoldingTheLock, End::StopBehindAGoneClient, 2},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -1473,7 +1473,7 @@ TEST_F(OpcConcurrencyTest, AnExitWaitsForNoListing) {
             unsetenv("XDG_RUNTIME_DIR");
         }
     } shutdown;
-    auto* callback = new CEndlessListingCallback(table, CEndlessBrowser::Waits::InTheRebuild);
+    auto* callback = new CEndlessListingCallback(table, CEndlessBrowser::Waits::HoldingTheLock);
     OpcSetCallback(callback);  // the toolkit's from now on
     CPollService service(table, *callback, CPollService::Parts{m_link, m_loader, m_time, m_time},
                          [this] { ++m_refreshes; });
