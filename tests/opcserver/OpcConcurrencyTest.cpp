@@ -878,6 +878,40 @@ TEST_F(OpcConcurrencyTest, AClientGoneInsideAListingFreesItsSlotWhileOthersList)
     }
 }
 
+// Every client the server takes asks for the whole flat list of the largest address space
+// (megabytes each) and reads none of it: a stop waits for no client's whole listing to be
+// converted, only for a piece of each. The bound is a few turns of a busy machine and a couple
+// of listings' time, measured alone on the same server; whole listings converted after the walk
+// kept a stop waiting for the conversions of dozens of them.
+TEST_F(OpcConcurrencyTest, AStopWaitsForNoClientsWholeListing) {
+    constexpr auto kTurns = 200ms;
+    constexpr int kListingsAtMost = 2;
+    constexpr size_t kAll = COpcSocketServer::kMaxClients;
+    LargestServer server(m_folder.File("convert"), kAll);
+    ASSERT_TRUE(server.socket.Start());
+    auto alone = 0ms;
+    {
+        COpcLineClient client;
+        ASSERT_TRUE(client.Connect(server.path));
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(client.Ask("flat", 60000).size(), 32281u);  // every id and "ok"
+            alone = std::max(alone, Since(start));
+        }
+    }
+    std::vector<std::unique_ptr<COpcLineClient>> clients;
+    for (size_t i = 0; i < kAll; ++i) {
+        clients.push_back(std::make_unique<COpcLineClient>());
+        ASSERT_TRUE(clients.back()->Connect(server.path)) << i;
+        ASSERT_EQ(clients.back()->Greeting(), "connected; type help") << i;
+        ASSERT_EQ(send(clients.back()->Fd(), "flat\n", 5, MSG_NOSIGNAL), 5) << i;
+    }
+    std::this_thread::sleep_for(20ms);  // the last listings under way
+    const auto start = std::chrono::steady_clock::now();
+    server.socket.Stop();
+    EXPECT_LT(Since(start), kTurns + kListingsAtMost * alone) << alone.count() << " ms a listing";
+}
+
 // A callback whose listings cannot end by themselves (CEndlessBrowser).
 class CEndlessListingCallback : public CServerCallback {
   public:

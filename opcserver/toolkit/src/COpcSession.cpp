@@ -11,6 +11,11 @@ namespace {
 
 constexpr const char* kOk = "ok\n";
 constexpr uint32_t kDefaultWatchMs = 100;
+// A listing is converted to UTF-8 a piece of whole entries at a time as it is walked: a
+// converter opened for every entry would queue the listings of all clients on the C library's
+// lock of its converters, and one for the whole listing would keep a cancelled client (or a
+// stop) waiting for megabytes of conversion. Between two pieces the walk looks at the cancel.
+constexpr size_t kConvertedPiece = 64 * 1024;
 
 // The first word and the rest, blanks around both removed.
 std::pair<std::string, std::string> SplitWord(const std::string& line) {
@@ -119,16 +124,19 @@ std::string COpcSession::Browse(int type, const std::string& filter) {
         return "error: filter longer than " + std::to_string(kMaxFilter) + " bytes\n";
     COPCBrowser& browser = Browser();
     browser.BeginBrowse(type, filter, VT_EMPTY, 0);
-    // Converted in one piece: a converter opened for every entry would queue the listings of
-    // all clients on the C library's lock of its converters.
-    std::string listing;
+    std::string answer;
+    std::string piece;
     for (const char* entry = browser.Next(); entry[0] != '\0'; entry = browser.Next()) {
-        listing += entry;
-        listing += '\n';
+        piece += entry;
+        piece += '\n';
+        if (piece.size() >= kConvertedPiece) {
+            answer += GbkToUtf8(piece);
+            piece.clear();
+        }
     }
     if (m_pStopping != nullptr && *m_pStopping)
         return "error: the server is stopping\n";
-    return GbkToUtf8(listing) + kOk;
+    return answer + GbkToUtf8(piece) + kOk;
 }
 
 std::string COpcSession::Describe(const std::string& id, const TagSnapshot& snapshot) {
