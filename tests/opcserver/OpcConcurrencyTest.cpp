@@ -805,39 +805,46 @@ struct LargestServer {
 
 // A listing takes the address-space lock for moments that do not grow with the address space:
 // while 60 clients list `flat` over the largest one without end, reading every listing through,
-// a reader's `read` never waits long. The bound is a few turns of a busy machine and a few
-// reads' time, as slow as this build and machine are; listings that built their flat lists
-// under the lock held a read up for a second or more.
+// a reader's `read` never waits long. The control is a reader of a second server, as large and
+// without listers, reading in turn with the first under the same load: both share the busy
+// machine, only the first shares an address space with the listers. The bound is a few turns of
+// a busy machine and a few of the control's slowest reads; listings that built their flat lists
+// under the lock held a read up for a second or more while the control's reads stayed short.
 TEST_F(OpcConcurrencyTest, AReaderIsAnsweredWhileSixtyClientsListFlat) {
     constexpr size_t kListers = 60;
     constexpr auto kTurns = 300ms;
-    constexpr int kReadsAtMost = 20;
+    constexpr int kControlsAtMost = 3;
     LargestServer server(m_folder.File("sixty"), COpcSocketServer::kMaxClients);
+    LargestServer control(m_folder.File("control"), 1);
     ASSERT_TRUE(server.socket.Start());
+    ASSERT_TRUE(control.socket.Start());
     const std::string id = GbkToUtf8(IniShapedMeterName(1)) + ".1通道瞬时流量";
     COpcLineClient reader;
+    COpcLineClient controlReader;
     ASSERT_TRUE(reader.Connect(server.path));
-    auto alone = 0us;
-    for (int i = 0; i < 10; ++i)
-        alone = std::max(alone, TimedRead(reader, id));
+    ASSERT_TRUE(controlReader.Connect(control.path));
 
     CListers listers(server.path, kListers, "flat");
     ASSERT_TRUE(WaitFor([&] { return listers.AllListing(); }));
     std::this_thread::sleep_for(200ms);  // the listings under way
     auto slowest = 0us;
+    auto slowestControl = 0us;
     for (int i = 0; i < 50; ++i) {
         slowest = std::max(slowest, TimedRead(reader, id));
+        slowestControl = std::max(slowestControl, TimedRead(controlReader, id));
         std::this_thread::sleep_for(20ms);
     }
     listers.Stop();
     EXPECT_EQ(listers.Failures(), 0);
-    EXPECT_LT(slowest, kTurns + kReadsAtMost * alone) << alone.count() << " us a read alone";
+    EXPECT_LT(slowest, kTurns + kControlsAtMost * slowestControl)
+        << slowestControl.count() << " us the control's slowest read";
 }
 
 // A client that hangs up inside its listing frees its slot for the next connection while 40
 // others list the largest address space over and over (a filter that nothing passes), even
 // while another holds the address-space lock (as a change of the tree does): the walk of the
-// flat list and the client's end need no lock.
+// flat list and the client's end need no lock. The control is a greeting from a second server
+// with room, right after, under the same load.
 TEST_F(OpcConcurrencyTest, AClientGoneInsideAListingFreesItsSlotWhileOthersList) {
     constexpr size_t kOthers = 40;
     struct Case {
@@ -852,7 +859,9 @@ TEST_F(OpcConcurrencyTest, AClientGoneInsideAListingFreesItsSlotWhileOthersList)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         LargestServer server(m_folder.File("gone" + std::to_string(++round)), kOthers + 1);
+        LargestServer control(m_folder.File("room" + std::to_string(round)), 1);
         ASSERT_TRUE(server.socket.Start());
+        ASSERT_TRUE(control.socket.Start());
         CListers others(server.path, kOthers, "flat x");
         ASSERT_TRUE(WaitFor([&] { return others.AllListing(); }));
         auto gone = std::make_unique<COpcLineClient>();
@@ -869,9 +878,14 @@ TEST_F(OpcConcurrencyTest, AClientGoneInsideAListingFreesItsSlotWhileOthersList)
         gone.reset();
         const int next = ConnectOnly(server.path);
         EXPECT_EQ(FirstLine(next, 5000), "connected; type help");
-        EXPECT_LT(Since(hungUp), kGreeting);
+        const auto greeted = Since(hungUp);
+        const auto asked = std::chrono::steady_clock::now();
+        const int room = ConnectOnly(control.path);
+        EXPECT_EQ(FirstLine(room, 5000), "connected; type help");
+        EXPECT_LT(greeted, kGreeting + 3 * Since(asked));
         if (lock.owns_lock())
             lock.unlock();
+        close(room);
         close(next);
         others.Stop();
         EXPECT_EQ(others.Failures(), 0);
