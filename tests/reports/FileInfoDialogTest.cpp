@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <cstring>
 #include <functional>
 
 #include "CModalAnswers.h"
@@ -194,6 +195,20 @@ TEST(FileInfoDialogBytes, OkWithoutEditsKeepsStoredSettingsAndUnnamedBytes) {
     }
 }
 
+// A default display record apart from the library's own defaults in every field it keeps.
+_tagViewDef TypedDefaults() {
+    return {.nXMode = 1,
+            .nYMode = 1,
+            .fYLow = -20.5f,
+            .fYHigh = 150.0f,
+            .nXGrids = 5,
+            .nYGrids = 7,
+            .bGridShown = 0,
+            .clrGrid = 0x00204060,
+            .clrBk = 0x00102030,
+            .clrChnl = {1, 2, 3, 4, 5, 6, 7, 8}};
+}
+
 // 恢复缺省值 takes the default display as the default display dialog keeps it in "QViewDef.ini"
 // of the program folder: its keys, and its own defaults where the file has none. The main
 // program's own keys in the same file are not read. Round-chart settings, scientific display,
@@ -208,16 +223,7 @@ TEST_F(DialogFixture, RestoreDefaultsShowsTheDefaultDisplaySettings) {
     path = folder.File("nine.plr");
     ASSERT_TRUE(WriteExactFile(path, spec, {}));
     // The grid-shown flag is no key of the library's; the dialog always shows the grid.
-    _tagViewDef typed{.nXMode = 1,
-                      .nYMode = 1,
-                      .fYLow = -20.5f,
-                      .fYHigh = 150.0f,
-                      .nXGrids = 5,
-                      .nYGrids = 7,
-                      .bGridShown = 0,
-                      .clrGrid = 0x00204060,
-                      .clrBk = 0x00102030,
-                      .clrChnl = {1, 2, 3, 4, 5, 6, 7, 8}};
+    _tagViewDef typed = TypedDefaults();
     const _tagViewDef library{.nXMode = 0,
                               .nYMode = 0,
                               .fYLow = 0.0f,
@@ -294,6 +300,76 @@ TEST_F(DialogFixture, RestoreDefaultsShowsTheDefaultDisplaySettings) {
         EXPECT_EQ(file->m_clrGrid, d.clrGrid);
         EXPECT_EQ(file->m_Chnl[6].clrChnl, d.clrChnl[6]);
         EXPECT_EQ(file->m_Chnl[8].clrChnl, d.clrChnl[0]);
+    }
+}
+
+// 恢复缺省值 changes only the default display's fields and the channels' colours and shown
+// flags: a hidden channel is shown again, a switched-off one stays off; ranges, pen widths,
+// tags, units, round-chart settings and the scientific flag stay as stored. OK writes that into
+// the file; cancel leaves it byte for byte.
+TEST_F(DialogFixture, RestoreDefaultsChangesOnlyTheDisplayAndWritesOnlyOnOk) {
+    constexpr int kChannels = 10;
+    spec = ExactSpec(kChannels, 100, kInterval);
+    for (int i = 0; i < kChannels; ++i) {
+        spec.channel[i].penWidth = static_cast<uint8_t>(1 + i % 3);
+        spec.channel[i].name = "TAG" + std::to_string(i);
+    }
+    spec.channel[2].state = kChannelHidden;
+    spec.channel[9].state = kChannelOff;
+    path = folder.File("ten.plr");
+    TempProgramFolder program;
+    _tagViewDef typed = TypedDefaults();
+    CQViewDef().SetView(&typed);
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "cancel");
+        ASSERT_TRUE(WriteExactFile(path, spec, {}));
+        OpenNative(path).reset();  // closing sets the file's length once
+        const std::vector<uint8_t> before = FileBytes(path);
+        struct {
+            uint8_t scientific = 0, revolution = 0;
+            _tagChnlInfo channel[kChannels] = {};
+        } stored;
+        {
+            auto file = OpenNative(path);  // the view refuses a file held open
+            ASSERT_NE(file, nullptr);
+            stored.scientific = file->m_bScientific;
+            stored.revolution = file->m_nRevolution;
+            std::memcpy(stored.channel, file->m_Chnl, sizeof stored.channel);
+        }
+        auto view = OpenView();
+        ASSERT_NE(view, nullptr);
+        OnNextModal<CFileCfgDlg>([&](CFileCfgDlg* dialog) {
+            Click(dialog, 1031);
+            Click(dialog, ok ? 1 : 2);
+        });
+        view->RunCommand(kFileInfo);
+        view.reset();
+        if (!ok) {
+            EXPECT_EQ(FirstDifference(FileBytes(path), before), -1);
+            continue;
+        }
+        auto file = OpenNative(path);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->m_nXMode, typed.nXMode);
+        EXPECT_EQ(file->m_nYMode, typed.nYMode);
+        EXPECT_EQ(file->m_fYLow, typed.fYLow);
+        EXPECT_EQ(file->m_fYHigh, typed.fYHigh);
+        EXPECT_EQ(file->m_nYGrids, typed.nYGrids);
+        EXPECT_EQ(file->m_clrBk, typed.clrBk);
+        EXPECT_EQ(file->m_bGridShown, 1);
+        EXPECT_EQ(file->m_bScientific, stored.scientific);
+        EXPECT_EQ(file->m_nRevolution, stored.revolution);
+        for (int i = 0; i < kChannels; ++i) {
+            SCOPED_TRACE("channel " + std::to_string(i + 1));
+            const _tagChnlInfo& c = file->m_Chnl[i];
+            const _tagChnlInfo& was = stored.channel[i];
+            EXPECT_EQ(c.clrChnl, typed.clrChnl[i % 8]);
+            EXPECT_EQ(c.nState, i == 9 ? kChannelOff : kChannelShown);
+            EXPECT_EQ(c.nPenWidth, was.nPenWidth);
+            EXPECT_EQ(0, std::memcmp(c.szName, was.szName, sizeof c.szName));
+            EXPECT_EQ(0, std::memcmp(c.szUnit, was.szUnit, sizeof c.szUnit));
+            EXPECT_EQ(0, std::memcmp(c.bfSetting, was.bfSetting, sizeof c.bfSetting));
+        }
     }
 }
 
