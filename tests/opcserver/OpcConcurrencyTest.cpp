@@ -803,17 +803,20 @@ struct LargestServer {
     COpcSocketServer socket;
 };
 
+#ifndef TAVLO_SANITIZED_BUILD
 // A listing takes the address-space lock for moments that do not grow with the address space:
 // while 60 clients list `flat` over the largest one without end, reading every listing through,
 // a reader's `read` never waits long. The control is a reader of a second server, as large and
 // without listers, reading in turn with the first under the same load: both share the busy
 // machine, only the first shares an address space with the listers. The bound is a few turns of
-// a busy machine and a few of the control's slowest reads; listings that built their flat lists
-// under the lock held a read up for a second or more while the control's reads stayed short.
+// a busy machine and ten of the control's slowest reads; listings that built their flat lists
+// under the lock held a read up for a second or more while the control's stayed under 35 ms
+// (on two busy cores: the new code's slowest stayed within twice the control's). Timed in
+// the plain build only: under a sanitizer the odd read of either server waits far longer.
 TEST_F(OpcConcurrencyTest, AReaderIsAnsweredWhileSixtyClientsListFlat) {
     constexpr size_t kListers = 60;
     constexpr auto kTurns = 300ms;
-    constexpr int kControlsAtMost = 3;
+    constexpr int kControlsAtMost = 10;
     LargestServer server(m_folder.File("sixty"), COpcSocketServer::kMaxClients);
     LargestServer control(m_folder.File("control"), 1);
     ASSERT_TRUE(server.socket.Start());
@@ -830,8 +833,12 @@ TEST_F(OpcConcurrencyTest, AReaderIsAnsweredWhileSixtyClientsListFlat) {
     auto slowest = 0us;
     auto slowestControl = 0us;
     for (int i = 0; i < 50; ++i) {
-        slowest = std::max(slowest, TimedRead(reader, id));
+        // In turn first, so neither pays alone for waking up after the pause.
+        if (i % 2 == 0)
+            slowest = std::max(slowest, TimedRead(reader, id));
         slowestControl = std::max(slowestControl, TimedRead(controlReader, id));
+        if (i % 2 == 1)
+            slowest = std::max(slowest, TimedRead(reader, id));
         std::this_thread::sleep_for(20ms);
     }
     listers.Stop();
@@ -839,6 +846,7 @@ TEST_F(OpcConcurrencyTest, AReaderIsAnsweredWhileSixtyClientsListFlat) {
     EXPECT_LT(slowest, kTurns + kControlsAtMost * slowestControl)
         << slowestControl.count() << " us the control's slowest read";
 }
+#endif
 
 // A client that hangs up inside its listing frees its slot for the next connection while 40
 // others list the largest address space over and over (a filter that nothing passes), even
