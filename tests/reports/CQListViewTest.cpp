@@ -860,7 +860,9 @@ TEST(ListPrintResolutions, APageIsTheSameAtEveryResolution) {
 // while it fitted their values. On 60 mm papers 24 to 30 mm high with 10 mm margins the line
 // height is a pixel or none and the page's font height none, so its texts are drawn in the
 // device's default size; at 150 dpi on 25 mm the print time of page 123 ran into "第123…" and
-// the page number was cut.
+// the page number was cut. On 20 and 22 mm the line height is none at 300 dpi and more too, and
+// the footer at its places put the page number right after the print time, a line height (none)
+// after it: "14:58:20第1页".
 enum class Paper {
     A4Portrait,
     A4Landscape,
@@ -909,7 +911,7 @@ std::vector<FooterCase> FooterCases() {
         for (const int dpi : {150, 300, 600, 1200})
             cases.push_back({p.paper, p.margin, dpi,
                              p.laidOut && (p.paper != Paper::Custom100x200 || dpi == 150)});
-    for (const int height : {24, 25, 26, 28, 30})
+    for (const int height : {20, 22, 24, 25, 26, 28, 30})
         for (const int page : {1, 12, 123})
             for (const int dpi : {150, 300, 600, 1200})
                 cases.push_back({Paper::Custom60Low, 10, dpi, false, page, height});

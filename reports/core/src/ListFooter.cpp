@@ -144,12 +144,13 @@ ListPage FooterItems(const ListFooter& f, const ListRuler& ruler) {
     const std::array<int64_t, kParts> need = Needs(ruler, f, f.fontHeight);
     const int64_t pageAt =
         std::max<int64_t>(f.width - kNumberFromRight, middle + need[kTime] + f.margin);
-    // Where the texts stand apart at their places, the device name a space or more before the
-    // print time, and the page number starts on the page (a text anchored beyond it is not
-    // drawn) and ends on the paper, the footer stands there.
+    // Where the texts stand apart at their places, each a space or more before the next (the
+    // page number's margin after the print time is a line height, none on a page lower than a
+    // line), and the page number starts on the page (a text anchored beyond it is not drawn)
+    // and ends on the paper, the footer stands there.
     const int space = ruler.Needed(" ", f.fontHeight, true);
-    if (f.margin + need[kDevice] + space <= middle && pageAt < f.width &&
-        pageAt + need[kPage] <= int64_t{f.width} + ruler.paperRight)
+    if (f.margin + need[kDevice] + space <= middle && middle + need[kTime] + space <= pageAt &&
+        pageAt < f.width && pageAt + need[kPage] <= int64_t{f.width} + ruler.paperRight)
         return {At(f.margin, f.top, f.device, f.fontHeight),
                 At(middle, f.top, f.printTime, f.fontHeight),
                 At(static_cast<int>(pageAt), f.top, f.page, f.fontHeight)};
